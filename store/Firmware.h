@@ -1,0 +1,26 @@
+#pragma once
+// TFirmware: the opened file, its root list and its 15-byte version trailer.
+#include <memory>
+#include <string>
+
+#include "ListResource.h"
+
+class TFirmware : public TListResource {
+public:
+    TFirmware() : TListResource(0, TYPE_LIST) {}
+
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName);
+    std::string GetVersionText() const;
+
+    // Turns the raw firmware image held by stream into resource-file form;
+    // on success stream is replaced by an in-memory stream with the result.
+    void ConvertImage(std::unique_ptr<TStream>& stream);
+    // Writes resource-file form read from source to target in raw image form.
+    void WriteTo(TStream& source, TStream& target);
+
+    TBuffer Trailer;
+    bool FromImage = false;
+    int32_t ProductRevision = -1;
+    int32_t ComponentRevision = -1;
+};
