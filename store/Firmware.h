@@ -17,7 +17,8 @@ public:
     // on success stream is replaced by an in-memory stream with the result.
     void ConvertImage(std::unique_ptr<TStream>& stream);
     // Writes resource-file form read from source to target in raw image form.
-    void WriteTo(TStream& source, TStream& target);
+    // Returns false when target refused bytes.
+    bool WriteTo(TStream& source, TStream& target);
 
     TBuffer Trailer;
     bool FromImage = false;

@@ -1,0 +1,248 @@
+#include "stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool TStream::ReadU24(uint32_t& value)
+{
+    uint8_t b[3];
+    if (Read(b, 3) != 3)
+        return false;
+    value = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16);
+    return true;
+}
+
+bool TStream::WriteU24(uint32_t value)
+{
+    const uint8_t b[3] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16)};
+    return Write(b, 3) == 3;
+}
+
+// ---- memory stream ----------------------------------------------------------
+
+int64_t TMemoryStream::Read(void* data, int64_t count)
+{
+    const int64_t size = Size();
+    if (count <= 0 || Pos >= size)
+        return 0;
+    const int64_t n = std::min(count, size - Pos);
+    std::memcpy(data, Data.data() + Pos, static_cast<size_t>(n));
+    Pos += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* data, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (Pos + count > MaxSize)
+        return 0;
+    const size_t end = static_cast<size_t>(Pos + count);
+    if (end > Data.size())
+        Data.resize(end);
+    std::memcpy(Data.data() + Pos, data, static_cast<size_t>(count));
+    Pos += count;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = origin == TSeekOrigin::Begin ? 0 : origin == TSeekOrigin::Current ? Pos : Size();
+    Pos = std::max<int64_t>(0, base + offset);
+    return Pos;
+}
+
+// ---- file stream ------------------------------------------------------------
+
+namespace {
+constexpr size_t kFileBufferSize = 64 * 1024;
+
+int64_t WriteAll(int fd, const uint8_t* p, int64_t n)
+{
+    int64_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, static_cast<size_t>(n - done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (w == 0)
+            break;
+        done += w;
+    }
+    return done;
+}
+} // namespace
+
+TFileStream::TFileStream(const std::string& fileName, TMode mode) : Mode(mode)
+{
+    if (mode == TMode::Read)
+        Fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    else
+        Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (Fd >= 0 && mode == TMode::Read) {
+        // A folder opens read-only on Linux but is no file to read.
+        struct stat st;
+        if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(Fd);
+            Fd = -1;
+        }
+    }
+    Buf.resize(kFileBufferSize);
+}
+
+TFileStream::TFileStream(int fd, TMode mode) : Fd(fd), Mode(mode)
+{
+    Buf.resize(kFileBufferSize);
+}
+
+TFileStream::~TFileStream()
+{
+    Close();
+}
+
+bool TFileStream::FlushWrite()
+{
+    if (Mode != TMode::Create || BufLen == 0)
+        return !WriteFailed;
+    if (!WriteFailed) {
+        if (::lseek(Fd, BufStart, SEEK_SET) != BufStart || WriteAll(Fd, Buf.data(), BufLen) != BufLen)
+            WriteFailed = true;
+    }
+    BufStart += BufLen;
+    BufLen = 0;
+    BufPos = 0;
+    return !WriteFailed;
+}
+
+int64_t TFileStream::Read(void* data, int64_t count)
+{
+    if (Fd < 0 || Mode != TMode::Read || count <= 0)
+        return 0;
+    auto* out = static_cast<uint8_t*>(data);
+    int64_t done = 0;
+    while (done < count) {
+        if (BufPos < BufLen) {
+            const int64_t n = std::min(count - done, BufLen - BufPos);
+            std::memcpy(out + done, Buf.data() + BufPos, static_cast<size_t>(n));
+            BufPos += n;
+            done += n;
+            continue;
+        }
+        // Refill from the current position.
+        BufStart += BufPos;
+        BufPos = 0;
+        BufLen = 0;
+        if (count - done >= static_cast<int64_t>(Buf.size())) {
+            // Large reads go straight to the caller.
+            ssize_t r = ::pread(Fd, out + done, static_cast<size_t>(count - done), BufStart);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break;
+            BufStart += r;
+            done += r;
+            continue;
+        }
+        ssize_t r = ::pread(Fd, Buf.data(), Buf.size(), BufStart);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        BufLen = r;
+    }
+    return done;
+}
+
+int64_t TFileStream::Write(const void* data, int64_t count)
+{
+    if (Fd < 0 || Mode != TMode::Create || count <= 0 || WriteFailed)
+        return 0;
+    const auto* in = static_cast<const uint8_t*>(data);
+    int64_t done = 0;
+    while (done < count) {
+        // The write buffer is one contiguous run starting at BufStart; BufPos
+        // always equals BufLen (seeks flush first).
+        if (BufLen == static_cast<int64_t>(Buf.size()) && !FlushWrite())
+            return done;
+        const int64_t n = std::min<int64_t>(count - done, static_cast<int64_t>(Buf.size()) - BufLen);
+        std::memcpy(Buf.data() + BufLen, in + done, static_cast<size_t>(n));
+        BufLen += n;
+        BufPos = BufLen;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    if (Fd < 0)
+        return 0;
+    const int64_t cur = BufStart + BufPos;
+    int64_t base = origin == TSeekOrigin::Begin ? 0 : origin == TSeekOrigin::Current ? cur : Size();
+    int64_t target = std::max<int64_t>(0, base + offset);
+    if (target == cur)
+        return cur;
+    if (Mode == TMode::Create) {
+        FlushWrite();
+        BufStart = target;
+        return target;
+    }
+    if (target >= BufStart && target <= BufStart + BufLen) {
+        BufPos = target - BufStart;
+    } else {
+        BufStart = target;
+        BufPos = 0;
+        BufLen = 0;
+    }
+    return target;
+}
+
+int64_t TFileStream::Size()
+{
+    if (Fd < 0)
+        return 0;
+    if (Mode == TMode::Read && FileSize >= 0)
+        return FileSize;
+    struct stat st;
+    int64_t size = ::fstat(Fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    if (Mode == TMode::Create)
+        size = std::max(size, BufStart + BufLen);
+    else
+        FileSize = size;
+    return size;
+}
+
+bool TFileStream::Flush()
+{
+    if (Fd < 0)
+        return false;
+    return FlushWrite();
+}
+
+bool TFileStream::Sync()
+{
+    if (!Flush())
+        return false;
+    if (::fsync(Fd) != 0)
+        WriteFailed = true;
+    return !WriteFailed;
+}
+
+bool TFileStream::Close()
+{
+    if (Fd < 0)
+        return !WriteFailed;
+    bool ok = FlushWrite();
+    if (::close(Fd) != 0 && Mode == TMode::Create)
+        ok = false;
+    Fd = -1;
+    if (!ok)
+        WriteFailed = true;
+    return ok;
+}
