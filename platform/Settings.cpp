@@ -1,0 +1,109 @@
+#include "platform/Settings.h"
+
+#include <utility>
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ParseSettingsInteger(const std::string& text, int32_t& value) {
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    bool hex = false;
+    if (pos < text.size() && text[pos] == '$') {
+        hex = true;
+        pos += 1;
+    } else if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+        hex = true;
+        pos += 2;
+    }
+    if (pos == text.size()) return false;
+
+    uint64_t magnitude = 0;
+    const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    for (; pos < text.size(); ++pos) {
+        int digit = hex ? HexDigit(text[pos]) : (text[pos] >= '0' && text[pos] <= '9' ? text[pos] - '0' : -1);
+        if (digit < 0) return false;
+        magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+        if (magnitude > limit) return false;
+    }
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+int32_t ReadIntegerOption(const TIniFile& ini, const std::string& section, const std::string& key,
+                          int32_t defaultValue) {
+    int32_t value = defaultValue;
+    if (!ParseSettingsInteger(ini.ReadString(section, key, ""), value)) return defaultValue;
+    return value;
+}
+
+bool ReadBoolOption(const TIniFile& ini, const std::string& section, const std::string& key,
+                    bool defaultValue) {
+    return ReadIntegerOption(ini, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string TrimBlanksAndControls(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> CutAtCommas(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t comma = text.find(',', pos);
+        if (comma == std::string::npos) comma = text.size();
+        pieces.push_back(TrimBlanksAndControls(text.substr(pos, comma - pos)));
+        pos = comma + 1;
+    }
+    return pieces;
+}
+
+TOptions LoadOptions(const std::string& settingsPath) {
+    const TIniFile ini(settingsPath);
+    TOptions options;
+    options.KeepSize = ReadBoolOption(ini, GeneralSection, "KeepSize", options.KeepSize);
+    options.UseNames = ReadBoolOption(ini, GeneralSection, "UseNames", options.UseNames);
+    options.DisplayNames = ReadBoolOption(ini, GeneralSection, "DisplayNames", options.DisplayNames);
+    options.Grid = ReadBoolOption(ini, GeneralSection, "Grid", options.Grid);
+    options.ColorPOff = static_cast<uint32_t>(
+        ReadIntegerOption(ini, GeneralSection, "ColorPOff", static_cast<int32_t>(options.ColorPOff)));
+    options.ColorPOn = static_cast<uint32_t>(
+        ReadIntegerOption(ini, GeneralSection, "ColorPOn", static_cast<int32_t>(options.ColorPOn)));
+    options.Special = ReadBoolOption(ini, GeneralSection, "Special", options.Special);
+    options.Fonts = CutAtCommas(ini.ReadString(GeneralSection, "Fonts", ""));
+    return options;
+}
+
+void SaveOptions(const std::string& settingsPath, const TOptions& options) {
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    // Colours go out as the signed 32-bit number they are read back as, so
+    // even a value with the top bit set survives a round trip.
+    auto colour = [](uint32_t value) { return std::to_string(static_cast<int32_t>(value)); };
+    TIniFile ini(settingsPath);
+    ini.WriteStrings(GeneralSection, {
+                                         {"KeepSize", flag(options.KeepSize)},
+                                         {"UseNames", flag(options.UseNames)},
+                                         {"DisplayNames", flag(options.DisplayNames)},
+                                         {"Grid", flag(options.Grid)},
+                                         {"ColorPOff", colour(options.ColorPOff)},
+                                         {"ColorPOn", colour(options.ColorPOn)},
+                                     });
+}
