@@ -121,6 +121,13 @@ void TListResource::Clear()
     Children.clear();
 }
 
+TResource* TListResource::AppendChild(std::unique_ptr<TResource> child)
+{
+    child->Parent = this;
+    Children.push_back(std::move(child));
+    return Children.back().get();
+}
+
 void TListResource::SetProgressHandler(std::function<void(int32_t, int32_t)> handler)
 {
     ProgressHandler = std::move(handler);

@@ -23,6 +23,9 @@ public:
     // Resolves "12-3" by 1-based positions; nullptr for none; never raises.
     TResource* FindByPath(const std::string& path) const;
     void Clear();
+    // Appends a resource built elsewhere (tests, tools) and makes this list its
+    // parent; marks nothing.
+    TResource* AppendChild(std::unique_ptr<TResource> child);
     void SetProgressHandler(std::function<void(int32_t, int32_t)> handler);
     void ReportProgress(int32_t position, int32_t maximum);
 

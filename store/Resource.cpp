@@ -73,8 +73,12 @@ void TTextResource::SetText(const std::string& text)
 void TGraphicResource::ReadBody(TStream& stream, uint32_t length)
 {
     TSingleResource::ReadBody(stream, length);
-    Width = Body.GetItem(0) + 256u * Body.GetItem(1) + 65536u * Body.GetItem(2);
-    Height = Body.GetItem(3) + 256u * Body.GetItem(4) + 65536u * Body.GetItem(5);
+    // Byte by byte in order, so a short body fails at its first missing byte.
+    uint32_t size[2] = {0, 0};
+    for (uint32_t i = 0; i < 6; ++i)
+        size[i / 3] |= uint32_t(Body.GetItem(i)) << (8 * (i % 3));
+    Width = size[0];
+    Height = size[1];
 }
 
 bool TGraphicResource::GetPixel(uint32_t x, uint32_t y) const
