@@ -86,10 +86,16 @@ void TFirmware::LoadFromFile(const std::string& fileName)
 {
     Clear();
     FromImage = false;
-    std::unique_ptr<TStream> stream = std::make_unique<TFileStream>(fileName, TFileStream::TMode::Read);
-    if (!static_cast<TFileStream&>(*stream).IsOpen())
+    auto file = std::make_unique<TFileStream>(fileName, TFileStream::TMode::Read);
+    if (!file->IsOpen())
         throw EStoreError("Error opening file " + fileName);
+    LoadFromStream(std::move(file));
+}
 
+void TFirmware::LoadFromStream(std::unique_ptr<TStream> stream)
+{
+    Clear();
+    FromImage = false;
     int64_t d = stream->Seek(-kTrailerSize, TSeekOrigin::End);
     if (!Trailer.ReadFromStream(*stream, kTrailerSize))
         throw EStoreError("Error reading version");

@@ -10,6 +10,8 @@ public:
     TFirmware() : TListResource(0, TYPE_LIST) {}
 
     void LoadFromFile(const std::string& fileName);
+    // The same from an open stream (either file form); takes the stream over.
+    void LoadFromStream(std::unique_ptr<TStream> stream);
     void SaveToFile(const std::string& fileName);
     std::string GetVersionText() const;
 

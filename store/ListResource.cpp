@@ -293,11 +293,19 @@ void TListResource::ImportChild(uint32_t index, const std::string& fileName)
     TFileStream file(fileName, TFileStream::TMode::Read);
     if (!file.IsOpen())
         throw EStoreError("Error opening file " + fileName);
+    std::unique_ptr<TResource> fresh = ReadExchange(file, id);
+    fresh->Parent = this;
+    Children[index] = std::move(fresh);
+    Children[index]->MarkModified();
+}
+
+std::unique_ptr<TResource> TListResource::ReadExchange(TStream& stream, uint32_t id)
+{
     uint32_t length = 0;
     uint32_t typeCode = 0;
-    if (!file.ReadU24(length))
+    if (!stream.ReadU24(length))
         throw EStoreError("Error reading resource length");
-    if (!file.ReadU24(typeCode))
+    if (!stream.ReadU24(typeCode))
         throw EStoreError("Error reading resource type");
     std::unique_ptr<TResource> fresh;
     switch (typeCode) {
@@ -317,8 +325,6 @@ void TListResource::ImportChild(uint32_t index, const std::string& fileName)
     default:
         throw EStoreError("Unknown resource type");
     }
-    fresh->ReadBody(file, length);
-    fresh->Parent = this;
-    Children[index] = std::move(fresh);
-    Children[index]->MarkModified();
+    fresh->ReadBody(stream, length);
+    return fresh;
 }

@@ -35,6 +35,8 @@ public:
     void RemoveChild(uint32_t index);
     void ExportChild(uint32_t index);
     void ImportChild(uint32_t index, const std::string& fileName);
+    // Reads an exchange file's content into a new resource with the given Id.
+    static std::unique_ptr<TResource> ReadExchange(TStream& stream, uint32_t id);
 
     // Limits for reading untrusted files, far beyond any real resource file.
     static constexpr uint32_t MaxEntries = 2048;

@@ -29,7 +29,10 @@ void TResource::MarkModified()
 
 void TSingleResource::ReadBody(TStream& stream, uint32_t length)
 {
-    if (!Body.ReadFromStream(stream, length))
+    // A damaged length can ask for up to 16 MiB; when the stream cannot hold
+    // that many bytes the read is bound to fail, so fail before allocating.
+    const int64_t available = stream.Size() - stream.Position();
+    if (int64_t(length) > available || !Body.ReadFromStream(stream, length))
         throw EStoreError("Error reading resource (" + std::to_string(Id) + ")");
 }
 
