@@ -1,0 +1,152 @@
+#pragma once
+// Moving the player's monochrome bitmaps between the resource tree and the
+// outside world: Windows BMP files, the clipboard, and a whole view of the
+// list to or from a folder of bitmap files.
+//
+// Colour convention in every direction: written out, a set pixel is black and
+// a clear one white, one bit per pixel; read in, only pure white
+// (255, 255, 255) is clear and every other colour is set.
+//
+// Bitmap files are named without a folder and live in the process's current
+// directory, which the folder dialog (ChooseFolder) sets before the folder
+// commands read or write.
+//
+// Failures raise EStoreError with the text the error box shows.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "editor/DialogHost.h"
+#include "store/Resource.h"
+
+class QClipboard;
+
+// ---- Texts of the bitmap commands --------------------------------------------
+
+inline constexpr char ExportBitmapFolderTitle[] = "Select location to export current bitmap to";
+inline constexpr char ExportBitmapsFolderTitle[] = "Select location to export bitmaps to";
+inline constexpr char ImportBitmapsFolderTitle[] = "Select location to import bitmaps from";
+inline constexpr char ExportResourceFolderTitle[] = "Select location to export resource to";
+inline constexpr char BitmapExportedNotice[] = "Bitmap exported";
+inline constexpr char ResourceExportedNotice[] = "Resource exported";
+
+// A damaged file can claim a bitmap of 16 million by 16 million pixels; an
+// image of that size cannot be built. Real bitmaps are at most a screen wide,
+// so anything beyond this on either side (or empty) is refused on export and
+// copy with the message of BitmapSizeError.
+inline constexpr uint32_t MaxExchangeSide = 4096;
+// Ceiling on the memory one incoming picture may take while it is decoded;
+// a file whose header asks for more is no readable bitmap.
+inline constexpr int MaxImportMegabytes = 128;
+
+// ---- Single bitmaps ------------------------------------------------------------
+
+// Copies the image's pixels into the resource. With keepSize the resource
+// keeps its size and only the overlapping part changes; without, the resource
+// first takes the image's size within the limits of Resize. Pixels that do not
+// change leave Modified alone.
+void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keepSize);
+
+// The monochrome image of the resource (Format_Mono, colour 0 black = set,
+// colour 1 white = clear). Raises when the bitmap's size cannot be exchanged.
+QImage ResourceToImage(const TGraphicResource* resource);
+
+// "<DisplayName>.bmp" when useNames is on and the bitmap has a display name,
+// otherwise "<id path>.bmp". Display names come from a settings file that
+// users pass around, so every character that cannot stand in a file name
+// (path separators, control characters, the other characters Windows refuses)
+// becomes "_": the file always stays inside the current directory.
+QString BitmapFileName(const TGraphicResource* resource, bool useNames);
+
+// Writes the resource as a 1-bit BMP file named BitmapFileName into the
+// current directory, replacing a file of that name.
+// Raises "Error writing file <name>" when the file cannot be written.
+void ExportBitmap(const TGraphicResource* resource, bool useNames);
+
+// Reads the BMP file and applies it with BitmapToResource. Returns false and
+// changes nothing when the file cannot be opened (missing, access refused).
+// Raises "Error reading bitmap <name>" when it opens but holds no readable
+// bitmap (including one whose header asks for a huge picture).
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize);
+
+// Puts the resource's image on the clipboard in its standard image format,
+// replacing whatever the clipboard held. Nothing happens without a resource.
+void CopyToClipBoard(const TGraphicResource* resource, QClipboard& clipboard);
+
+// Applies the clipboard's image to the resource; false (and no change) when
+// there is no resource or the clipboard holds no image.
+bool PasteFromClipBoard(TGraphicResource* resource, const QClipboard& clipboard, bool keepSize);
+
+// ---- A whole view to or from a folder --------------------------------------------
+
+// Progress report: position of the entry in the whole list, number of entries.
+using TProgressReport = std::function<void(int32_t position, int32_t maximum)>;
+
+// The entries are the lines of the list as shown: one pointer per line, null
+// for lines that carry no resource (separators, entries that name nothing).
+// Only graphic resources are visited, and only they report progress.
+
+// Exports every graphic entry into the current directory, reporting each at
+// its position counted from 0. Returns the number of files written (a bitmap
+// listed twice counts twice). A failure propagates; files written before it
+// stay on disk.
+int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
+                  const TProgressReport& progress);
+
+struct TImportCounts {
+    int Imported = 0;  // files found and applied
+    int Changed = 0;   // of those, bitmaps unmodified before and modified after
+};
+
+// Imports the file of every graphic entry from the current directory,
+// reporting each at its position counted from 1. Missing files are passed
+// over uncounted. A failure propagates; bitmaps applied before it stay applied.
+TImportCounts ImportBitmaps(const std::vector<TResource*>& entries, bool keepSize, bool useNames,
+                            const TProgressReport& progress);
+
+// "<n> bitmaps exported"
+QString ExportCountMessage(int exported);
+// "<imported> bitmaps imported" CR "<changed> bitmaps modified" (a carriage
+// return alone between the two counts).
+QString ImportCountMessage(const TImportCounts& counts);
+
+// ---- Dialogs shared by the bitmap and resource commands ----------------------------
+
+// Folder dialog with the given title, opening on the current directory. When
+// a folder is confirmed it becomes the process's current directory and the
+// answer is true. Raises "Error opening folder <path>" when the confirmed
+// folder cannot be made current (so nothing is written to the wrong place).
+bool ChooseFolder(TDialogHost& host, const QString& title);
+
+// The picture dialog of Bitmap > Import, starting in the current directory.
+TFileDialogSpec PictureDialogSpec();
+// The open dialog of Resource > Import, starting in the current directory.
+TFileDialogSpec ExchangeFileDialogSpec();
+
+// ---- Commands of the Bitmap menu, without their window work ----------------------
+
+// Bitmap > Export: folder dialog, export, notice "Bitmap exported".
+// True when the file was written; false when the dialog was cancelled.
+bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bool useNames);
+
+// Bitmap > Import: picture dialog, then ImportBitmapFile. True when a file was
+// applied (the caller repaints and marks the line); false when the dialog was
+// cancelled or the file could not be opened, which is not reported.
+bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
+
+// ---- States of the Resource menu's items --------------------------------------------
+
+struct TResourceMenuState {
+    bool Clear = false;
+    bool Remove = false;
+    bool Add = true;
+    bool Export = false;
+    bool Import = false;
+};
+
+// selectedRow: the selected line (-1 for none); rowCount: lines in the list;
+// rowHasResource: the selected line carries a resource. "Remove" only on the
+// last line.
+TResourceMenuState ResourceMenuState(int selectedRow, int rowCount, bool rowHasResource);
