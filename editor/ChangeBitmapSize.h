@@ -1,0 +1,76 @@
+#pragma once
+// The small dialog of Bitmap > Change size: two pairs of up-down arrows for the
+// width (1 to 128) and the height (1 to 40), each with a label showing the value.
+#include <QDialog>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TDialogHost;
+class TGraphicResource;
+
+// Up-down arrows without an edit box: the value lives here and is shown by a
+// label of the owner. No wrap-around at either end.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+    void SetRange(int minimum, int maximum);
+    int Minimum() const { return Min; }
+    int Maximum() const { return Max; }
+    int Position() const { return Pos; }
+    // Values outside the range are brought into it.
+    void SetPosition(int position);
+    QToolButton* UpButton() const { return Up; }
+    QToolButton* DownButton() const { return Down; }
+
+signals:
+    // Emitted after every click on either arrow, also at the end of the range.
+    void Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Step(int delta);
+
+    QToolButton* Up;
+    QToolButton* Down;
+    int Min = 0;
+    int Max = 100;
+    int Pos = 0;
+};
+
+class TfrmChangeBitmapSize : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmChangeBitmapSize(QWidget* parent = nullptr);
+
+    // Presets both arrows; sizes outside the ranges are brought into them.
+    void SetBitmapSize(uint32_t width, uint32_t height);
+    uint32_t ChosenWidth() const;
+    uint32_t ChosenHeight() const;
+
+    // "Width: " and "Height: " followed by the arrows' values.
+    void UpdateLabels();
+
+    QLabel* mcWidth;
+    TUpDown* udWidth;
+    QLabel* mcHeight;
+    TUpDown* udHeight;
+    QPushButton* mcOK;
+    QPushButton* mcCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+
+private slots:
+    void udWidthClick();  // serves both pairs of arrows
+};
+
+// Bitmap > Change size without its window work: presets the dialog from the
+// bitmap, shows it, and on OK resizes the bitmap to the chosen size. True when
+// the dialog closed with OK (the caller then refreshes the status panels, the
+// canvas and the line's mark); false on Cancel or without a bitmap.
+bool ChangeBitmapSize(TDialogHost& host, TfrmChangeBitmapSize& dialog, TGraphicResource* resource);

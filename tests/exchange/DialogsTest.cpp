@@ -1,0 +1,325 @@
+// The change-size dialog, the Options dialog and the folder dialog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "ExchangeSupport.h"
+#include "editor/ChangeBitmapSize.h"
+#include "editor/EditPrefs.h"
+#include "platform/BrowseFolder.h"
+#include "store/StoreError.h"
+
+namespace {
+
+void ClickTimes(QToolButton* button, int times)
+{
+    for (int i = 0; i < times; ++i)
+        button->click();
+}
+
+QByteArray ReadAll(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+// ---- Change bitmap size --------------------------------------------------------
+
+TEST(ChangeBitmapSizeDialog, ArrowsStopAtTheirRangesAndLabelsFollowEveryClick)
+{
+    TfrmChangeBitmapSize dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change bitmap size"));
+    dialog.SetBitmapSize(126, 38);
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 126"));
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 38"));
+
+    dialog.udWidth->UpButton()->click();
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 127"));
+    ClickTimes(dialog.udWidth->UpButton(), 5);
+    ClickTimes(dialog.udHeight->UpButton(), 5);
+    EXPECT_EQ(dialog.ChosenWidth(), 128u);
+    EXPECT_EQ(dialog.ChosenHeight(), 40u);
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 128"));
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 40"));
+
+    ClickTimes(dialog.udWidth->DownButton(), 200);
+    ClickTimes(dialog.udHeight->DownButton(), 50);
+    EXPECT_EQ(dialog.ChosenWidth(), 1u);
+    EXPECT_EQ(dialog.ChosenHeight(), 1u);
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 1"));
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 1"));
+    dialog.udHeight->DownButton()->click();  // no wrap-around at the bottom
+    EXPECT_EQ(dialog.ChosenHeight(), 1u);
+
+    // Stored sizes beyond the ranges (a damaged file) are brought into them.
+    dialog.SetBitmapSize(0xFFFFFF, 0);
+    EXPECT_EQ(dialog.ChosenWidth(), 128u);
+    EXPECT_EQ(dialog.ChosenHeight(), 1u);
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 128"));
+}
+
+TEST(ChangeBitmapSizeDialog, OkHasTheFocusAndAnswersEnterCancelAnswersEsc)
+{
+    TfrmChangeBitmapSize dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.focusWidget(), dialog.mcOK);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(ChangeBitmapSizeDialog, ResizesOnOkOnly)
+{
+    TTestList root;
+    TGraphicResource* bitmap = root.AddBitmap(1, 20, 10);
+    TfrmChangeBitmapSize dialog;
+    TScriptedHost host;
+    QString shownWidth;
+    host.OnExecDialog = [&](QDialog& d) {
+        d.show();  // runs FormShow
+        shownWidth = dialog.mcWidth->text();
+        ClickTimes(dialog.udWidth->UpButton(), 2);
+        dialog.udHeight->DownButton()->click();
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(ChangeBitmapSize(host, dialog, bitmap));
+    EXPECT_EQ(shownWidth, QStringLiteral("Width: 20"));
+    EXPECT_EQ(bitmap->Width, 20u);
+    EXPECT_FALSE(bitmap->Modified);
+
+    // The same size again: OK changes nothing and marks nothing.
+    host.OnExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    EXPECT_TRUE(ChangeBitmapSize(host, dialog, bitmap));
+    EXPECT_FALSE(bitmap->Modified);
+
+    host.OnExecDialog = [&](QDialog&) {
+        ClickTimes(dialog.udWidth->UpButton(), 2);
+        dialog.udHeight->DownButton()->click();
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(ChangeBitmapSize(host, dialog, bitmap));
+    EXPECT_EQ(bitmap->Width, 22u);
+    EXPECT_EQ(bitmap->Height, 9u);
+    EXPECT_TRUE(bitmap->Modified);
+}
+
+// ---- Options -----------------------------------------------------------------------
+
+TEST(EditPrefsDialog, DisplayNamesTicksAndLocksUseNames)
+{
+    TScriptedHost host;
+    TfrmEditPrefs dialog(host);
+    TOptions options;
+    options.UseNames = false;
+    options.DisplayNames = false;
+    dialog.LoadFrom(options);
+    EXPECT_FALSE(dialog.ckUseNames->isChecked());
+    EXPECT_TRUE(dialog.ckUseNames->isEnabled());
+
+    dialog.ckDisplayNames->click();
+    EXPECT_TRUE(dialog.ckUseNames->isChecked());
+    EXPECT_FALSE(dialog.ckUseNames->isEnabled());
+
+    dialog.ckDisplayNames->click();
+    EXPECT_TRUE(dialog.ckUseNames->isChecked());  // stays ticked
+    EXPECT_TRUE(dialog.ckUseNames->isEnabled());
+    dialog.ckUseNames->click();
+    EXPECT_FALSE(dialog.ckUseNames->isChecked());
+}
+
+TEST(EditPrefsDialog, PresetFollowsTheRuleWhateverTheBoxesShowedBefore)
+{
+    TScriptedHost host;
+    TfrmEditPrefs dialog(host);
+    TOptions options;
+    options.UseNames = false;
+    options.DisplayNames = true;  // as a hand-edited settings file can say
+    for (int run = 0; run < 2; ++run) {  // the second preset finds the box ticked already
+        dialog.LoadFrom(options);
+        EXPECT_TRUE(dialog.ckUseNames->isChecked()) << "run " << run;
+        EXPECT_FALSE(dialog.ckUseNames->isEnabled()) << "run " << run;
+    }
+    options.DisplayNames = false;
+    dialog.LoadFrom(options);
+    EXPECT_FALSE(dialog.ckUseNames->isChecked());
+    EXPECT_TRUE(dialog.ckUseNames->isEnabled());
+}
+
+TEST(EditPrefsDialog, ColourPanelsOpenTheColourDialogWithTheirColour)
+{
+    TScriptedHost host;
+    TfrmEditPrefs dialog(host);
+    TOptions options;
+    dialog.LoadFrom(options);
+    EXPECT_EQ(dialog.pnlColorBG->text(), QStringLiteral("Background"));
+    EXPECT_EQ(dialog.pnlColorF->text(), QStringLiteral("Pixels"));
+    EXPECT_EQ(dialog.pnlColorBG->palette().color(QPalette::Window), QColor(160, 255, 255));
+
+    std::vector<uint32_t> offered;
+    uint32_t answer = 0x0000FF;  // pure red
+    bool confirm = true;
+    host.OnChooseColour = [&](uint32_t& colour) {
+        offered.push_back(colour);
+        if (confirm)
+            colour = answer;
+        return confirm;
+    };
+    QTest::mouseClick(dialog.pnlColorF, Qt::LeftButton);
+    EXPECT_EQ(offered, std::vector<uint32_t>{0x800000});
+    EXPECT_EQ(dialog.pnlColorF->Colour(), 0x0000FFu);
+    EXPECT_EQ(dialog.pnlColorF->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    confirm = false;
+    QTest::mouseClick(dialog.pnlColorBG, Qt::LeftButton);
+    EXPECT_EQ(offered.back(), 0xFFFFA0u);
+    EXPECT_EQ(dialog.pnlColorBG->Colour(), 0xFFFFA0u);  // cancelled: unchanged
+}
+
+class EditOptionsCommand : public ::testing::Test {
+protected:
+    TTempCurrentDir Dir;
+    QString Settings = Dir.File(QStringLiteral("OrvekResEdit.ini"));
+    const QByteArray Original = "; hand-written\r\n[General]\r\nSpecial=1\r\nFonts=Small font, Large font\r\n"
+                                "KeepSize=1\r\n\r\n[1.004-2.017]\r\nDigits=Digits:1-*\r\n";
+    TScriptedHost Host;
+
+    void SetUp() override
+    {
+        QFile file(Settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Original);
+    }
+
+    // Changes every control of the dialog, then closes it with the answer.
+    void ScriptChanges(TfrmEditPrefs& dialog, int answer)
+    {
+        Host.OnChooseColour = [](uint32_t& colour) {
+            colour = colour == 0xFFFFA0 ? 0x00FF00 : 0x0000FF;
+            return true;
+        };
+        Host.OnExecDialog = [&dialog, answer](QDialog&) {
+            dialog.ckKeepSize->click();
+            dialog.ckDisplayNames->click();
+            dialog.ckGrid->click();
+            dialog.pnlColorBGClick();
+            dialog.pnlColorFClick();
+            return answer;
+        };
+    }
+};
+
+TEST_F(EditOptionsCommand, CancelChangesNeitherOptionsNorFile)
+{
+    TfrmEditPrefs dialog(Host);
+    TOptions options = LoadOptions(Settings.toStdString());
+    options.UseNames = false;
+    const TOptions before = options;
+    ScriptChanges(dialog, QDialog::Rejected);
+
+    EXPECT_FALSE(EditOptions(Host, dialog, options, Settings.toStdString()));
+    EXPECT_EQ(options.KeepSize, before.KeepSize);
+    EXPECT_EQ(options.UseNames, before.UseNames);
+    EXPECT_EQ(options.DisplayNames, before.DisplayNames);
+    EXPECT_EQ(options.Grid, before.Grid);
+    EXPECT_EQ(options.ColorPOff, before.ColorPOff);
+    EXPECT_EQ(options.ColorPOn, before.ColorPOn);
+    EXPECT_EQ(ReadAll(Settings), Original);
+}
+
+TEST_F(EditOptionsCommand, SaveTakesTheValuesAndWritesTheSixKeysOnly)
+{
+    TfrmEditPrefs dialog(Host);
+    TOptions options = LoadOptions(Settings.toStdString());
+    ASSERT_TRUE(options.Special);
+    options.UseNames = false;
+    ScriptChanges(dialog, QDialog::Accepted);
+
+    ASSERT_TRUE(EditOptions(Host, dialog, options, Settings.toStdString()));
+    EXPECT_FALSE(options.KeepSize);
+    EXPECT_TRUE(options.UseNames);  // ticked by the display-names rule
+    EXPECT_TRUE(options.DisplayNames);
+    EXPECT_TRUE(options.Grid);
+    EXPECT_EQ(options.ColorPOff, 0x00FF00u);
+    EXPECT_EQ(options.ColorPOn, 0x0000FFu);
+    EXPECT_TRUE(options.Special);
+    EXPECT_EQ(options.Fonts, (std::vector<std::string>{"Small font", "Large font"}));
+
+    const QString text = QString::fromLatin1(ReadAll(Settings));
+    for (const char* line : {"KeepSize=0", "UseNames=1", "DisplayNames=1", "Grid=1", "ColorPOff=65280",
+                             "ColorPOn=255", "Special=1", "Fonts=Small font, Large font", "; hand-written",
+                             "[1.004-2.017]", "Digits=Digits:1-*"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << " missing in:\n" << text.toStdString();
+    const TOptions reread = LoadOptions(Settings.toStdString());
+    EXPECT_FALSE(reread.KeepSize);
+    EXPECT_TRUE(reread.Grid);
+    EXPECT_EQ(reread.ColorPOn, 0x0000FFu);
+}
+
+TEST_F(EditOptionsCommand, AFileThatCannotBeWrittenRaisesWithTheValuesTakenOver)
+{
+    TfrmEditPrefs dialog(Host);
+    TOptions options;
+    ScriptChanges(dialog, QDialog::Accepted);
+    const std::string unwritable = Dir.File(QStringLiteral("no/such/folder/OrvekResEdit.ini")).toStdString();
+    EXPECT_THROW(EditOptions(Host, dialog, options, unwritable), EStoreError);
+    EXPECT_TRUE(options.Grid);
+}
+
+// ---- Folder dialog ----------------------------------------------------------------------
+
+TEST(BrowseFolderDialog, OpensOnTheFolderAndAnswersTheConfirmedOne)
+{
+    TTempCurrentDir dir;
+    ASSERT_TRUE(QDir().mkdir("start"));
+    ASSERT_TRUE(QDir().mkdir("start/chosen"));
+    TBrowseFolder browse;
+    browse.Title = QStringLiteral("Select location to export bitmaps to");
+    browse.Directory = dir.File("start");
+
+    QString seenTitle, seenDirectory;
+    bool seenDirectoryMode = false;
+    bool confirm = true;
+    const auto answer = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        seenTitle = dialog->windowTitle();
+        seenDirectory = dialog->directory().canonicalPath();
+        seenDirectoryMode = dialog->fileMode() == QFileDialog::Directory;
+        if (confirm) {
+            dialog->selectFile(dir.File("start/chosen"));
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() checks the choice
+        } else {
+            dialog->reject();
+        }
+    };
+
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(browse.Execute());
+    EXPECT_EQ(seenTitle, browse.Title);
+    EXPECT_EQ(seenDirectory, QDir(dir.File("start")).canonicalPath());
+    EXPECT_TRUE(seenDirectoryMode);
+    EXPECT_EQ(QDir(browse.Folder).canonicalPath(), QDir(dir.File("start/chosen")).canonicalPath());
+
+    confirm = false;
+    const QString before = browse.Folder;
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(browse.Execute());
+    EXPECT_EQ(browse.Folder, before);
+}
