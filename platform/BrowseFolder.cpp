@@ -7,6 +7,9 @@
 void TBrowseFolder::Setup(QFileDialog& dialog) const
 {
     dialog.setWindowTitle(Title);
+    // Qt's own dialog: the same on every desktop, with the highlighted
+    // folder's path in its name line, and scriptable in tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
