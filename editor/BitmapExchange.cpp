@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
@@ -166,6 +167,10 @@ void ExportBitmap(const TGraphicResource* resource, bool useNames)
 
 bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize)
 {
+    // Only plain files count: a folder, or a pipe or device whose opening
+    // could block, is a file that cannot be opened.
+    if (!QFileInfo(fileName).isFile())
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;

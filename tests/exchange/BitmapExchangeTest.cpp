@@ -316,6 +316,8 @@ TEST(ImportBitmapFile, MissingFileGivesFalseAndChangesNothing)
     TGraphicResource* bitmap = root.AddBitmap(1, 6, 6);
     EXPECT_FALSE(ImportBitmapFile(QStringLiteral("nowhere.bmp"), bitmap, false));
     EXPECT_FALSE(ImportBitmapFile(dir.File("no/such/folder.bmp"), bitmap, false));
+    ASSERT_TRUE(QDir().mkdir("folder.bmp"));
+    EXPECT_FALSE(ImportBitmapFile(QStringLiteral("folder.bmp"), bitmap, false));
     EXPECT_EQ(bitmap->Width, 6u);
     EXPECT_FALSE(bitmap->Modified);
 }
