@@ -1,0 +1,31 @@
+// Orvek Resource Editor: the program's entry. Sets the application title,
+// creates the windows (all hidden but the main window) and runs the event
+// loop until the main window closes.
+#include <QApplication>
+#include <QIcon>
+
+#include "editor/About.h"
+#include "editor/MainForm.h"
+#include "editor/ProgressBar.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The title of the task-bar button and of every message box.
+    QApplication::setApplicationName("Orvek Resource Editor");
+
+    // The windows, in the order the program creates them; they live until
+    // the program ends.
+    TfrmMainForm frmMainForm;
+    QApplication::setWindowIcon(frmMainForm.windowIcon());
+    // TfrmChangeBitmapSize frmChangeBitmapSize;   (bitmap size dialog, joins here)
+    // TfrmChooseFont frmChooseFont;               (font maker, joins here)
+    TfrmProgress frmProgress(&frmMainForm);
+    frmMainForm.AttachProgressWindow(&frmProgress);
+    TfrmAbout frmAbout(&frmMainForm);
+    frmMainForm.AttachAboutWindow(&frmAbout);
+    // TfrmEditPrefs frmEditPrefs;                 (options dialog, joins here)
+
+    frmMainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The resource file keeps its texts as 8-bit characters of Windows code page
+// 1252. These two functions carry them to and from the window's QStrings.
+#include <QString>
+#include <string>
+
+// Every byte becomes the character code page 1252 gives it; the five bytes the
+// code page leaves undefined (81, 8D, 8F, 90, 9D) keep their value as control
+// characters, as Windows maps them, so that nothing is lost on the way back.
+QString Cp1252ToQString(const std::string& text);
+
+// Every character becomes its code page 1252 byte; a character the code page
+// cannot hold becomes "?" (one "?" per character, also outside the BMP).
+std::string QStringToCp1252(const QString& text);

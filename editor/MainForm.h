@@ -1,0 +1,326 @@
+#pragma once
+// TfrmMainForm: the editor's main window. It owns the opened file
+// (ResourceFile), the filter set and the options, and holds plain references
+// into the tree for the view: the list shown (CurrentList), the selected
+// resource (CurrentResource, CurrentGraphic) and the animation frames.
+//
+// Handlers carry the name of their control and event. Every handler that Qt
+// calls runs through Guarded(), so an error of the store reaches the user as
+// the error box and never unwinds into Qt's event loop.
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/DialogHost.h"
+#include "filters/ResFilter.h"
+#include "platform/Settings.h"
+#include "store/Firmware.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+class TfrmAbout;
+class TfrmMainForm;
+class TfrmProgress;
+
+// Draws the store's bitmaps straight into a QImage (RGB32): each FillRect
+// writes the pixels itself, clipped to the image, so redrawing a whole
+// 128 x 40 bitmap at five pixels per pixel takes well under a millisecond.
+class TImageSurface : public TDrawSurface {
+public:
+    explicit TImageSurface(QImage& image) : Image(image) {}
+    void FillRect(int left, int top, int right, int bottom, uint32_t colour) override;
+    // 0x00BBGGRR as the settings keep colours -> Qt's 0xAARRGGBB.
+    static QRgb ToRgb(uint32_t colour);
+
+private:
+    QImage& Image;
+};
+
+// The bitmap canvas mcPaint. What it shows lives in Buffer, so that painting
+// with the mouse can draw the bitmap at once instead of waiting for a repaint
+// event; a repaint only copies Buffer to the screen, and rebuilds it through
+// mcPaintPaint when the view was invalidated.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    TPaintBox(TfrmMainForm* owner, QWidget* parent);
+    // Marks the buffer out of date and schedules a repaint.
+    void Invalidate();
+
+    QImage Buffer;
+    bool BufferStale = true;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    TfrmMainForm* Owner;
+};
+
+// An up-down control: two arrow buttons that step Position by Increment
+// between Min and Max, without wrapping, and report every click.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent);
+    int Position() const { return FPosition; }
+    void SetRange(int minimum, int maximum);
+    void SetPosition(int position);
+    void SetIncrement(int increment) { Increment = increment; }
+    // A click on the upper (up = true) or lower arrow.
+    void Click(bool up);
+
+    QToolButton* btUp;
+    QToolButton* btDown;
+
+signals:
+    void Clicked(bool up);
+
+private:
+    int Min = 0;
+    int Max = 100;
+    int Increment = 1;
+    int FPosition = 0;
+};
+
+// The status bar mcStatus: a row of sunken panels, each as wide as it is told.
+// A panel of width 0 is not drawn at all.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 6;
+    explicit TStatusBar(QWidget* parent);
+    void SetPanel(int index, const QString& text, int width);
+    QString PanelText(int index) const;
+    int PanelWidth(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString Texts[PanelCount];
+    int Widths[PanelCount] = {0, 0, 0, 0, 0, 0};
+};
+
+class TfrmMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // dialogs: where modal dialogs and message boxes go; nullptr for the real
+    // ones. settingsFileName: the settings file; empty for OrvekResEdit.ini
+    // beside the executable.
+    explicit TfrmMainForm(TDialogHost* dialogs = nullptr, const QString& settingsFileName = QString(),
+                          QWidget* parent = nullptr);
+    ~TfrmMainForm() override;
+
+    static constexpr const char* Caption = "OrvekResEdit v0.72";
+    static constexpr int CanvasScale = 5;
+    static constexpr int PreviewMaxWidth = 128;
+    static constexpr int PreviewMaxHeight = 34;
+
+    // The windows created at start-up beside the main window. When none is
+    // given the main window makes its own on first use.
+    void AttachProgressWindow(TfrmProgress* window) { frmProgress = window; }
+    void AttachAboutWindow(TfrmAbout* window) { frmAbout = window; }
+    TfrmProgress* ProgressWindow();
+    TfrmAbout* AboutWindow();
+    TDialogHost& Dialogs() { return *DialogHost; }
+
+    // The error box text: the message with "." appended when its last
+    // character sorts after ".".
+    static QString ErrorBoxText(const QString& message);
+    // A message of the store (UTF-8 when it is valid UTF-8, else code page 1252).
+    static QString StoreText(const std::string& text);
+    // Hides the progress window, then shows the error box.
+    void ShowError(const QString& message);
+    // Runs f; an error it raises stops it and is shown in the error box.
+    void Guarded(const std::function<void()>& f) noexcept;
+
+    // ---- start-up and settings ----
+    void LoadSettings();
+    void SetStatusPanel(int index, const QString& text);
+    bool FormCloseQuery();
+
+    // ---- resource browser ----
+    void RefreshList(bool clearSelection);
+    QString ListItemLabel(const TResource* resource) const;
+    void AddFilteredItem(TResource* resource);
+    void ShowResourceInfo();
+    // The selected line of mcListe, -1 for none; the resource behind a line.
+    int SelectedIndex() const;
+    TResource* LineResource(int row) const;
+    // Selects a line (-1: none) the way a program does, without running mcListeClick.
+    void SelectLine(int row);
+
+    // ---- canvas and preview ----
+    void MarkCurrentItem();
+    void ShowPreviewFrame();
+    // Steps 8 of the painting: the whole bitmap onto the canvas, at once.
+    void DrawCanvasNow();
+
+    // ---- file commands ----
+    void ShowProgress(int32_t position, int32_t maximum);
+    // True from the first successful Open until an Open fails.
+    bool FileLoaded() const { return FFileLoaded; }
+
+    // ---- state ----
+    TFirmware ResourceFile;
+    QString ResourceFileName;
+    TResFilter FilterSet;
+    QString SettingsFileName;
+    TListResource* CurrentList = nullptr;
+    TResource* CurrentResource = nullptr;
+    TGraphicResource* CurrentGraphic = nullptr;
+    int LastPaintColumn = -1;
+    int LastPaintRow = -1;
+    std::vector<TGraphicResource*> PreviewFrames;
+    int PreviewIndex = 0;
+    // The options of section "General" (KeepSize, UseNames, DisplayNames,
+    // Grid, Special, ColorPOff, ColorPOn, Fonts).
+    TOptions Prefs;
+
+    // ---- controls ----
+    QWidget* ClientArea;
+    QFrame* Bevel1;
+    QToolButton* sbParent;
+    QLabel* mcCount;
+    QToolButton* sbOpen;
+    QListWidget* mcListe;
+    QLabel* Label1;
+    QComboBox* mcFilter;
+    QLabel* mcLabTmp;
+    QFrame* Bevel2;
+    QLabel* Label2;
+    QFrame* Panel1;
+    QLabel* mcPreview;
+    QToolButton* mcPrev;
+    QToolButton* mcPlay;
+    QToolButton* mcNext;
+    QLabel* mcDelay;
+    TUpDown* mcUpDown;
+    QWidget* mcPnlGraph;
+    TPaintBox* mcPaint;
+    QWidget* mcPnlHex;
+    QPlainTextEdit* mcDonnes;
+    QWidget* mcPnlText;
+    QLineEdit* mcEdit;
+    TStatusBar* mcStatus;
+    QTimer* Timer1;
+
+    // ---- menus ----
+    QMenu* Fichier1;
+    QAction* Ouvrir1;
+    QAction* Enregistrer1;
+    QAction* Saveas1;
+    QAction* N1;
+    QAction* Exportall1;
+    QAction* Importall1;
+    QAction* N7;
+    QAction* Quitter1;
+    QMenu* Bitmap1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* N4;
+    QAction* Changesize1;
+    QAction* N5;
+    QAction* Export1;
+    QAction* Import1;
+    QMenu* Resource1;
+    QAction* Clear2;
+    QAction* Delete2;
+    QAction* Add2;
+    QAction* N6;
+    QAction* Export2;
+    QAction* Import2;
+    QMenu* Tools1;
+    QAction* Font1;
+    QAction* N3;
+    QAction* Options1;
+    QMenu* N2;
+    QAction* About1;
+
+public slots:
+    // File menu
+    void Ouvrir1Click();
+    void Enregistrer1Click();
+    void Saveas1Click();
+    void Exportall1Click();
+    void Importall1Click();
+    void Quitter1Click();
+    // Bitmap menu
+    void Copy1Click();
+    void Paste1Click();
+    void Changesize1Click();
+    void Export1Click();
+    void Import1Click();
+    // Resource menu
+    void Clear2Click();
+    void Delete2Click();
+    void Add2Click();
+    void Export2Click();
+    void Import2Click();
+    // Tools and ? menus
+    void Font1Click();
+    void Options();
+    void About();
+
+    // Browser
+    void mcFilterChange();
+    void mcListeClick();
+    void sbOpenClick();
+    void sbParentClick();
+    void mcEditChange();
+
+    // Canvas and preview
+    void mcPaintPaint();
+    void mcPaintMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                          int x, int y);
+    void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void Timer1Timer();
+    void mcPlayClick();
+    void mcPrevClick();
+    void mcNextClick();
+    void mcUpDownClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ConnectHandlers();
+    void AddLine(const QString& text, TResource* resource);
+    void ShowProgressWindow();
+    void HideProgressWindow();
+    // The window after a failed Open: nothing of the partly read tree is
+    // shown or can be saved.
+    void ShowNoFile();
+    void OpenCommand();
+    void SaveAsCommand();
+    void SaveTo(const QString& fileName);
+    void ReportPaintError(const QString& message);
+
+    std::unique_ptr<TDialogHost> OwnDialogHost;
+    TDialogHost* DialogHost;
+    TfrmProgress* frmProgress = nullptr;
+    TfrmAbout* frmAbout = nullptr;
+    bool FFileLoaded = false;
+    bool Centred = false;
+    bool PaintErrorReported = false;
+
+    friend class TPaintBox;
+};

@@ -1,0 +1,258 @@
+// File > Open, Save, Save as and Exit through the window, with the progress
+// window and the error box.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "editor/ProgressBar.h"
+#include "EditorFixture.h"
+
+using namespace fixture;
+
+namespace {
+
+class FileCommandsTest : public WindowTest {
+protected:
+    bool SavingOffered() const
+    {
+        return Form->Enregistrer1->isEnabled() || Form->Saveas1->isEnabled() || Form->Exportall1->isEnabled() ||
+               Form->Importall1->isEnabled() || Form->Resource1->menuAction()->isEnabled();
+    }
+
+    void ExpectNoResourcesShown()
+    {
+        TfrmMainForm& w = *Form;
+        EXPECT_EQ(w.mcListe->count(), 0);
+        EXPECT_EQ(w.mcCount->text(), "0");
+        EXPECT_EQ(w.SelectedIndex(), -1);
+        EXPECT_EQ(w.CurrentList, nullptr);
+        EXPECT_EQ(w.CurrentResource, nullptr);
+        EXPECT_EQ(w.CurrentGraphic, nullptr);
+        EXPECT_TRUE(w.PreviewFrames.empty());
+        EXPECT_FALSE(w.mcPnlGraph->isVisible() || w.mcPnlHex->isVisible() || w.mcPnlText->isVisible());
+        EXPECT_FALSE(w.sbParent->isVisible() || w.sbOpen->isVisible());
+        EXPECT_EQ(w.mcFilter->count(), 1);
+        EXPECT_EQ(w.mcFilter->itemText(0), "All");
+        EXPECT_FALSE(SavingOffered());
+        EXPECT_FALSE(w.Font1->isEnabled());
+        for (QToolButton* b : {w.mcPrev, w.mcPlay, w.mcNext})
+            EXPECT_FALSE(b->isEnabled());
+    }
+};
+
+TEST_F(FileCommandsTest, RoadFromOpenToExit)
+{
+    const std::vector<TNode> top = {Text(1, "Title"), Image(2, 16, 8), List(3, {Image(1, 8, 8)})};
+    TfrmMainForm& w = Create();
+    OpenFile(top);
+    const Bytes before = ReadFile(Path("res.bin"));
+    ASSERT_EQ(Dialogs.OpenSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenSpecs[0].DefaultExt, "bin");
+    EXPECT_TRUE(Dialogs.OpenSpecs[0].FileMustExist);
+    EXPECT_TRUE(Dialogs.OpenSpecs[0].Filter.startsWith("Resource files (*.bin)"));
+
+    SelectRow(1);
+    ASSERT_TRUE(w.mcPaint->isVisible());
+    QTest::mousePress(w.mcPaint, Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));  // pixel (2, 1)
+    QTest::mouseRelease(w.mcPaint, Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
+    EXPECT_EQ(Lines()[1], "*002 - image");
+    EXPECT_TRUE(w.ResourceFile.Modified);
+
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_TRUE(Dialogs.Errors.empty());
+    EXPECT_EQ(Lines(), (QStringList{"001 - text", "002 - image", "003 - list: 1"}));
+    EXPECT_EQ(w.SelectedIndex(), 1);
+    EXPECT_FALSE(w.ProgressWindow()->isVisible());
+
+    // Exactly the painted bit changed in the file.
+    const Bytes after = ReadFile(Path("res.bin"));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(before[changed[0]] ^ after[changed[0]], 0x02);  // row 1 is bit 1
+    EXPECT_EQ(changed[0], size_t(3 + 6 * 3 + 9 + 6 + 9) + 6 + 2);  // entry 2's body, column 2
+
+    w.Quitter1->trigger();
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FileCommandsTest, ProgressRunsOverTheTopLevelResources)
+{
+    TfrmMainForm& w = Create();
+    std::vector<int> positions;
+    QProgressBar* bar = w.ProgressWindow()->ProgressBar1;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) { positions.push_back(v); });
+    OpenFile({Text(1, "a"), Text(2, "b"), List(3, {Text(1, "c"), Text(2, "d")}), Text(4, "e")});
+    EXPECT_EQ(bar->maximum(), 4);
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(w.ProgressWindow()->isVisible());
+    EXPECT_EQ(w.ProgressWindow()->windowTitle(), "Processing, please wait...");
+}
+
+TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndShowsNoResources)
+{
+    TfrmMainForm& w = Create();
+    const QString missing = Path("missing.bin");
+    bool progressVisibleAtBox = true;
+    Dialogs.OnErrorBox = [&] { progressVisibleAtBox = w.ProgressWindow()->isVisible(); };
+    Dialogs.OpenAnswers.push_back(missing);
+    w.Ouvrir1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + missing + ".");
+    EXPECT_FALSE(progressVisibleAtBox);
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + missing);
+    EXPECT_EQ(w.ResourceFileName, missing);
+    ExpectNoResourcesShown();
+}
+
+TEST_F(FileCommandsTest, AFailedOpenAfterAGoodOneLeavesNothingToShowOrSave)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Text(1, "a"), Image(2, 8, 8), Text(3, "c")}, "good.bin");
+    SelectRow(1);
+    ASSERT_TRUE(SavingOffered());
+
+    // Three entries, the third one's index offset far past the end: the
+    // first two are read, then the reader fails.
+    Bytes bad = ResourceFileBytes({Text(1, "a"), Image(2, 8, 8), Text(3, "c")});
+    bad[3 + 6 * 2 + 3] = 0xFF;
+    bad[3 + 6 * 2 + 4] = 0xFF;
+    WriteFile(Path("bad.bin"), bad);
+    const Bytes badBefore = ReadFile(Path("bad.bin"));
+    Dialogs.OpenAnswers.push_back(Path("bad.bin"));
+    w.Ouvrir1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Error reading id nb 3.");
+    ExpectNoResourcesShown();
+
+    // Even called directly, Save does not write the partly read tree.
+    w.Enregistrer1Click();
+    w.Saveas1Click();
+    EXPECT_EQ(ReadFile(Path("bad.bin")), badBefore);
+    EXPECT_TRUE(Dialogs.SaveSpecs.empty());
+    EXPECT_TRUE(Dialogs.Notices.empty());
+    // Nothing is left that the close query could ask about.
+    w.Quitter1->trigger();
+    EXPECT_TRUE(Dialogs.Questions.empty());
+
+    // The next good Open brings everything back.
+    w.show();
+    Dialogs.OpenAnswers.push_back(Path("good.bin"));
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(w.mcListe->count(), 3);
+    EXPECT_TRUE(w.Enregistrer1->isEnabled() && w.Saveas1->isEnabled());
+    EXPECT_TRUE(w.mcFilter->isEnabled());
+}
+
+TEST_F(FileCommandsTest, CancellingOpenChangesNothing)
+{
+    WriteText(SettingsPath(), WorkedSection);
+    TfrmMainForm& w = Create();
+    OpenFile(WorkedExample());
+    ChooseFilter(2);
+    SelectRow(0);
+    const QString title = w.windowTitle();
+    const QStringList lines = Lines();
+    Dialogs.OpenAnswers.push_back(QString());
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(w.windowTitle(), title);
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(w.mcFilter->count(), 5);
+    EXPECT_EQ(w.mcFilter->currentIndex(), 2);
+    EXPECT_EQ(w.SelectedIndex(), 0);
+    EXPECT_EQ(w.mcStatus->PanelText(0), " File: res.bin");
+    EXPECT_TRUE(Dialogs.Errors.empty());
+}
+
+TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Image(1, 8, 8)}, "one.bin");
+    SelectRow(0);
+    SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(w.ResourceFile.Modified);
+    WriteFile(Path("two.bin"), ResourceFileBytes({Text(1, "x"), Text(2, "y")}));
+
+    Dialogs.YesNoAnswers = {false};
+    Dialogs.OpenAnswers.push_back(Path("two.bin"));
+    w.Ouvrir1->trigger();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.Questions[0], "Modifications have not been saved, open another file anyway ?");
+    EXPECT_EQ(Dialogs.OpenSpecs.size(), 1u);  // no Open dialog this time
+    EXPECT_EQ(Lines(), QStringList{"*001 - image"});
+    EXPECT_TRUE(w.CurrentGraphic->GetPixel(0, 0));
+
+    Dialogs.YesNoAnswers = {true};
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(Lines(), (QStringList{"001 - text", "002 - text"}));
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    EXPECT_EQ(w.ResourceFileName, Path("two.bin"));
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheNewFileAndSaveGoesBackToTheOpenedOne)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Image(1, 8, 8)}, "orig.bin");
+    const Bytes original = ReadFile(Path("orig.bin"));
+    SelectRow(0);
+    SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+
+    Dialogs.SaveAnswers.push_back(Path("copy.bin"));
+    w.Saveas1->trigger();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "bin");
+    EXPECT_TRUE(Dialogs.SaveSpecs[0].OverwritePrompt);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Directory, QDir::currentPath());
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_EQ(ReadFile(Path("orig.bin")), original);
+    const Bytes copy = ReadFile(Path("copy.bin"));
+    ASSERT_EQ(copy.size(), original.size());
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(w.ResourceFileName, Path("orig.bin"));
+    EXPECT_EQ(w.mcStatus->PanelText(0), " File: orig.bin");
+    EXPECT_EQ(Lines(), QStringList{"001 - image"});
+
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(ReadFile(Path("orig.bin")), copy);
+}
+
+TEST_F(FileCommandsTest, SaveFailureShowsTheErrorAndNoNotice)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Image(1, 8, 8)});
+    SelectRow(0);
+    SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    const QString target = Path("no/such/folder/x.bin");
+    Dialogs.SaveAnswers.push_back(target);
+    w.Saveas1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Error writing file " + target + ".");
+    EXPECT_TRUE(Dialogs.Notices.empty());
+    EXPECT_FALSE(w.ProgressWindow()->isVisible());
+    EXPECT_EQ(Lines(), QStringList{"*001 - image"});  // not rebuilt
+}
+
+TEST_F(FileCommandsTest, AnEmptyFileOpensAndSavesNothing)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({}, "empty.bin");
+    EXPECT_EQ(w.mcCount->text(), "0");
+    EXPECT_TRUE(w.Enregistrer1->isEnabled());
+    EXPECT_EQ(w.mcFilter->count(), 1);  // no section for this version
+    EXPECT_TRUE(w.mcFilter->isEnabled());
+    Dialogs.SaveAnswers.push_back(Path("new.bin"));
+    w.Saveas1->trigger();
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_FALSE(QFile::exists(Path("new.bin")));
+}
+
+}  // namespace
