@@ -231,6 +231,7 @@ void TFirmware::SaveToFile(const std::string& fileName)
 
         if (FromImage) {
             TMemoryStream memory;
+            memory.Bytes().reserve(size_t(GetSize()) + kTrailerSize);
             WriteBody(memory);
             if (!Trailer.WriteToStream(memory))
                 throw EStoreError("Error writing version");
