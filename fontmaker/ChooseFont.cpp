@@ -1,0 +1,508 @@
+#include "fontmaker/ChooseFont.h"
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "editor/DialogHost.h"
+#include "platform/FontServices.h"
+#include "store/Resource.h"
+
+// The picture resources live in a static library; their registration has to
+// be pulled in explicitly, and Q_INIT_RESOURCE must be used outside any namespace.
+static void InitFontMakerResources()
+{
+    Q_INIT_RESOURCE(fontmaker);
+}
+
+namespace {
+
+// Rows of the family list: the row rectangle goes to cbFontDrawItem.
+class TFamilyRowDelegate : public QAbstractItemDelegate {
+public:
+    explicit TFamilyRowDelegate(TfrmChooseFont* form) : QAbstractItemDelegate(form), Form(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        Form->cbFontDrawItem(*painter, option.rect, index.row(),
+                             (option.state & QStyle::State_Selected) != 0);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), 13);
+    }
+
+private:
+    TfrmChooseFont* Form;
+};
+
+// The family box draws its closed face like its rows.
+class TFamilyCombo : public QComboBox {
+public:
+    TFamilyCombo(TfrmChooseFont* form, QWidget* parent) : QComboBox(parent), Form(form) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        Form->cbFontDrawItem(painter, field, currentIndex(), hasFocus());
+    }
+
+private:
+    TfrmChooseFont* Form;
+};
+
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(TfrmChooseFont* form, QWidget* parent) : QWidget(parent), Form(form) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        try {
+            Form->PaintBox1Paint(painter);
+        } catch (...) {
+            // Only an exhausted memory can end up here; the next paint tries again.
+        }
+    }
+
+private:
+    TfrmChooseFont* Form;
+};
+
+// The program's error messages end with a period unless they end in a
+// character that sorts before it (")", ".").
+QString ErrorText(const QString& message)
+{
+    QString text = message;
+    if (!text.isEmpty() && text.back() > QChar('.'))
+        text += '.';
+    return text;
+}
+
+// Columns from..from+width-1 of source; columns outside source are white.
+TMonoBitmap Columns(const TMonoBitmap& source, int from, int width)
+{
+    TMonoBitmap out(width, source.Height);
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x)
+            out.SetInk(x, y, source.GetInk(from + x, y));
+    return out;
+}
+
+QImage ToImage(const TMonoBitmap& bits)
+{
+    if (bits.Width <= 0 || bits.Height <= 0)
+        return QImage();
+    QImage image(bits.Width, bits.Height, QImage::Format_Mono);
+    image.setColorCount(2);
+    image.setColor(0, qRgb(255, 255, 255));
+    image.setColor(1, qRgb(0, 0, 0));
+    image.fill(0);
+    for (int y = 0; y < bits.Height; ++y)
+        for (int x = 0; x < bits.Width; ++x)
+            if (bits.GetInk(x, y))
+                image.setPixel(x, y, 1);
+    return image;
+}
+
+} // namespace
+
+// ---- up-down arrows -----------------------------------------------------------
+
+TfrmChooseFont::TUpDown::TUpDown(int min, int max, QWidget* parent)
+    : QWidget(parent), Min(min), Max(max), Pos(std::clamp(0, min, max))
+{
+    BtUp = new QToolButton(this);
+    BtDown = new QToolButton(this);
+    BtUp->setArrowType(Qt::UpArrow);
+    BtDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {BtUp, BtDown}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(BtUp, &QToolButton::clicked, this, [this] { Up(); });
+    connect(BtDown, &QToolButton::clicked, this, [this] { Down(); });
+}
+
+void TfrmChooseFont::TUpDown::resizeEvent(QResizeEvent*)
+{
+    // Upper arrow in the upper half, lower arrow in the rest.
+    const int half = height() / 2;
+    BtUp->setGeometry(0, 0, width(), half);
+    BtDown->setGeometry(0, half, width(), height() - half);
+}
+
+void TfrmChooseFont::TUpDown::SetPosition(int position)
+{
+    Pos = std::clamp(position, Min, Max);
+}
+
+void TfrmChooseFont::TUpDown::Up()
+{
+    SetPosition(Pos + 1);
+    if (OnClick)
+        OnClick();
+}
+
+void TfrmChooseFont::TUpDown::Down()
+{
+    SetPosition(Pos - 1);
+    if (OnClick)
+        OnClick();
+}
+
+// ---- the dialog -----------------------------------------------------------------
+
+TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Host(host)
+{
+    setWindowTitle("Font preview");
+    QFont windowFont("MS Sans Serif");
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    setFixedSize(513, 167);
+
+    cbFont = new TFamilyCombo(this, this);
+    cbFont->setGeometry(4, 6, 149, 19);
+    cbFont->setItemDelegate(new TFamilyRowDelegate(this));
+    cbHeight = new QComboBox(this);
+    cbHeight->setGeometry(156, 5, 45, 21);
+    ckBold = new QCheckBox("Bold", this);
+    ckBold->setGeometry(208, 7, 45, 17);
+    ckItalic = new QCheckBox("Italic", this);
+    ckItalic->setGeometry(261, 7, 44, 17);
+    labOffset = new QLabel("Offset :", this);
+    labOffset->move(312, 9);
+    udOffset = new TUpDown(-6, 8, this);
+    udOffset->setGeometry(359, 4, 16, 24);
+    labRight = new QLabel("Right :", this);
+    labRight->move(380, 9);
+    udRight = new TUpDown(0, 4, this);
+    udRight->setGeometry(423, 4, 16, 24);
+    btApply = new QPushButton("Apply", this);
+    btApply->setGeometry(446, 4, 63, 21);
+    btCancel = new QPushButton("Cancel", this);
+    btCancel->setGeometry(446, 28, 63, 21);
+    // No default button: Enter does not close the dialog, Esc cancels it.
+    btApply->setAutoDefault(false);
+    btCancel->setAutoDefault(false);
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(4, 32, 437, 132);
+    PaintBox1 = new TPaintBox(this, Panel1);
+    PaintBox1->setGeometry(2, 2, 433, 128);
+
+    // activated: only the user's choices, not the refilling of the lists.
+    connect(cbFont, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbFontChange(); });
+    connect(cbHeight, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbFontChange(); });
+    connect(ckBold, &QCheckBox::toggled, this, [this](bool) { ckBoldClick(); });
+    connect(ckItalic, &QCheckBox::toggled, this, [this](bool) { ckItalicClick(); });
+    udOffset->OnClick = [this] { udOffsetClick(); };
+    udRight->OnClick = [this] { udRightClick(); };
+    connect(btApply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+TfrmChooseFont::~TfrmChooseFont() = default;
+
+void TfrmChooseFont::FormCreate()
+{
+    InitFontMakerResources();
+    Mark = QImage(":/TRUETYPE").convertToFormat(QImage::Format_RGB32);
+    SetGlyphCount(190);
+
+    for (const std::string& name : FontFamilyNames()) {
+        const QString family = QString::fromStdString(name);
+        const TFamilyProbe probe = ProbeFontFamily(family);
+        if (probe.HasAnsi)
+            cbFont->addItem(family, probe.TrueType);
+    }
+    if (cbFont->count() > 0)
+        cbFont->setCurrentIndex(0);
+    FillHeights(cbFont->currentText());
+    if (cbHeight->count() > 0)
+        cbHeight->setCurrentIndex(0);
+
+    Font = TGlyphFont();
+    Font.Family = cbFont->currentText().toStdString();
+    Font.CellHeight = HeightFromText();
+
+    Codes[0] = 32;
+    for (int s = 1; s <= 95; ++s)
+        Codes[s] = static_cast<uint8_t>(s + 31);
+    for (int s = 96; s < MaxGlyphs; ++s)
+        Codes[s] = static_cast<uint8_t>(s + 65);
+
+    GlyphImages.fill(QImage());   // width 0 until rendered
+    udOffsetClick();
+    udRightClick();
+}
+
+void TfrmChooseFont::FormShow()
+{
+    Guarded([this] { RenderGlyphs(); });
+}
+
+void TfrmChooseFont::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;   // the window coming back from the task bar, not a new showing
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    FormShow();
+}
+
+void TfrmChooseFont::SetGlyphCount(int n)
+{
+    Count = n <= 190 ? std::max(n, 0) : MaxGlyphs;
+}
+
+TFamilyProbe TfrmChooseFont::ProbeFontFamily(const QString& name) const
+{
+    TFamilyProbe probe;
+    if (name.isEmpty())
+        return probe;
+    for (const TFontFace& face : FontFamilyFaces(name.toStdString())) {
+        if (face.Western) {
+            probe.HasAnsi = true;
+            probe.TrueType = face.Scalable;
+            break;
+        }
+    }
+    return probe;
+}
+
+void TfrmChooseFont::FillHeights(const QString& name)
+{
+    const QString remembered = cbHeight->currentText();
+    cbHeight->clear();
+    if (!name.isEmpty()) {
+        std::vector<int> heights;
+        for (const TFontFace& face : FontFamilyFaces(name.toStdString())) {
+            if (face.Scalable) {
+                heights.clear();
+                for (int h = 6; h <= 20; ++h)
+                    heights.push_back(h);
+                break;
+            }
+            if (face.CellHeight >= 6 && face.CellHeight <= 20
+                && std::find(heights.begin(), heights.end(), face.CellHeight) == heights.end())
+                heights.insert(std::upper_bound(heights.begin(), heights.end(), face.CellHeight),
+                               face.CellHeight);
+        }
+        for (int h : heights)
+            cbHeight->addItem(QString::number(h));
+    }
+    const int keep = cbHeight->findText(remembered, Qt::MatchExactly);
+    if (keep >= 0)
+        cbHeight->setCurrentIndex(keep);
+    else if (cbHeight->count() > 0)
+        cbHeight->setCurrentIndex(0);
+}
+
+int TfrmChooseFont::HeightFromText() const
+{
+    bool ok = false;
+    const int height = cbHeight->currentText().toInt(&ok);
+    return ok ? height : 6;
+}
+
+void TfrmChooseFont::RenderGlyphs()
+{
+    const int offset = udOffset->Position();
+    const int margin = udRight->Position();
+    try {
+        TRasterFont font(Font.Family, Font.CellHeight, Font.Bold, Font.Italic);
+        // Slots at or beyond the count keep what an earlier rendering left.
+        std::array<QImage, MaxGlyphs> glyphs = GlyphImages;
+        for (int i = 0; i < Count; ++i) {
+            const uint8_t c = Codes[i];
+            const int w = font.AdvanceWidth(c);
+            TMonoBitmap b(i < 2 ? w : 2 * w, GlyphRows);
+            font.DrawChar(c, b, 0, offset);
+            const TMonoBitmap s = b;
+
+            int left = -1, right = -1;
+            for (int x = 0; x < s.Width; ++x)
+                for (int y = 0; y < GlyphRows; ++y)
+                    if (s.GetInk(x, y)) {
+                        if (left < 0)
+                            left = x;
+                        right = x;
+                        break;
+                    }
+            if (left < 0) {
+                left = 0;
+                right = s.Width - 1;
+            }
+            // Ink on both edges, or none: the advance width as drawn;
+            // otherwise the ink alone.
+            if (left <= 0 && right >= b.Width - 1)
+                b = Columns(b, 0, w);
+            else
+                b = Columns(s, left, right - left + 1);
+            if (margin > 0)
+                b = Columns(b, 0, b.Width + margin);
+            glyphs[i] = ToImage(b);
+        }
+        GlyphImages = std::move(glyphs);
+        RenderedOk = true;
+    } catch (...) {
+        // Nothing of a font that could not be read is shown or applied.
+        for (int i = 0; i < Count; ++i)
+            GlyphImages[i] = QImage();
+        RenderedOk = false;
+        btApply->setEnabled(false);
+        throw;
+    }
+    btApply->setEnabled(true);
+}
+
+void TfrmChooseFont::Guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Host.ErrorBox(ErrorText(QString::fromStdString(e.what())));
+    } catch (...) {
+        Host.ErrorBox(ErrorText("Unexpected error while rendering the font"));
+    }
+}
+
+void TfrmChooseFont::RenderAndRepaint()
+{
+    Guarded([this] { RenderGlyphs(); });
+    PaintBox1->update();
+}
+
+void TfrmChooseFont::cbFontChange()
+{
+    const QString family = cbFont->currentText();
+    Font.Family = family.toStdString();
+    FillHeights(family);
+    Font.CellHeight = HeightFromText();
+    RenderAndRepaint();
+}
+
+void TfrmChooseFont::ckBoldClick()
+{
+    Font.Bold = ckBold->isChecked();
+    RenderAndRepaint();
+}
+
+void TfrmChooseFont::ckItalicClick()
+{
+    Font.Italic = ckItalic->isChecked();
+    RenderAndRepaint();
+}
+
+void TfrmChooseFont::udOffsetClick()
+{
+    labOffset->setText("Offset: " + QString::number(udOffset->Position()));
+    labOffset->adjustSize();
+    RenderAndRepaint();
+}
+
+void TfrmChooseFont::udRightClick()
+{
+    labRight->setText("Right: " + QString::number(udRight->Position()));
+    labRight->adjustSize();
+    RenderAndRepaint();
+}
+
+void TfrmChooseFont::cbFontDrawItem(QPainter& painter, const QRect& rect, int index, bool selected)
+{
+    const QPalette& palette = cbFont->palette();
+    const QColor background = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
+    const QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+    painter.fillRect(rect, background);
+    painter.setPen(text);
+    painter.setFont(font());
+    painter.drawText(QRect(rect.left() + 12, rect.top(), std::max(rect.width() - 12, 0), rect.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cbFont->itemText(index));
+    if (!cbFont->itemData(index).toBool() || Mark.isNull())
+        return;
+    // The mark's white is transparent: it takes the row's background.
+    QImage mark = Mark;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < mark.height(); ++y)
+        for (int x = 0; x < mark.width(); ++x)
+            if ((mark.pixel(x, y) & 0xFFFFFF) == (white & 0xFFFFFF))
+                mark.setPixel(x, y, background.rgb());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(rect.left() + 1, rect.top() + 1, 11, 11), mark);
+}
+
+void TfrmChooseFont::PaintBox1Paint(QPainter& painter)
+{
+    int x = 6, y = 6;
+    for (int i = 0; i < Count; ++i) {
+        if (i > 1 && (i - 1) % 32 == 0) {
+            y += 20;
+            x = 6;
+        }
+        const QImage& glyph = GlyphImages[i];
+        if (!glyph.isNull())
+            painter.drawImage(x, y, glyph);
+        x += glyph.width() + 3;
+    }
+}
+
+// ---- applying the glyphs ----------------------------------------------------------
+
+void ApplyGlyphs(const TfrmChooseFont& dialog, const std::vector<TResource*>& entries,
+                 const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource)
+{
+    if (!dialog.GlyphsValid())
+        return;
+    const size_t count = std::min<size_t>(entries.size(), static_cast<size_t>(dialog.GlyphCount()));
+    for (size_t i = 0; i < count; ++i) {
+        TResource* entry = entries[i];
+        if (!entry || entry->GetKind() != KIND_IMAGE)
+            continue;
+        if (auto* bitmap = dynamic_cast<TGraphicResource*>(entry))
+            bitmapToResource(bitmap, dialog.Glyphs()[i]);
+    }
+}
+
+bool ExecFontMaker(TfrmChooseFont& dialog, TDialogHost& host, const std::vector<TResource*>& entries,
+                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource)
+{
+    dialog.SetGlyphCount(static_cast<int>(std::min<size_t>(entries.size(), INT_MAX)));
+    if (host.ExecDialog(dialog) != QDialog::Accepted || !dialog.GlyphsValid())
+        return false;
+    ApplyGlyphs(dialog, entries, bitmapToResource);
+    return true;
+}

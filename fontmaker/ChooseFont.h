@@ -1,0 +1,142 @@
+#pragma once
+// The font maker: the dialog "Font preview", which renders one glyph bitmap
+// per character from an installed font, and the step that applies those
+// glyphs to the bitmaps of the list the main window shows.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QToolButton;
+class TDialogHost;
+class TGraphicResource;
+class TResource;
+
+// The font the glyphs are drawn with.
+struct TGlyphFont {
+    std::string Family;      // UTF-8
+    int CellHeight = 6;      // whole character cell, in pixels
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// Answer of ProbeFontFamily.
+struct TFamilyProbe {
+    bool HasAnsi = false;    // the family has a face with the Western character set
+    bool TrueType = false;   // that face is scalable
+};
+
+class TfrmChooseFont : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxGlyphs = 191;
+    static constexpr int GlyphRows = 16;
+
+    // Up-down arrows without an edit box: a position between Min and Max,
+    // no wrap-around; OnClick runs after each click on an arrow.
+    class TUpDown : public QWidget {
+    public:
+        TUpDown(int min, int max, QWidget* parent);
+        int Position() const { return Pos; }
+        void SetPosition(int position);    // brought into range; OnClick does not run
+        void Up();                         // as a click on the upper arrow
+        void Down();                       // as a click on the lower arrow
+        std::function<void()> OnClick;
+
+    protected:
+        void resizeEvent(QResizeEvent* event) override;
+
+    private:
+        int Min, Max, Pos;
+        QToolButton* BtUp;
+        QToolButton* BtDown;
+    };
+
+    // Errors met in the dialog's handlers (a font file that cannot be read)
+    // go to host's error box.
+    explicit TfrmChooseFont(TDialogHost& host, QWidget* parent = nullptr);
+    ~TfrmChooseFont() override;
+
+    void SetGlyphCount(int n);
+    int GlyphCount() const { return Count; }
+    const std::array<uint8_t, MaxGlyphs>& GlyphCodes() const { return Codes; }
+    // Slot i: 16 rows, ink black, background pure white, two colours only.
+    // A glyph of width 0 is a null image.
+    const std::array<QImage, MaxGlyphs>& Glyphs() const { return GlyphImages; }
+    const TGlyphFont& GlyphFont() const { return Font; }
+    const QImage& TrueTypeMark() const { return Mark; }
+    // False while the last rendering failed: Apply stays disabled, so glyphs
+    // of a font that could not be read are never applied.
+    bool GlyphsValid() const { return RenderedOk; }
+
+    TFamilyProbe ProbeFontFamily(const QString& name) const;
+    void FillHeights(const QString& name);
+    void RenderGlyphs();
+
+    // Handlers. Those that render catch every error and report it.
+    void cbFontChange();
+    void ckBoldClick();
+    void ckItalicClick();
+    void udOffsetClick();
+    void udRightClick();
+    void cbFontDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
+    void PaintBox1Paint(QPainter& painter);
+
+    // Controls, named as the handlers refer to them.
+    QComboBox* cbFont;
+    QComboBox* cbHeight;
+    QCheckBox* ckBold;
+    QCheckBox* ckItalic;
+    QLabel* labOffset;
+    TUpDown* udOffset;
+    QLabel* labRight;
+    TUpDown* udRight;
+    QPushButton* btApply;
+    QPushButton* btCancel;
+    QFrame* Panel1;
+    QWidget* PaintBox1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void RenderAndRepaint();
+    // Runs a handler's work; an error goes to the error box.
+    void Guarded(const std::function<void()>& work);
+    int HeightFromText() const;
+
+    TDialogHost& Host;
+    int Count = 190;
+    std::array<uint8_t, MaxGlyphs> Codes{};
+    std::array<QImage, MaxGlyphs> GlyphImages;
+    TGlyphFont Font;
+    QImage Mark;
+    bool RenderedOk = true;
+};
+
+// The apply step of the font maker. entries are the lines of the list as
+// shown, in order, nullptr for a line without a resource. Entry i receives
+// glyph i through bitmapToResource when it is a bitmap and i is below the
+// dialog's GlyphCount; every other entry is passed over but keeps its position.
+void ApplyGlyphs(const TfrmChooseFont& dialog, const std::vector<TResource*>& entries,
+                 const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource);
+
+// The whole command: sets the glyph count to the number of entries, shows the
+// dialog through host and, on Apply, applies the glyphs. True when applied
+// (the list then wants refreshing), false on Cancel (nothing changed).
+bool ExecFontMaker(TfrmChooseFont& dialog, TDialogHost& host, const std::vector<TResource*>& entries,
+                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource);
