@@ -38,8 +38,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        Form->cbFontDrawItem(*painter, option.rect, index.row(),
-                             (option.state & QStyle::State_Selected) != 0);
+        try {
+            Form->cbFontDrawItem(*painter, option.rect, index.row(),
+                                 (option.state & QStyle::State_Selected) != 0);
+        } catch (...) {
+            // Only an exhausted memory can end up here; the next paint tries again.
+        }
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -69,7 +73,11 @@ protected:
             return;
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                     QStyle::SC_ComboBoxEditField, this);
-        Form->cbFontDrawItem(painter, field, currentIndex(), hasFocus());
+        try {
+            Form->cbFontDrawItem(painter, field, currentIndex(), hasFocus());
+        } catch (...) {
+            // As for the rows: the next paint tries again.
+        }
     }
 
 private:
@@ -220,12 +228,15 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     PaintBox1->setGeometry(2, 2, 433, 128);
 
     // activated: only the user's choices, not the refilling of the lists.
-    connect(cbFont, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbFontChange(); });
-    connect(cbHeight, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbFontChange(); });
-    connect(ckBold, &QCheckBox::toggled, this, [this](bool) { ckBoldClick(); });
-    connect(ckItalic, &QCheckBox::toggled, this, [this](bool) { ckItalicClick(); });
-    udOffset->OnClick = [this] { udOffsetClick(); };
-    udRight->OnClick = [this] { udRightClick(); };
+    // Every handler runs guarded: nothing may leave an event handler.
+    connect(cbFont, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { Guarded([this] { cbFontChange(); }); });
+    connect(cbHeight, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { Guarded([this] { cbFontChange(); }); });
+    connect(ckBold, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { ckBoldClick(); }); });
+    connect(ckItalic, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { ckItalicClick(); }); });
+    udOffset->OnClick = [this] { Guarded([this] { udOffsetClick(); }); };
+    udRight->OnClick = [this] { Guarded([this] { udRightClick(); }); };
     connect(btApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
