@@ -21,10 +21,12 @@
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "editor/About.h"
 #include "editor/Cp1252.h"
@@ -86,6 +88,16 @@ QLabel* PlainLabel(QWidget* parent, const char* name, const QString& text, int x
     label->adjustSize();
     return label;
 }
+
+// Lines of mcListe are 13 pixels high, whatever the style would make them.
+class TLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
+    }
+};
 
 QWidget* ContentPanel(QWidget* parent, const char* name)
 {
@@ -357,6 +369,7 @@ void TfrmMainForm::BuildControls()
     mcListe->setUniformItemSizes(true);
     mcListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mcListe->setTextElideMode(Qt::ElideNone);
+    mcListe->setItemDelegate(new TLineDelegate(mcListe));
 
     Label1 = PlainLabel(c, "Label1", "Filter:", 117, 16);
 
@@ -678,42 +691,78 @@ void TfrmMainForm::Quitter1Click()
 
 QString TfrmMainForm::ListItemLabel(const TResource* resource) const
 {
-    QString label = resource->Modified ? "*" : "";
+    const char* mark = resource->Modified ? "*" : "";
     const uint8_t kind = resource->GetKind();
     if (Prefs.DisplayNames && kind == KIND_IMAGE) {
         const auto* graphic = static_cast<const TGraphicResource*>(resource);
         if (!graphic->DisplayName.empty())
-            return label + StoreText(graphic->DisplayName);
+            return mark + StoreText(graphic->DisplayName);
     }
-    label += QString::asprintf("%03u - ", static_cast<unsigned>(resource->Id));
+    // Built in a plain buffer: a rebuild labels two thousand lines at a time.
+    char label[64];
+    const unsigned id = static_cast<unsigned>(resource->Id);
+    int length;
     switch (kind) {
     case KIND_IMAGE:
-        return label + "image";
+        length = std::snprintf(label, sizeof label, "%s%03u - image", mark, id);
+        break;
     case KIND_TEXT:
-        return label + "text";
+        length = std::snprintf(label, sizeof label, "%s%03u - text", mark, id);
+        break;
     case KIND_LIST:
-        return label + "list: " + QString::number(static_cast<const TListResource*>(resource)->ChildCount());
+        length = std::snprintf(label, sizeof label, "%s%03u - list: %u", mark, id,
+                               static_cast<unsigned>(static_cast<const TListResource*>(resource)->ChildCount()));
+        break;
     default:
         if (resource->TypeCode == TYPE_DATA)
-            return label + "data";
-        if (resource->TypeCode == TYPE_EMPTY)
-            return label;
-        return label + QString::number(resource->TypeCode);
+            length = std::snprintf(label, sizeof label, "%s%03u - data", mark, id);
+        else if (resource->TypeCode == TYPE_EMPTY)
+            length = std::snprintf(label, sizeof label, "%s%03u - ", mark, id);
+        else
+            length = std::snprintf(label, sizeof label, "%s%03u - %u", mark, id,
+                                   static_cast<unsigned>(resource->TypeCode));
+        break;
     }
+    return QString::fromLatin1(label, std::clamp(length, 0, int(sizeof label) - 1));
 }
 
 void TfrmMainForm::AddLine(const QString& text, TResource* resource)
 {
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(resource)));
-    item->setSizeHint(QSize(0, 13));
-    mcListe->addItem(item);
+    if (CollectingLines) {
+        PendingTexts.append(text);
+    } else {
+        mcListe->addItem(text);
+    }
+    LineObjects.push_back(resource);
+}
+
+void TfrmMainForm::FlushLines()
+{
+    // The list box's lines are reused and the missing ones added in one
+    // insertion: deleting and creating two thousand items, or adding them
+    // one by one, costs more than reading the resources they show.
+    CollectingLines = false;
+    QAbstractItemModel* model = mcListe->model();
+    const int old = mcListe->count();
+    const int count = int(PendingTexts.size());
+    const int kept = std::min(old, count);
+    {
+        const QSignalBlocker blocker(model);
+        for (int i = 0; i < kept; ++i)
+            mcListe->item(i)->setText(PendingTexts[i]);
+    }
+    if (kept > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(kept - 1, 0), {Qt::DisplayRole});
+    if (old > count)
+        model->removeRows(count, old - count);
+    else if (count > old)
+        mcListe->addItems(PendingTexts.mid(old));
+    PendingTexts.clear();
 }
 
 TResource* TfrmMainForm::LineResource(int row) const
 {
-    const QListWidgetItem* item = mcListe->item(row);
-    return item != nullptr ? static_cast<TResource*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    return row >= 0 && size_t(row) < LineObjects.size() ? LineObjects[size_t(row)] : nullptr;
 }
 
 int TfrmMainForm::SelectedIndex() const
@@ -762,7 +811,8 @@ void TfrmMainForm::RefreshList(bool clearSelection)
         const QSignalBlocker blocker(mcListe);
         mcListe->setUpdatesEnabled(false);
         const int position = mcFilter->currentIndex();
-        mcListe->clear();
+        LineObjects.clear();
+        CollectingLines = true;
         if (position <= 0) {
             if (CurrentList != nullptr) {
                 const uint32_t count = CurrentList->ChildCount();
@@ -783,10 +833,15 @@ void TfrmMainForm::RefreshList(bool clearSelection)
             sbParent->hide();
             Resource1->menuAction()->setEnabled(false);
         }
+        FlushLines();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
     SelectLine(remembered);
+    // A rebuilt list starts at its top, scrolled only as far as the selection needs.
+    mcListe->scrollToTop();
+    if (remembered >= 0 && remembered < mcListe->count())
+        mcListe->scrollToItem(mcListe->item(remembered));
     mcListeClick();
 }
 
@@ -876,7 +931,7 @@ void TfrmMainForm::mcListeClick()
         Delete2->setEnabled(row == mcListe->count() - 1);
     }
     PaintErrorReported = false;
-    mcPaint->Invalidate();
+    RepaintCanvas();
     ShowPreviewFrame();
     ShowResourceInfo();
     LastPaintColumn = -1;
@@ -968,6 +1023,11 @@ void TfrmMainForm::DrawCanvasNow()
         CurrentGraphic->DrawTo(surface, 0, 0, CanvasScale, Prefs.Grid, Prefs.ColorPOff, Prefs.ColorPOn);
     }
     mcPaint->repaint();
+}
+
+void TfrmMainForm::RepaintCanvas()
+{
+    mcPaint->Invalidate();
 }
 
 void TfrmMainForm::mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,

@@ -168,8 +168,11 @@ public:
     // ---- canvas and preview ----
     void MarkCurrentItem();
     void ShowPreviewFrame();
-    // Steps 8 of the painting: the whole bitmap onto the canvas, at once.
+    // Step 8 of the painting: the whole bitmap onto the canvas, at once.
     void DrawCanvasNow();
+    // "Repaint the canvas" for the commands that change the bitmap (paste,
+    // import, change size): redrawn from the grey up at the next paint.
+    void RepaintCanvas();
 
     // ---- file commands ----
     void ShowProgress(int32_t position, int32_t maximum);
@@ -304,6 +307,7 @@ private:
     void BuildMenus();
     void ConnectHandlers();
     void AddLine(const QString& text, TResource* resource);
+    void FlushLines();
     void ShowProgressWindow();
     void HideProgressWindow();
     // The window after a failed Open: nothing of the partly read tree is
@@ -321,6 +325,12 @@ private:
     bool FFileLoaded = false;
     bool Centred = false;
     bool PaintErrorReported = false;
+    // RefreshList gathers its lines and hands them to the list at once.
+    bool CollectingLines = false;
+    QStringList PendingTexts;
+    // The resource behind each line of mcListe (none for separators and
+    // "Res. not found"), kept beside the list box by AddLine.
+    std::vector<TResource*> LineObjects;
 
     friend class TPaintBox;
 };

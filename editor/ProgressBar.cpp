@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 
 TfrmProgress::TfrmProgress(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -26,6 +27,7 @@ void TfrmProgress::ShowCentred()
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     PaintedFill = -1;
+    SincePaint.invalidate();
     show();
     raise();
     repaint();
@@ -33,24 +35,23 @@ void TfrmProgress::ShowCentred()
 
 void TfrmProgress::SetProgress(int position, int maximum)
 {
-    ProgressBar1->setMaximum(maximum);
-    ProgressBar1->setValue(position);
-    if (!isVisible())
-        return;
-    // A file may report two thousand resources; repainting for each costs
-    // more than reading them. Repaint when the filled part grew by a pixel,
-    // at most about sixty times a second, and always at the end.
-    const int range = maximum - ProgressBar1->minimum();
-    const int fill = range > 0 ? int(qint64(position - ProgressBar1->minimum()) * ProgressBar1->width() / range)
-                               : 0;
+    FMaximum = maximum;
+    FPosition = position;
+    emit Progressed(position, maximum);
+    // A file may report two thousand resources, and QProgressBar repaints on
+    // every visible step of its own: that costs more than reading them. The
+    // bar takes the values when its filled part grew by a pixel, at most
+    // about sixty times a second, and always at the last position.
     const bool last = position >= maximum;
-    if (fill == PaintedFill && !last)
-        return;
-    if (!last && SincePaint.isValid() && SincePaint.elapsed() < 16)
+    const int fill = maximum > 0 ? int(qint64(position) * ProgressBar1->width() / maximum) : 0;
+    if (!last && (fill == PaintedFill || (SincePaint.isValid() && SincePaint.elapsed() < 16)))
         return;
     PaintedFill = fill;
     SincePaint.restart();
-    repaint();
+    ProgressBar1->setRange(0, std::max(maximum, 1));
+    ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+    if (isVisible())
+        repaint();
 }
 
 void TfrmProgress::closeEvent(QCloseEvent* event)

@@ -15,16 +15,25 @@ public:
     // Shows the window centred on the screen and paints it at once (the
     // command that follows keeps the thread until it ends).
     void ShowCentred();
-    // Sets the bar's maximum, then its position, and repaints when the bar's
-    // picture changed.
+    // Takes the maximum, then the position, and brings the bar up to date
+    // when its picture would change (at most about sixty times a second, and
+    // always for the last position), repainting the window at once.
     void SetProgress(int position, int maximum);
+    int Position() const { return FPosition; }
+    int Maximum() const { return FMaximum; }
 
     QProgressBar* ProgressBar1;
+
+signals:
+    // Every report, painted or not.
+    void Progressed(int position, int maximum);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int FPosition = 0;
+    int FMaximum = 100;
     int PaintedFill = -1;
     QElapsedTimer SincePaint;
 };

@@ -2,6 +2,7 @@
 // Shared pieces of the window tests: small resource files written byte by
 // byte in the file format, a scripted dialog host, and a window fixture.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>

@@ -88,12 +88,14 @@ TEST_F(FileCommandsTest, RoadFromOpenToExit)
 TEST_F(FileCommandsTest, ProgressRunsOverTheTopLevelResources)
 {
     TfrmMainForm& w = Create();
-    std::vector<int> positions;
-    QProgressBar* bar = w.ProgressWindow()->ProgressBar1;
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) { positions.push_back(v); });
+    std::vector<std::pair<int, int>> reports;
+    TfrmProgress* progress = w.ProgressWindow();
+    QObject::connect(progress, &TfrmProgress::Progressed, progress,
+                     [&](int position, int maximum) { reports.emplace_back(position, maximum); });
     OpenFile({Text(1, "a"), Text(2, "b"), List(3, {Text(1, "c"), Text(2, "d")}), Text(4, "e")});
-    EXPECT_EQ(bar->maximum(), 4);
-    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(progress->ProgressBar1->maximum(), 4);
+    EXPECT_EQ(progress->ProgressBar1->value(), 4);
     EXPECT_FALSE(w.ProgressWindow()->isVisible());
     EXPECT_EQ(w.ProgressWindow()->windowTitle(), "Processing, please wait...");
 }

@@ -1,0 +1,210 @@
+// The main window's own costs, offscreen:
+// - RefreshList of the "All" view of a root of 2048 entries and of a filter
+//   view of 2048 entries (goal: under 20 ms each);
+// - one painting step on a 128 x 40 bitmap, the mouse handling from the cell
+//   test to the "*" mark, the canvas shown at once (goal: under 2 ms);
+// - File > Open of the 16 MiB file through the window, progress reports
+//   included, against LoadFromFile alone (goal: within 1.2 times).
+//
+//   build/bench/bench_window
+#include <QApplication>
+#include <QListWidget>
+#include <QComboBox>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "editor/MainForm.h"
+#include "editor/ProgressBar.h"
+#include "store/Firmware.h"
+
+namespace {
+
+const std::string kFolder = "/tmp/orvek-bench-window";
+const std::string kResourceFile = kFolder + "/bench.bin";
+const std::string kSettingsFile = kFolder + "/OrvekResEdit.ini";
+const std::string kNoFilterSettingsFile = kFolder + "/NoFilters.ini";
+
+class TBenchDialogs : public TDialogHost {
+public:
+    QString FileToOpen;
+    bool OpenFile(const TFileDialogSpec&, QString& fileName) override
+    {
+        fileName = FileToOpen;
+        return true;
+    }
+    bool SaveFile(const TFileDialogSpec&, QString&) override { return false; }
+    bool BrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    bool ChooseColour(uint32_t&) override { return false; }
+    void ErrorBox(const QString& text) override
+    {
+        std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());
+        std::abort();
+    }
+    void NoticeBox(const QString&) override {}
+    bool AskYesNo(const QString&) override { return true; }
+    int ExecDialog(QDialog&) override { return 0; }
+};
+
+std::unique_ptr<TGraphicResource> Bitmap(uint32_t id, uint32_t seed)
+{
+    auto g = std::make_unique<TGraphicResource>(id, TYPE_IMAGE);
+    g->Resize(128, 40);
+    for (uint32_t x = 0; x < 128; ++x)
+        for (uint32_t y = 0; y < 40; ++y)
+            g->SetPixel(x, y, ((x * 7 + y * 13 + seed) % 5) == 0);
+    return g;
+}
+
+// About 16 MiB: 2048 top-level entries, bitmaps of 128 x 40, data items of
+// 12000 bytes and lists of 15 bitmaps, version 1.002-3.004.
+void MakeFiles()
+{
+    if (::access(kResourceFile.c_str(), F_OK) != 0) {
+        (void)std::system(("mkdir -p " + kFolder).c_str());
+        TFirmware fw;
+        for (uint32_t i = 1; i <= 2048; ++i) {
+            if (i % 4 == 0) {
+                fw.AppendChild(Bitmap(i, i));
+            } else if (i % 4 == 1) {
+                auto d = std::make_unique<TSingleResource>(i, TYPE_DATA);
+                for (uint32_t k = 0; k < 12000; ++k)
+                    d->Body.AppendByte(static_cast<uint8_t>(k * 31 + i));
+                fw.AppendChild(std::move(d));
+            } else {
+                auto list = std::make_unique<TListResource>(i, TYPE_LIST);
+                for (uint32_t k = 1; k <= 15; ++k)
+                    list->AppendChild(Bitmap(k, i + k));
+                fw.AppendChild(std::move(list));
+            }
+        }
+        const char trailer[] = "Version\x01\x00\x02\x00\x03\x00\x04\x00";
+        for (int k = 0; k < 15; ++k)
+            fw.Trailer.AppendByte(static_cast<uint8_t>(trailer[k]));
+        fw.SaveToFile(kResourceFile);
+    }
+    // One filter of 2048 bitmaps: the lists of 15 bitmaps expanded with a
+    // star (136 of them) and 8 top-level bitmaps; star entries keep the value
+    // under the 2047 characters the settings reader takes.
+    std::ofstream ini(kSettingsFile, std::ios::trunc);
+    ini << "[1.002-3.004]\r\nBig=Frames: 4,8,12,16,20,24,28,32";
+    int lists = 0;
+    for (int i = 2; lists < 136; ++i)
+        if (i % 4 == 2 || i % 4 == 3) {
+            ini << "," << i << "-*";
+            ++lists;
+        }
+    ini << "\r\n";
+    std::ofstream none(kNoFilterSettingsFile, std::ios::trunc);
+    none << "[General]\r\n";
+}
+
+struct TOpenedWindow {
+    TBenchDialogs Dialogs;
+    TfrmMainForm Form;
+    explicit TOpenedWindow(const std::string& settings = kSettingsFile)
+        : Form(&Dialogs, QString::fromStdString(settings))
+    {
+        MakeFiles();
+        Form.show();
+        Dialogs.FileToOpen = QString::fromStdString(kResourceFile);
+        Form.Ouvrir1Click();
+    }
+};
+
+void BM_RefreshList_All2048(benchmark::State& state)
+{
+    TOpenedWindow w;
+    for (auto _ : state) {
+        w.Form.RefreshList(true);
+        benchmark::DoNotOptimize(w.Form.mcListe->count());
+    }
+    if (w.Form.mcListe->count() != 2048)
+        state.SkipWithError("the view does not hold 2048 lines");
+}
+
+void BM_RefreshList_Filter2048(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcFilter->setCurrentIndex(1);
+    w.Form.mcFilterChange();
+    for (auto _ : state) {
+        w.Form.RefreshList(true);
+        benchmark::DoNotOptimize(w.Form.mcListe->count());
+    }
+    if (w.Form.mcListe->count() != 2048 || w.Form.PreviewFrames.size() != 2048)
+        state.SkipWithError("the filter view does not hold 2048 bitmaps");
+}
+
+// Every step enters a new cell, so each one does the whole work: the pixel,
+// the whole bitmap onto the canvas and onto the screen, the mark.
+void BM_PaintStep_128x40(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcListe->setCurrentRow(3);  // entry 004, a 128 x 40 bitmap
+    if (w.Form.CurrentGraphic == nullptr || w.Form.CurrentGraphic->Width != 128) {
+        state.SkipWithError("no 128 x 40 bitmap selected");
+        return;
+    }
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const int x = (step % 128) * 5 + 2;
+        const int y = ((step / 128) % 34) * 5 + 2;
+        const Qt::MouseButtons button = (step / (128 * 34)) % 2 ? Qt::RightButton : Qt::LeftButton;
+        w.Form.mcPaintMouseMove(button, Qt::NoModifier, x, y);
+        ++step;
+    }
+}
+
+// Open as the user runs it: the dialog's answer, the progress window, the
+// tree, the filters of the version, the list of the top level.
+void BM_Open_Window(benchmark::State& state, const std::string& settings)
+{
+    TOpenedWindow w(settings);
+    for (auto _ : state) {
+        w.Form.Ouvrir1Click();
+        benchmark::DoNotOptimize(w.Form.mcListe->count());
+    }
+    if (w.Form.mcListe->count() != 2048)
+        state.SkipWithError("the file did not open");
+}
+
+// The same reuse of one TFirmware as the window: each load first discards
+// the tree of the one before.
+void BM_LoadFromFile(benchmark::State& state)
+{
+    MakeFiles();
+    TFirmware fw;
+    for (auto _ : state) {
+        fw.LoadFromFile(kResourceFile);
+        benchmark::DoNotOptimize(fw.ChildCount());
+    }
+}
+
+BENCHMARK(BM_RefreshList_All2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshList_Filter2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStep_128x40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open_Window, no_filters, kNoFilterSettingsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open_Window, filter_of_2048, kSettingsFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Orvek Resource Editor");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
