@@ -41,6 +41,7 @@ const char* const NotFoundLine = "Res. not found";
 const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 
 const QRgb CanvasGrey = qRgb(128, 128, 128);
+const int MaxShownText = 4096;
 
 // The window font stands in for "MS Sans Serif" 11 pixels, the hex dump's
 // for "Lucida Console" 13 pixels; the first installed family of each list wins.
@@ -905,8 +906,12 @@ void TfrmMainForm::mcListeClick()
             mcDonnes->clear();
         }
         if (kind == KIND_TEXT) {
-            const QString text = Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText());
-            // A stored text longer than the box allows is still shown whole.
+            // A stored text longer than the box allows is still shown whole,
+            // up to a length no real text reaches: a damaged file may hold
+            // megabytes here, which the edit box would take seconds to lay
+            // out, and a change keeps only the first 31 characters anyway.
+            const QString text =
+                Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText()).left(MaxShownText);
             mcEdit->setMaxLength(std::max<int>(31, int(text.size())));
             mcEdit->setText(text);
             mcEdit->setCursorPosition(0);

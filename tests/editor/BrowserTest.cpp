@@ -192,6 +192,16 @@ TEST_F(BrowserTest, LongStoredTextIsShownWholeAndCutAtTheFirstChange)
     EXPECT_EQ(w.mcEdit->text().size(), 39);
 }
 
+TEST_F(BrowserTest, AHugeTextFromADamagedFileIsShownOnlyInPart)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Text(1, std::string(1 << 20, 'a'))});
+    SelectRow(0);
+    EXPECT_EQ(w.mcEdit->text().size(), 4096);
+    EXPECT_EQ(Panel(3), " Length: 100001");
+    EXPECT_FALSE(w.ResourceFile.GetChild(0)->Modified);
+}
+
 TEST_F(BrowserTest, TypedCharactersGoThroughCodePage1252)
 {
     TfrmMainForm& w = Create();

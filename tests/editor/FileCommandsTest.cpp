@@ -155,6 +155,29 @@ TEST_F(FileCommandsTest, AFailedOpenAfterAGoodOneLeavesNothingToShowOrSave)
     EXPECT_TRUE(w.mcFilter->isEnabled());
 }
 
+TEST_F(FileCommandsTest, PlaybackDoesNotOutliveTheTreeItShows)
+{
+    WriteText(SettingsPath(), WorkedSection);
+    TfrmMainForm& w = Create();
+    OpenFile(WorkedExample());
+    ChooseFilter(3);
+    w.mcPlay->click();
+    ASSERT_TRUE(w.Timer1->isActive());
+    // While the error box is up, the event loop runs: no tick may reach the
+    // frames of the discarded tree.
+    bool playingAtBox = true;
+    Dialogs.OnErrorBox = [&] {
+        playingAtBox = w.Timer1->isActive();
+        QTest::qWait(400);
+    };
+    Dialogs.OpenAnswers.push_back(Path("missing.bin"));
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_FALSE(playingAtBox);
+    EXPECT_TRUE(w.PreviewFrames.empty());
+    EXPECT_EQ(w.mcPreview->size(), QSize(0, 0));
+}
+
 TEST_F(FileCommandsTest, CancellingOpenChangesNothing)
 {
     WriteText(SettingsPath(), WorkedSection);
