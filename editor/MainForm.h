@@ -176,6 +176,10 @@ public:
 
     // ---- file commands ----
     void ShowProgress(int32_t position, int32_t maximum);
+    // The progress window of the long commands: shown centred and painted at
+    // once; hidden again by the command however it ends (ShowError hides it too).
+    void ShowProgressWindow();
+    void HideProgressWindow();
     // True from the first successful Open until an Open fails.
     bool FileLoaded() const { return FFileLoaded; }
 
@@ -308,8 +312,6 @@ private:
     void ConnectHandlers();
     void AddLine(const QString& text, TResource* resource);
     void FlushLines();
-    void ShowProgressWindow();
-    void HideProgressWindow();
     // The window after a failed Open: nothing of the partly read tree is
     // shown or can be saved.
     void ShowNoFile();
