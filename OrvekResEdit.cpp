@@ -5,8 +5,11 @@
 #include <QIcon>
 
 #include "editor/About.h"
+#include "editor/ChangeBitmapSize.h"
+#include "editor/EditPrefs.h"
 #include "editor/MainForm.h"
 #include "editor/ProgressBar.h"
+#include "fontmaker/ChooseFont.h"
 
 int main(int argc, char** argv)
 {
@@ -18,13 +21,16 @@ int main(int argc, char** argv)
     // the program ends.
     TfrmMainForm frmMainForm;
     QApplication::setWindowIcon(frmMainForm.windowIcon());
-    // TfrmChangeBitmapSize frmChangeBitmapSize;   (bitmap size dialog, joins here)
-    // TfrmChooseFont frmChooseFont;               (font maker, joins here)
+    TfrmChangeBitmapSize frmChangeBitmapSize(&frmMainForm);
+    frmMainForm.AttachChangeSizeWindow(&frmChangeBitmapSize);
+    TfrmChooseFont frmChooseFont(frmMainForm.Dialogs(), &frmMainForm);
+    frmMainForm.AttachChooseFontWindow(&frmChooseFont);
     TfrmProgress frmProgress(&frmMainForm);
     frmMainForm.AttachProgressWindow(&frmProgress);
     TfrmAbout frmAbout(&frmMainForm);
     frmMainForm.AttachAboutWindow(&frmAbout);
-    // TfrmEditPrefs frmEditPrefs;                 (options dialog, joins here)
+    TfrmEditPrefs frmEditPrefs(frmMainForm.Dialogs(), &frmMainForm);
+    frmMainForm.AttachEditPrefsWindow(&frmEditPrefs);
 
     frmMainForm.show();
     return app.exec();

@@ -8,26 +8,10 @@
 #include <QImageWriter>
 #include <algorithm>
 
+#include "editor/Cp1252.h"
 #include "store/StoreError.h"
 
 namespace {
-
-// Display names are 8-bit text of the settings file, in the Windows Western
-// code page. Only 0x80-0x9F differ from Latin-1; the holes stay C1 controls
-// and are replaced like every other control character.
-QString DecodeCp1252(const std::string& text)
-{
-    static const char16_t High[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString result;
-    result.reserve(static_cast<qsizetype>(text.size()));
-    for (unsigned char c : text)
-        result.append(c >= 0x80 && c < 0xA0 ? QChar(High[c - 0x80]) : QChar(c));
-    return result;
-}
 
 bool UnfitForFileName(QChar c)
 {
@@ -147,7 +131,7 @@ QImage ResourceToImage(const TGraphicResource* resource)
 QString BitmapFileName(const TGraphicResource* resource, bool useNames)
 {
     if (useNames && !resource->DisplayName.empty()) {
-        QString name = DecodeCp1252(resource->DisplayName);
+        QString name = Cp1252ToQString(resource->DisplayName);
         for (QChar& c : name)
             if (UnfitForFileName(c))
                 c = QLatin1Char('_');

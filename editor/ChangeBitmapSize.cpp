@@ -10,45 +10,6 @@
 #include "editor/DialogHost.h"
 #include "store/Resource.h"
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent), Up(new QToolButton(this)), Down(new QToolButton(this))
-{
-    Up->setObjectName(QStringLiteral("Up"));
-    Down->setObjectName(QStringLiteral("Down"));
-    for (QToolButton* b : {Up, Down}) {
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);  // the dialog's OK keeps the focus
-    }
-    Up->setArrowType(Qt::UpArrow);
-    Down->setArrowType(Qt::DownArrow);
-    connect(Up, &QToolButton::clicked, this, [this] { Step(+1); });
-    connect(Down, &QToolButton::clicked, this, [this] { Step(-1); });
-}
-
-void TUpDown::resizeEvent(QResizeEvent*)
-{
-    const int half = height() / 2;
-    Up->setGeometry(0, 0, width(), half);
-    Down->setGeometry(0, half, width(), height() - half);
-}
-
-void TUpDown::SetRange(int minimum, int maximum)
-{
-    Min = minimum;
-    Max = std::max(minimum, maximum);
-    SetPosition(Pos);
-}
-
-void TUpDown::SetPosition(int position)
-{
-    Pos = std::clamp(position, Min, Max);
-}
-
-void TUpDown::Step(int delta)
-{
-    SetPosition(Pos + delta);
-    emit Click();
-}
-
 namespace {
 
 int ToRange(uint32_t value)
@@ -94,8 +55,8 @@ TfrmChangeBitmapSize::TfrmChangeBitmapSize(QWidget* parent)
     mcCancel->setAutoDefault(false);
     connect(mcOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(mcCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(udWidth, &TUpDown::Click, this, &TfrmChangeBitmapSize::udWidthClick);
-    connect(udHeight, &TUpDown::Click, this, &TfrmChangeBitmapSize::udWidthClick);
+    connect(udWidth, &TUpDown::Clicked, this, &TfrmChangeBitmapSize::udWidthClick);
+    connect(udHeight, &TUpDown::Clicked, this, &TfrmChangeBitmapSize::udWidthClick);
     UpdateLabels();
 }
 

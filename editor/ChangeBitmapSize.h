@@ -4,43 +4,13 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "editor/UpDown.h"
+
 class QLabel;
 class QPushButton;
 class QToolButton;
 class TDialogHost;
 class TGraphicResource;
-
-// Up-down arrows without an edit box: the value lives here and is shown by a
-// label of the owner. No wrap-around at either end.
-class TUpDown : public QWidget {
-    Q_OBJECT
-public:
-    explicit TUpDown(QWidget* parent = nullptr);
-    void SetRange(int minimum, int maximum);
-    int Minimum() const { return Min; }
-    int Maximum() const { return Max; }
-    int Position() const { return Pos; }
-    // Values outside the range are brought into it.
-    void SetPosition(int position);
-    QToolButton* UpButton() const { return Up; }
-    QToolButton* DownButton() const { return Down; }
-
-signals:
-    // Emitted after every click on either arrow, also at the end of the range.
-    void Click();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void Step(int delta);
-
-    QToolButton* Up;
-    QToolButton* Down;
-    int Min = 0;
-    int Max = 100;
-    int Pos = 0;
-};
 
 class TfrmChangeBitmapSize : public QDialog {
     Q_OBJECT

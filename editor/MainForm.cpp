@@ -28,9 +28,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "editor/About.h"
+#include "editor/BitmapExchange.h"
+#include "editor/ChangeBitmapSize.h"
 #include "editor/Cp1252.h"
+#include "editor/EditPrefs.h"
 #include "editor/ProgressBar.h"
+#include "fontmaker/ChooseFont.h"
 
 namespace {
 
@@ -199,40 +206,6 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     Owner->Guarded([&] { Owner->mcPaintMouseMove(buttons, modifiers, x, y); });
-}
-
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
-{
-    btUp = new QToolButton(this);
-    btUp->setObjectName("btUp");
-    btUp->setArrowType(Qt::UpArrow);
-    btUp->setAutoRepeat(true);
-    btUp->setFocusPolicy(Qt::NoFocus);
-    btDown = new QToolButton(this);
-    btDown->setObjectName("btDown");
-    btDown->setArrowType(Qt::DownArrow);
-    btDown->setAutoRepeat(true);
-    btDown->setFocusPolicy(Qt::NoFocus);
-    connect(btUp, &QToolButton::clicked, this, [this] { Click(true); });
-    connect(btDown, &QToolButton::clicked, this, [this] { Click(false); });
-}
-
-void TUpDown::SetRange(int minimum, int maximum)
-{
-    Min = minimum;
-    Max = maximum;
-    SetPosition(FPosition);
-}
-
-void TUpDown::SetPosition(int position)
-{
-    FPosition = std::clamp(position, Min, Max);
-}
-
-void TUpDown::Click(bool up)
-{
-    SetPosition(up ? FPosition + Increment : FPosition - Increment);
-    emit Clicked(up);
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
@@ -414,8 +387,6 @@ void TfrmMainForm::BuildControls()
     mcUpDown = new TUpDown(c);
     mcUpDown->setObjectName("mcUpDown");
     mcUpDown->setGeometry(715, 11, 17, 24);
-    mcUpDown->btUp->setGeometry(0, 0, 17, 12);
-    mcUpDown->btDown->setGeometry(0, 12, 17, 12);
     mcUpDown->SetRange(50, 1000);
     mcUpDown->SetIncrement(10);
     mcUpDown->SetPosition(150);
@@ -590,6 +561,27 @@ TfrmAbout* TfrmMainForm::AboutWindow()
     if (frmAbout == nullptr)
         frmAbout = new TfrmAbout(this);
     return frmAbout;
+}
+
+TfrmChangeBitmapSize* TfrmMainForm::ChangeSizeWindow()
+{
+    if (frmChangeBitmapSize == nullptr)
+        frmChangeBitmapSize = new TfrmChangeBitmapSize(this);
+    return frmChangeBitmapSize;
+}
+
+TfrmChooseFont* TfrmMainForm::ChooseFontWindow()
+{
+    if (frmChooseFont == nullptr)
+        frmChooseFont = new TfrmChooseFont(*DialogHost, this);
+    return frmChooseFont;
+}
+
+TfrmEditPrefs* TfrmMainForm::EditPrefsWindow()
+{
+    if (frmEditPrefs == nullptr)
+        frmEditPrefs = new TfrmEditPrefs(*DialogHost, this);
+    return frmEditPrefs;
 }
 
 QString TfrmMainForm::ErrorBoxText(const QString& message)
@@ -1297,17 +1289,186 @@ void TfrmMainForm::SaveAsCommand()
 // the commands themselves are filled in with their dialogs.
 // ===========================================================================
 
-void TfrmMainForm::Exportall1Click() {}
-void TfrmMainForm::Importall1Click() {}
-void TfrmMainForm::Copy1Click() {}
-void TfrmMainForm::Paste1Click() {}
-void TfrmMainForm::Changesize1Click() {}
-void TfrmMainForm::Export1Click() {}
-void TfrmMainForm::Import1Click() {}
-void TfrmMainForm::Clear2Click() {}
-void TfrmMainForm::Delete2Click() {}
-void TfrmMainForm::Add2Click() {}
-void TfrmMainForm::Export2Click() {}
-void TfrmMainForm::Import2Click() {}
-void TfrmMainForm::Font1Click() {}
-void TfrmMainForm::Options() {}
+void TfrmMainForm::BitmapToResource(TGraphicResource* resource, const QImage& image)
+{
+    ::BitmapToResource(resource, image, Prefs.KeepSize);
+}
+
+void TfrmMainForm::Exportall1Click()
+{
+    Guarded([this] {
+        if (!FFileLoaded || !ChooseFolder(*DialogHost, ExportBitmapsFolderTitle))
+            return;
+        repaint();
+        ShowProgressWindow();
+        // An error stops the export; ShowError hides the progress window.
+        const int exported = ExportBitmaps(LineObjects, Prefs.UseNames,
+                                           [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+        HideProgressWindow();
+        DialogHost->NoticeBox(ExportCountMessage(exported));
+    });
+}
+
+void TfrmMainForm::Importall1Click()
+{
+    Guarded([this] {
+        if (!FFileLoaded || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
+            return;
+        repaint();
+        ShowProgressWindow();
+        TImportCounts counts;
+        try {
+            counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
+                                   [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+        } catch (...) {
+            // The bitmaps applied before the failing file stay applied: show
+            // their marks before the error box.
+            RepaintCanvas();
+            RefreshList(false);
+            throw;
+        }
+        RepaintCanvas();
+        RefreshList(false);
+        HideProgressWindow();
+        DialogHost->NoticeBox(ImportCountMessage(counts));
+    });
+}
+
+void TfrmMainForm::Copy1Click()
+{
+    Guarded([this] { CopyToClipBoard(CurrentGraphic, *QGuiApplication::clipboard()); });
+}
+
+void TfrmMainForm::Paste1Click()
+{
+    Guarded([this] {
+        if (PasteFromClipBoard(CurrentGraphic, *QGuiApplication::clipboard(), Prefs.KeepSize)) {
+            RepaintCanvas();
+            MarkCurrentItem();
+        }
+        ShowResourceInfo();
+    });
+}
+
+void TfrmMainForm::Changesize1Click()
+{
+    Guarded([this] {
+        if (CurrentGraphic == nullptr || !ChangeBitmapSize(*DialogHost, *ChangeSizeWindow(), CurrentGraphic))
+            return;
+        ShowResourceInfo();
+        RepaintCanvas();
+        MarkCurrentItem();
+    });
+}
+
+void TfrmMainForm::Export1Click()
+{
+    Guarded([this] {
+        if (CurrentGraphic != nullptr)
+            ExportBitmapCommand(*DialogHost, CurrentGraphic, Prefs.UseNames);
+    });
+}
+
+void TfrmMainForm::Import1Click()
+{
+    Guarded([this] {
+        if (CurrentGraphic != nullptr && ImportBitmapCommand(*DialogHost, CurrentGraphic, Prefs.KeepSize)) {
+            RepaintCanvas();
+            MarkCurrentItem();
+        }
+    });
+}
+
+int TfrmMainForm::ResourceCommandPosition() const
+{
+    // The commands act on the children of the list shown in the "All" view,
+    // where line p is child p; a filter view has no such correspondence.
+    if (!FFileLoaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+        return -1;
+    const int row = SelectedIndex();
+    return row >= 0 && LineResource(row) != nullptr ? row : -1;
+}
+
+void TfrmMainForm::Clear2Click()
+{
+    Guarded([this] {
+        const int p = ResourceCommandPosition();
+        if (p < 0)
+            return;
+        CurrentList->ClearChild(uint32_t(p));
+        RefreshList(false);
+        SelectLine(p);
+        mcListeClick();
+    });
+}
+
+void TfrmMainForm::Delete2Click()
+{
+    Guarded([this] {
+        const int p = ResourceCommandPosition();
+        if (p < 0 || p != mcListe->count() - 1)
+            return;  // only the last line can go, so the others keep their Ids
+        CurrentList->RemoveChild(uint32_t(p));
+        RefreshList(false);
+    });
+}
+
+void TfrmMainForm::Add2Click()
+{
+    Guarded([this] {
+        if (!FFileLoaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+            return;
+        CurrentList->AddChild();
+        RefreshList(false);
+        SelectLine(mcListe->count() - 1);
+        mcListeClick();
+    });
+}
+
+void TfrmMainForm::Export2Click()
+{
+    Guarded([this] {
+        const int p = ResourceCommandPosition();
+        if (p < 0 || !ChooseFolder(*DialogHost, ExportResourceFolderTitle))
+            return;
+        CurrentList->ExportChild(uint32_t(p));
+        DialogHost->NoticeBox(ResourceExportedNotice);
+    });
+}
+
+void TfrmMainForm::Import2Click()
+{
+    Guarded([this] {
+        QString fileName;
+        if (ResourceCommandPosition() < 0 || !DialogHost->OpenFile(ExchangeFileDialogSpec(), fileName))
+            return;
+        const int p = ResourceCommandPosition();
+        if (p < 0)
+            return;
+        CurrentList->ImportChild(uint32_t(p), NativeName(fileName));
+        RefreshList(false);
+        SelectLine(p);
+        mcListeClick();
+    });
+}
+
+void TfrmMainForm::Font1Click()
+{
+    Guarded([this] {
+        if (!Font1->isEnabled())
+            return;
+        const bool applied =
+            ExecFontMaker(*ChooseFontWindow(), *DialogHost, LineObjects,
+                          [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
+        if (applied)
+            RefreshList(false);
+    });
+}
+
+void TfrmMainForm::Options()
+{
+    Guarded([this] {
+        if (EditOptions(*DialogHost, *EditPrefsWindow(), Prefs, NativeName(SettingsFileName)))
+            RefreshList(false);
+    });
+}

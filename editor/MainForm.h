@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/DialogHost.h"
+#include "editor/UpDown.h"
 #include "filters/ResFilter.h"
 #include "platform/Settings.h"
 #include "store/Firmware.h"
@@ -31,6 +32,9 @@ class QPlainTextEdit;
 class QTimer;
 class QToolButton;
 class TfrmAbout;
+class TfrmChangeBitmapSize;
+class TfrmChooseFont;
+class TfrmEditPrefs;
 class TfrmMainForm;
 class TfrmProgress;
 
@@ -71,32 +75,6 @@ private:
     TfrmMainForm* Owner;
 };
 
-// An up-down control: two arrow buttons that step Position by Increment
-// between Min and Max, without wrapping, and report every click.
-class TUpDown : public QWidget {
-    Q_OBJECT
-public:
-    explicit TUpDown(QWidget* parent);
-    int Position() const { return FPosition; }
-    void SetRange(int minimum, int maximum);
-    void SetPosition(int position);
-    void SetIncrement(int increment) { Increment = increment; }
-    // A click on the upper (up = true) or lower arrow.
-    void Click(bool up);
-
-    QToolButton* btUp;
-    QToolButton* btDown;
-
-signals:
-    void Clicked(bool up);
-
-private:
-    int Min = 0;
-    int Max = 100;
-    int Increment = 1;
-    int FPosition = 0;
-};
-
 // The status bar mcStatus: a row of sunken panels, each as wide as it is told.
 // A panel of width 0 is not drawn at all.
 class TStatusBar : public QWidget {
@@ -135,8 +113,14 @@ public:
     // given the main window makes its own on first use.
     void AttachProgressWindow(TfrmProgress* window) { frmProgress = window; }
     void AttachAboutWindow(TfrmAbout* window) { frmAbout = window; }
+    void AttachChangeSizeWindow(TfrmChangeBitmapSize* window) { frmChangeBitmapSize = window; }
+    void AttachChooseFontWindow(TfrmChooseFont* window) { frmChooseFont = window; }
+    void AttachEditPrefsWindow(TfrmEditPrefs* window) { frmEditPrefs = window; }
     TfrmProgress* ProgressWindow();
     TfrmAbout* AboutWindow();
+    TfrmChangeBitmapSize* ChangeSizeWindow();
+    TfrmChooseFont* ChooseFontWindow();
+    TfrmEditPrefs* EditPrefsWindow();
     TDialogHost& Dialogs() { return *DialogHost; }
 
     // The error box text: the message with "." appended when its last
@@ -162,6 +146,9 @@ public:
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;
+    // The resource behind every line, in order (nullptr for separators and
+    // "Res. not found"): what the bulk bitmap commands and the font maker walk.
+    const std::vector<TResource*>& LineResources() const { return LineObjects; }
     // Selects a line (-1: none) the way a program does, without running mcListeClick.
     void SelectLine(int row);
 
@@ -173,6 +160,10 @@ public:
     // "Repaint the canvas" for the commands that change the bitmap (paste,
     // import, change size): redrawn from the grey up at the next paint.
     void RepaintCanvas();
+
+    // ---- bitmap exchange ----
+    // The image's pixels into the bitmap, keeping its size when KeepSize is on.
+    void BitmapToResource(TGraphicResource* resource, const QImage& image);
 
     // ---- file commands ----
     void ShowProgress(int32_t position, int32_t maximum);
@@ -318,12 +309,18 @@ private:
     void OpenCommand();
     void SaveAsCommand();
     void SaveTo(const QString& fileName);
+    // The selected line's position in CurrentList for the Resource menu's
+    // commands: -1 when there is none or the list shown is a filter view.
+    int ResourceCommandPosition() const;
     void ReportPaintError(const QString& message);
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;
     TfrmProgress* frmProgress = nullptr;
     TfrmAbout* frmAbout = nullptr;
+    TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
+    TfrmChooseFont* frmChooseFont = nullptr;
+    TfrmEditPrefs* frmEditPrefs = nullptr;
     bool FFileLoaded = false;
     bool Centred = false;
     bool PaintErrorReported = false;

@@ -141,50 +141,6 @@ QImage ToImage(const TMonoBitmap& bits)
 
 } // namespace
 
-// ---- up-down arrows -----------------------------------------------------------
-
-TfrmChooseFont::TUpDown::TUpDown(int min, int max, QWidget* parent)
-    : QWidget(parent), Min(min), Max(max), Pos(std::clamp(0, min, max))
-{
-    BtUp = new QToolButton(this);
-    BtDown = new QToolButton(this);
-    BtUp->setArrowType(Qt::UpArrow);
-    BtDown->setArrowType(Qt::DownArrow);
-    for (QToolButton* button : {BtUp, BtDown}) {
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(BtUp, &QToolButton::clicked, this, [this] { Up(); });
-    connect(BtDown, &QToolButton::clicked, this, [this] { Down(); });
-}
-
-void TfrmChooseFont::TUpDown::resizeEvent(QResizeEvent*)
-{
-    // Upper arrow in the upper half, lower arrow in the rest.
-    const int half = height() / 2;
-    BtUp->setGeometry(0, 0, width(), half);
-    BtDown->setGeometry(0, half, width(), height() - half);
-}
-
-void TfrmChooseFont::TUpDown::SetPosition(int position)
-{
-    Pos = std::clamp(position, Min, Max);
-}
-
-void TfrmChooseFont::TUpDown::Up()
-{
-    SetPosition(Pos + 1);
-    if (OnClick)
-        OnClick();
-}
-
-void TfrmChooseFont::TUpDown::Down()
-{
-    SetPosition(Pos - 1);
-    if (OnClick)
-        OnClick();
-}
-
 // ---- the dialog -----------------------------------------------------------------
 
 TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
@@ -207,11 +163,13 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     ckItalic->setGeometry(261, 7, 44, 17);
     labOffset = new QLabel("Offset :", this);
     labOffset->move(312, 9);
-    udOffset = new TUpDown(-6, 8, this);
+    udOffset = new TUpDown(this);
+    udOffset->SetRange(-6, 8);
     udOffset->setGeometry(359, 4, 16, 24);
     labRight = new QLabel("Right :", this);
     labRight->move(380, 9);
-    udRight = new TUpDown(0, 4, this);
+    udRight = new TUpDown(this);
+    udRight->SetRange(0, 4);
     udRight->setGeometry(423, 4, 16, 24);
     btApply = new QPushButton("Apply", this);
     btApply->setGeometry(446, 4, 63, 21);
@@ -235,8 +193,8 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
             [this](int) { Guarded([this] { cbFontChange(); }); });
     connect(ckBold, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { ckBoldClick(); }); });
     connect(ckItalic, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { ckItalicClick(); }); });
-    udOffset->OnClick = [this] { Guarded([this] { udOffsetClick(); }); };
-    udRight->OnClick = [this] { Guarded([this] { udRightClick(); }); };
+    connect(udOffset, &TUpDown::Clicked, this, [this] { Guarded([this] { udOffsetClick(); }); });
+    connect(udRight, &TUpDown::Clicked, this, [this] { Guarded([this] { udRightClick(); }); });
     connect(btApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 

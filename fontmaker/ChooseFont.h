@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/UpDown.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -43,26 +45,6 @@ class TfrmChooseFont : public QDialog {
 public:
     static constexpr int MaxGlyphs = 191;
     static constexpr int GlyphRows = 16;
-
-    // Up-down arrows without an edit box: a position between Min and Max,
-    // no wrap-around; OnClick runs after each click on an arrow.
-    class TUpDown : public QWidget {
-    public:
-        TUpDown(int min, int max, QWidget* parent);
-        int Position() const { return Pos; }
-        void SetPosition(int position);    // brought into range; OnClick does not run
-        void Up();                         // as a click on the upper arrow
-        void Down();                       // as a click on the lower arrow
-        std::function<void()> OnClick;
-
-    protected:
-        void resizeEvent(QResizeEvent* event) override;
-
-    private:
-        int Min, Max, Pos;
-        QToolButton* BtUp;
-        QToolButton* BtDown;
-    };
 
     // Errors met in the dialog's handlers (a font file that cannot be read)
     // go to host's error box.

@@ -146,7 +146,7 @@ TEST_F(StartupTest, UpDownStepsTenBetweenFiftyAndThousandWithoutWrapping)
     EXPECT_EQ(w.Timer1->interval(), 160);
     EXPECT_EQ(w.mcDelay->text(), "Delay: 160 ms");
     for (int i = 0; i < 200; ++i)
-        w.mcUpDown->btUp->click();
+        w.mcUpDown->UpButton()->click();
     EXPECT_EQ(w.Timer1->interval(), 1000);
     for (int i = 0; i < 200; ++i)
         w.mcUpDown->Click(false);
