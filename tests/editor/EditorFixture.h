@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -165,7 +166,12 @@ public:
     std::deque<bool> YesNoAnswers;    // none left = No
     std::vector<TFileDialogSpec> OpenSpecs, SaveSpecs;
     std::vector<QString> Errors, Notices, Questions;
+    std::deque<QString> FolderAnswers;  // empty text = Cancel
+    std::vector<QString> FolderTitles;
     int DialogsShown = 0;
+    // Plays the user's part in the program's own modal windows; the answer is
+    // exec's result. None: the window closes as with Cancel.
+    std::function<int(QDialog&)> OnDialog;
     // Called while the error box would be up (to look at the window then).
     std::function<void()> OnErrorBox;
 
@@ -179,7 +185,11 @@ public:
         SaveSpecs.push_back(spec);
         return Take(SaveAnswers, fileName);
     }
-    bool BrowseFolder(const QString&, const QString&, QString&) override { return false; }
+    bool BrowseFolder(const QString& title, const QString&, QString& folder) override
+    {
+        FolderTitles.push_back(title);
+        return Take(FolderAnswers, folder);
+    }
     bool ChooseColour(uint32_t&) override { return false; }
     void ErrorBox(const QString& text) override
     {
@@ -197,10 +207,10 @@ public:
         YesNoAnswers.pop_front();
         return answer;
     }
-    int ExecDialog(QDialog&) override
+    int ExecDialog(QDialog& dialog) override
     {
         ++DialogsShown;
-        return 0;
+        return OnDialog ? OnDialog(dialog) : 0;
     }
 
 private:

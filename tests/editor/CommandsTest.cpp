@@ -1,0 +1,288 @@
+// The bitmap, Resource-menu, Options and font-maker commands as the user runs
+// them from the window's menus, with scripted dialogs.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QToolButton>
+
+#include "EditorFixture.h"
+#include "editor/ChangeBitmapSize.h"
+#include "editor/EditPrefs.h"
+#include "editor/ProgressBar.h"
+
+using namespace fixture;
+
+namespace {
+
+const std::string kSpecialSettings = "; hand-written notes\r\n[General]\r\nSpecial=1\r\nFonts=Small font\r\n\r\n";
+
+class Commands : public WindowTest {
+protected:
+    QString OldCurrent = QDir::currentPath();
+    void TearDown() override { QDir::setCurrent(OldCurrent); }
+
+    void Start(const std::string& settings = kSpecialSettings + WorkedSection)
+    {
+        WriteText(SettingsPath(), settings);
+        Create();
+        OpenFile(WorkedExample());
+        ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    }
+
+    QString Folder(const QString& name)
+    {
+        QDir(Dir.path()).mkpath(name);
+        return Path(name);
+    }
+
+    std::vector<std::pair<int, int>> Reports;
+    void RecordProgress()
+    {
+        QObject::connect(Form->ProgressWindow(), &TfrmProgress::Progressed,
+                         [this](int p, int m) { Reports.emplace_back(p, m); });
+    }
+};
+
+TEST_F(Commands, ExportThenImportBitmapsOfAFilterView)
+{
+    Start();
+    ChooseFilter(3);  // Plain: 007, 005-1, 005-2, 005-3 (a text)
+    ASSERT_EQ(Lines().size(), 4);
+    RecordProgress();
+
+    Dialogs.FolderAnswers.push_back(Folder("out"));
+    Form->Exportall1->trigger();
+    EXPECT_EQ(Dialogs.FolderTitles.back(), "Select location to export bitmaps to");
+    EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps exported");
+    EXPECT_EQ(Reports, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}}));
+    EXPECT_EQ(QDir::currentPath(), QDir(Path("out")).canonicalPath());
+    // Named after the display names the titled filters gave them.
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Icon_1.bmp", "Small font_0.bmp", "Small font_1.bmp"}));
+
+    // Importing the same files changes nothing.
+    Reports.clear();
+    Dialogs.FolderAnswers.push_back(Path("out"));
+    Form->Importall1->trigger();
+    EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps imported\r0 bitmaps modified");
+    EXPECT_EQ(Reports, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_FALSE(Form->ResourceFile.Modified);
+
+    // One file painted black: counted as modified, and its line is marked.
+    QImage black(128, 40, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(Path("out/Icon_1.bmp"), "BMP"));
+    Dialogs.FolderAnswers.push_back(Path("out"));
+    Form->Importall1->trigger();
+    EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps imported\r1 bitmaps modified");
+    EXPECT_TRUE(Lines()[0].startsWith("*"));
+    EXPECT_FALSE(Lines()[1].startsWith("*"));
+
+    // Cancelling the folder dialog does nothing.
+    const size_t notices = Dialogs.Notices.size();
+    Form->Exportall1->trigger();
+    EXPECT_EQ(Dialogs.Notices.size(), notices);
+}
+
+TEST_F(Commands, BulkImportStopsAtAFileThatIsNoBitmap)
+{
+    Start();
+    ChooseFilter(3);
+    QDir(Dir.path()).mkpath("in");
+    WriteText(Path("in/Small font_0.bmp"), "not a bitmap at all");
+    Dialogs.FolderAnswers.push_back(Path("in"));
+    Form->Importall1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(Dialogs.Errors[0].endsWith(".")) << Dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(Dialogs.Notices.empty());
+    EXPECT_FALSE(Form->ProgressWindow()->isVisible());
+}
+
+TEST_F(Commands, ResourceMenuEditsTheListShown)
+{
+    Start();
+    ASSERT_TRUE(Form->Resource1->menuAction()->isVisible());
+    ASSERT_EQ(Lines().size(), 7);
+
+    // Clear turns the bitmap into an empty item in place, still selected.
+    SelectRow(3);
+    ASSERT_NE(Form->CurrentGraphic, nullptr);
+    EXPECT_TRUE(Form->Clear2->isEnabled());
+    EXPECT_FALSE(Form->Delete2->isEnabled());
+    Form->Clear2->trigger();
+    EXPECT_EQ(Lines()[3], "*004 - ");
+    EXPECT_EQ(Form->SelectedIndex(), 3);
+    EXPECT_EQ(Form->CurrentGraphic, nullptr);
+    EXPECT_FALSE(Form->mcPnlGraph->isVisible());
+    EXPECT_FALSE(Form->Bitmap1->menuAction()->isEnabled());
+
+    // Remove works only on the last line, even when invoked anyway.
+    SelectRow(2);
+    Form->Delete2Click();
+    EXPECT_EQ(Lines().size(), 7);
+    SelectRow(6);
+    EXPECT_TRUE(Form->Delete2->isEnabled());
+    Form->Delete2->trigger();
+    EXPECT_EQ(Lines().size(), 6);
+    EXPECT_EQ(Form->SelectedIndex(), -1);
+    EXPECT_FALSE(Form->mcPnlGraph->isVisible() || Form->mcPnlHex->isVisible() || Form->mcPnlText->isVisible());
+
+    // Add in a sub-list counts Ids within it.
+    SelectRow(4);
+    Form->sbOpen->click();
+    ASSERT_EQ(Lines().size(), 3);
+    Form->Add2->trigger();
+    ASSERT_EQ(Lines().size(), 4);
+    EXPECT_EQ(Lines()[3], "*004 - ");
+    EXPECT_EQ(Form->SelectedIndex(), 3);
+    ASSERT_NE(Form->CurrentResource, nullptr);
+    EXPECT_EQ(Form->CurrentResource->TypeCode, 4u);
+    EXPECT_EQ(Form->CurrentResource->GetIdPath(), "005-004");
+
+    // Export a bitmap, import it over the text: the line becomes an image.
+    SelectRow(0);
+    Dialogs.FolderAnswers.push_back(Folder("kvx"));
+    Form->Export2->trigger();
+    EXPECT_EQ(Dialogs.FolderTitles.back(), "Select location to export resource to");
+    EXPECT_EQ(Dialogs.Notices.back(), "Resource exported");
+    ASSERT_TRUE(QFile::exists(Path("kvx/005-001.kvx")));
+    SelectRow(2);
+    Dialogs.OpenAnswers.push_back(Path("kvx/005-001.kvx"));
+    Form->Import2->trigger();
+    EXPECT_EQ(Lines()[2], "*003 - image");
+    EXPECT_EQ(Form->SelectedIndex(), 2);
+    ASSERT_NE(Form->CurrentGraphic, nullptr);
+    EXPECT_EQ(Form->CurrentGraphic->Id, 3u);
+
+    // A failed import leaves everything as it was.
+    Bytes bad;
+    PutU24(bad, 0);
+    PutU24(bad, 5);
+    WriteFile(Path("kvx/bad.kvx"), bad);
+    SelectRow(1);
+    TResource* before = Form->CurrentResource;
+    const QStringList lines = Lines();
+    Dialogs.OpenAnswers.push_back(Path("kvx/bad.kvx"));
+    Form->Import2->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Unknown resource type.");
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(Form->SelectedIndex(), 1);
+    EXPECT_EQ(Form->CurrentResource, before);
+    EXPECT_EQ(Form->ResourceFile.FindByPath("5-2"), before);
+}
+
+TEST_F(Commands, ResourceMenuIsDisabledInAFilterView)
+{
+    Start();
+    ChooseFilter(3);
+    EXPECT_FALSE(Form->Resource1->menuAction()->isEnabled());
+    SelectRow(0);
+    Form->Add2Click();  // invoked anyway: a filter line is no position of a list
+    Form->Clear2Click();
+    EXPECT_FALSE(Form->ResourceFile.Modified);
+}
+
+TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
+{
+    const std::string settings = kSpecialSettings + WorkedSection;
+    Start(settings);
+    ChooseFilter(1);  // Icons, titled "Icon"
+    const QStringList before = Lines();
+
+    // Cancel after changing boxes and a colour: nothing changes.
+    Dialogs.OnDialog = [](QDialog& d) {
+        auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+        prefs.ckGrid->click();
+        prefs.pnlColorF->SetColour(0x0000FF);
+        return int(QDialog::Rejected);
+    };
+    Form->Options1->trigger();
+    EXPECT_FALSE(Form->Prefs.Grid);
+    EXPECT_EQ(ReadFile(SettingsPath()), Bytes(settings.begin(), settings.end()));
+
+    Dialogs.OnDialog = [](QDialog& d) {
+        auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+        EXPECT_TRUE(prefs.ckUseNames->isEnabled());
+        prefs.ckDisplayNames->click();
+        EXPECT_TRUE(prefs.ckUseNames->isChecked());
+        EXPECT_FALSE(prefs.ckUseNames->isEnabled());
+        prefs.ckGrid->click();
+        return int(QDialog::Accepted);
+    };
+    Form->Options1->trigger();
+    EXPECT_TRUE(Form->Prefs.DisplayNames);
+    EXPECT_TRUE(Form->Prefs.Grid);
+    const Bytes saved = ReadFile(SettingsPath());
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_EQ(text,
+              "; hand-written notes\r\n[General]\r\nSpecial=1\r\nFonts=Small font\r\nKeepSize=1\r\nUseNames=1\r\n"
+              "DisplayNames=1\r\nGrid=1\r\nColorPOff=16777120\r\nColorPOn=8388608\r\n\r\n" +
+                  std::string(WorkedSection));
+    // Images with a display name now show it.
+    EXPECT_NE(Lines(), before);
+    EXPECT_EQ(Lines()[0], QString::fromStdString(
+                              static_cast<TGraphicResource*>(Form->LineResource(0))->DisplayName));
+}
+
+TEST_F(Commands, PasteChangeSizeAndCopy)
+{
+    Start();
+    SelectRow(3);  // 004: a 16 x 8 image
+    TGraphicResource* g = Form->CurrentGraphic;
+    ASSERT_NE(g, nullptr);
+
+    QImage square(4, 4, QImage::Format_RGB32);
+    square.fill(QColor(200, 200, 200));  // light grey reads as set
+    QGuiApplication::clipboard()->setImage(square);
+    Form->Paste1->trigger();
+    EXPECT_TRUE(Lines()[3].startsWith("*"));
+    EXPECT_EQ(g->Width, 16u);
+    EXPECT_TRUE(g->GetPixel(3, 3));
+    EXPECT_FALSE(g->GetPixel(4, 0));
+
+    Dialogs.OnDialog = [](QDialog& d) {
+        auto& size = dynamic_cast<TfrmChangeBitmapSize&>(d);
+        EXPECT_EQ(size.udWidth->Position(), 16);
+        size.udWidth->SetPosition(20);
+        return int(QDialog::Accepted);
+    };
+    Form->Changesize1->trigger();
+    EXPECT_EQ(g->Width, 20u);
+    EXPECT_TRUE(g->GetPixel(3, 3));
+
+    Form->Copy1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(20, 8));
+    EXPECT_EQ(copied.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(copied.pixelColor(19, 7), QColor(Qt::white));
+}
+
+TEST_F(Commands, FontMakerAppliesGlyphsToTheFontView)
+{
+    Start();
+    EXPECT_FALSE(Form->Font1->isEnabled());
+    ChooseFilter(4);  // Glyphs, titled "Small font": 005-1, 005-2, 005-3 (a text)
+    ASSERT_TRUE(Form->Font1->isEnabled());
+    const QStringList before = Lines();
+
+    Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    Form->Font1->trigger();
+    EXPECT_EQ(Dialogs.DialogsShown, 1);
+    EXPECT_FALSE(Form->ResourceFile.Modified);
+    EXPECT_EQ(Lines(), before);
+
+    Dialogs.OnDialog = [](QDialog& d) {
+        d.show();  // renders as it opens
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    Form->Font1->trigger();
+    EXPECT_TRUE(Form->ResourceFile.Modified);
+    EXPECT_FALSE(Lines()[2].startsWith("*"));  // the text is passed over
+    EXPECT_TRUE(Lines()[0].startsWith("*") || Lines()[1].startsWith("*"));
+}
+
+}  // namespace
