@@ -1,4 +1,5 @@
 #include "editor/About.h"
+#include "editor/WindowFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 TfrmAbout::TfrmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setFont(WindowFont());
     setObjectName("frmAbout");
     setWindowTitle("About...");
     setFixedSize(291, 116);

@@ -1,4 +1,5 @@
 #include "editor/ChangeBitmapSize.h"
+#include "editor/WindowFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +30,7 @@ TfrmChangeBitmapSize::TfrmChangeBitmapSize(QWidget* parent)
       mcOK(new QPushButton(QStringLiteral("OK"), this)),
       mcCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
+    setFont(WindowFont());
     setObjectName(QStringLiteral("frmChangeBitmapSize"));
     setWindowTitle(QStringLiteral("Change bitmap size"));
     setFixedSize(155, 71);

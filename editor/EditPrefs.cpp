@@ -1,4 +1,5 @@
 #include "editor/EditPrefs.h"
+#include "editor/WindowFont.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -57,6 +58,7 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
       btCancel(new QPushButton(QStringLiteral("Cancel"), this)),
       Host(host)
 {
+    setFont(WindowFont());
     setObjectName(QStringLiteral("frmEditPrefs"));
     setWindowTitle(QStringLiteral("Options"));
     setFixedSize(291, 92);

@@ -37,6 +37,7 @@
 #include "editor/Cp1252.h"
 #include "editor/EditPrefs.h"
 #include "editor/ProgressBar.h"
+#include "editor/WindowFont.h"
 #include "fontmaker/ChooseFont.h"
 
 namespace {
@@ -49,27 +50,6 @@ const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 
 const QRgb CanvasGrey = qRgb(128, 128, 128);
 const int MaxShownText = 4096;
-
-// The window font stands in for "MS Sans Serif" 11 pixels, the hex dump's
-// for "Lucida Console" 13 pixels; the first installed family of each list wins.
-QFont WindowFont()
-{
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans", "Arial"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont DumpFont()
-{
-    QFont font;
-    font.setFamilies({"Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Courier New"});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPixelSize(13);
-    return font;
-}
 
 std::string NativeName(const QString& fileName)
 {

@@ -1,4 +1,5 @@
 #include "editor/ProgressBar.h"
+#include "editor/WindowFont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 TfrmProgress::TfrmProgress(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setFont(WindowFont());
     setObjectName("frmProgress");
     setWindowTitle("Processing, please wait...");
     setFixedSize(385, 23);

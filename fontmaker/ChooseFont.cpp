@@ -1,5 +1,7 @@
 #include "fontmaker/ChooseFont.h"
 
+#include "editor/WindowFont.h"
+
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,9 +149,7 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Host(host)
 {
     setWindowTitle("Font preview");
-    QFont windowFont("MS Sans Serif");
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(WindowFont());
     setFixedSize(513, 167);
 
     cbFont = new TFamilyCombo(this, this);
