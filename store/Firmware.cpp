@@ -68,6 +68,68 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Writes the image header for the trailer's version numbers and the two
+// revisions; false when target refused bytes.
+bool WriteImageHeader(TStream& target, const TBuffer& trailer, int32_t productRevision, int32_t componentRevision)
+{
+    char header[160];
+    const int len = std::snprintf(header, sizeof header,
+        "Product Version: %.3u.%.3u.%.3u\r\nComponent Version: %.3u.%.3u.%.3u\r\n\x1aSTMP",
+        unsigned(TrailerNumber(trailer, 7)), unsigned(TrailerNumber(trailer, 9)),
+        static_cast<unsigned>(productRevision), unsigned(TrailerNumber(trailer, 11)),
+        unsigned(TrailerNumber(trailer, 13)), static_cast<unsigned>(componentRevision));
+    return target.Write(header, len) == len;
+}
+
+// Cuts the resource data written to it into the image's 512-byte blocks of
+// 510 data bytes and the filler DE DE, straight into the target, so a save in
+// image form needs no second copy of the whole file in memory. Positions are
+// those of the data; seeking back to overwrite (the list writer fills its
+// index in last) lands on the same data bytes of the target.
+class TBlockWriter : public TStream {
+public:
+    TBlockWriter(TStream& target, int64_t start) : Target(target), Start(start) {}
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* data, int64_t count) override
+    {
+        static const uint8_t filler[2] = {0xDE, 0xDE};
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        int64_t done = 0;
+        while (done < count) {
+            const int64_t offset = Pos % kBlockData;
+            const int64_t chunk = std::min(count - done, kBlockData - offset);
+            Target.Seek(Start + Pos / kBlockData * kBlockSize + offset, TSeekOrigin::Begin);
+            const int64_t took = Target.Write(bytes + done, chunk);
+            done += std::max<int64_t>(took, 0);
+            Pos += std::max<int64_t>(took, 0);
+            End = std::max(End, Pos);
+            if (took < chunk)
+                break;
+            // A block whose data is complete ends with the filler, also the
+            // last one when the data fills it exactly.
+            if (Pos % kBlockData == 0 && Target.Write(filler, 2) != 2) {
+                Failed = true;
+                break;
+            }
+        }
+        return done;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        const int64_t base = origin == TSeekOrigin::Begin ? 0 : origin == TSeekOrigin::Current ? Pos : End;
+        Pos = std::max<int64_t>(0, base + offset);
+        return Pos;
+    }
+    int64_t Size() override { return End; }
+    bool Failed = false;
+
+private:
+    TStream& Target;
+    int64_t Start;
+    int64_t Pos = 0;
+    int64_t End = 0;
+};
+
 // Removes the temporary file of a save that did not complete.
 class TTempFile {
 public:
@@ -163,31 +225,19 @@ bool TFirmware::WriteTo(TStream& source, TStream& target)
     TBuffer trailer;
     if (!trailer.ReadFromStream(source, kTrailerSize))
         throw EStoreError("Error reading version");
-    char header[160];
-    const int len = std::snprintf(header, sizeof header,
-        "Product Version: %.3u.%.3u.%.3u\r\nComponent Version: %.3u.%.3u.%.3u\r\n\x1aSTMP",
-        unsigned(TrailerNumber(trailer, 7)), unsigned(TrailerNumber(trailer, 9)),
-        static_cast<unsigned>(ProductRevision), unsigned(TrailerNumber(trailer, 11)),
-        unsigned(TrailerNumber(trailer, 13)), static_cast<unsigned>(ComponentRevision));
-    bool ok = target.Write(header, len) == len;
-
+    bool ok = WriteImageHeader(target, trailer, ProductRevision, ComponentRevision);
+    TBlockWriter blocks(target, target.Position());
     source.Seek(0, TSeekOrigin::Begin);
     int64_t remaining = d;
-    uint8_t block[kBlockSize];
+    uint8_t chunk[64 * 1024];
     while (remaining > 0) {
-        const int64_t n = source.Read(block, std::min(kBlockData, remaining));
+        const int64_t n = source.Read(chunk, std::min<int64_t>(sizeof chunk, remaining));
         if (n <= 0)
             break;
         remaining -= n;
-        int64_t out = n;
-        if (n == kBlockData) {
-            block[kBlockData] = 0xDE;
-            block[kBlockData + 1] = 0xDE;
-            out = kBlockSize;
-        }
-        ok = target.Write(block, out) == out && ok;
+        ok = blocks.Write(chunk, n) == n && ok;
     }
-    return ok;
+    return ok && !blocks.Failed;
 }
 
 void TFirmware::SaveToFile(const std::string& fileName)
@@ -230,12 +280,14 @@ void TFirmware::SaveToFile(const std::string& fileName)
         TFileStream file(fd, TFileStream::TMode::Create);
 
         if (FromImage) {
-            TMemoryStream memory;
-            memory.Bytes().reserve(size_t(GetSize()) + kTrailerSize);
-            WriteBody(memory);
-            if (!Trailer.WriteToStream(memory))
+            // The image carries the trailer's numbers in its header instead.
+            if (Trailer.Length() != kTrailerSize)
                 throw EStoreError("Error writing version");
-            if (!WriteTo(memory, file))
+            if (!WriteImageHeader(file, Trailer, ProductRevision, ComponentRevision))
+                throw EStoreError(failure);
+            TBlockWriter blocks(file, file.Position());
+            WriteBody(blocks);
+            if (blocks.Failed)
                 throw EStoreError(failure);
         } else {
             WriteBody(file);

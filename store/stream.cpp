@@ -61,11 +61,12 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 namespace {
 constexpr size_t kFileBufferSize = 64 * 1024;
 
-int64_t WriteAll(int fd, const uint8_t* p, int64_t n)
+// Writes all n bytes at offset; returns how many the file took.
+int64_t WriteAllAt(int fd, const uint8_t* p, int64_t n, int64_t offset)
 {
     int64_t done = 0;
     while (done < n) {
-        ssize_t w = ::write(fd, p + done, static_cast<size_t>(n - done));
+        ssize_t w = ::pwrite(fd, p + done, static_cast<size_t>(n - done), offset + done);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -108,13 +109,11 @@ TFileStream::~TFileStream()
 
 bool TFileStream::FlushWrite()
 {
-    if (Mode != TMode::Create || BufLen == 0)
+    if (Mode != TMode::Create)
         return !WriteFailed;
-    if (!WriteFailed) {
-        if (::lseek(Fd, BufStart, SEEK_SET) != BufStart || WriteAll(Fd, Buf.data(), BufLen) != BufLen)
-            WriteFailed = true;
-    }
-    BufStart += BufLen;
+    if (BufLen > 0 && !WriteFailed && WriteAllAt(Fd, Buf.data(), BufLen, BufStart) != BufLen)
+        WriteFailed = true;
+    BufStart += BufPos;
     BufLen = 0;
     BufPos = 0;
     return !WriteFailed;
@@ -166,14 +165,15 @@ int64_t TFileStream::Write(const void* data, int64_t count)
     const auto* in = static_cast<const uint8_t*>(data);
     int64_t done = 0;
     while (done < count) {
-        // The write buffer is one contiguous run starting at BufStart; BufPos
-        // always equals BufLen (seeks flush first).
-        if (BufLen == static_cast<int64_t>(Buf.size()) && !FlushWrite())
+        // The buffer holds one run of the file starting at BufStart; a seek
+        // back inside it (the list writer filling in its index) overwrites
+        // it in place, so it costs no system call.
+        if (BufPos == static_cast<int64_t>(Buf.size()) && !FlushWrite())
             return done;
-        const int64_t n = std::min<int64_t>(count - done, static_cast<int64_t>(Buf.size()) - BufLen);
-        std::memcpy(Buf.data() + BufLen, in + done, static_cast<size_t>(n));
-        BufLen += n;
-        BufPos = BufLen;
+        const int64_t n = std::min<int64_t>(count - done, static_cast<int64_t>(Buf.size()) - BufPos);
+        std::memcpy(Buf.data() + BufPos, in + done, static_cast<size_t>(n));
+        BufPos += n;
+        BufLen = std::max(BufLen, BufPos);
         done += n;
     }
     return done;
@@ -189,8 +189,12 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
     if (target == cur)
         return cur;
     if (Mode == TMode::Create) {
-        FlushWrite();
-        BufStart = target;
+        if (target >= BufStart && target <= BufStart + BufLen) {
+            BufPos = target - BufStart;
+        } else {
+            FlushWrite();
+            BufStart = target;
+        }
         return target;
     }
     if (target >= BufStart && target <= BufStart + BufLen) {

@@ -84,7 +84,7 @@ private:
     std::vector<uint8_t> Buf;
     int64_t BufStart = 0;   // file position of Buf[0]
     int64_t BufPos = 0;     // position inside Buf
-    int64_t BufLen = 0;     // valid bytes in Buf (read mode) / written bytes (write mode)
+    int64_t BufLen = 0;     // valid bytes in Buf (read mode) / bytes to write out (write mode)
     int64_t FileSize = -1;  // cached size in read mode
     bool WriteFailed = false;
 };

@@ -103,6 +103,33 @@ TEST_F(Firmware, ImageOpensAndSavesBackAsImage)
     EXPECT_EQ(ReadFile("fw2.img"), image);
 }
 
+TEST_F(Firmware, FilesLargerThanTheStreamBufferRoundTripInBothForms)
+{
+    // The index of a list is filled in last, by seeking back: here past the
+    // file stream's buffer, and across image blocks.
+    TListResource tree(0, TYPE_LIST);
+    BuildTree(tree);
+    Bytes big(300000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 7);
+    Add<TSingleResource>(tree, 4, TYPE_DATA, big);
+    TListResource* list = AddList(tree, 5);
+    for (uint32_t i = 1; i <= 300; ++i)
+        AddImage(*list, i, 128, 40)->SetPixel(i % 128, i % 40, true);
+    const Bytes data = Serialize(tree);
+    const Bytes file = Concat({data, Trailer(1, 2, 3, 4)});
+    const Bytes image = Concat({ImageHeader("001.002.003", "003.004.005"), Blocks(data)});
+    WriteFile("big.bin", file);
+    WriteFile("big.img", image);
+    for (const char* name : {"big.bin", "big.img"}) {
+        TFirmware fw;
+        fw.LoadFromFile(name);
+        ASSERT_EQ(fw.ChildCount(), 5u);
+        fw.SaveToFile("copy");
+        EXPECT_EQ(ReadFile("copy"), ReadFile(name)) << name;
+    }
+}
+
 TEST(FirmwareImage, BlockBoundaries)
 {
     for (auto [size, expected] : {std::pair{1020, 1024}, {1021, 1025}}) {
