@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "store/Firmware.h"
+#include "bench/BenchFile.h"
 
 namespace {
 
@@ -22,51 +22,13 @@ const std::string kFolder = "/tmp/orvek-bench";
 const std::string kResourceFile = kFolder + "/bench.bin";
 const std::string kImageFile = kFolder + "/bench.img";
 
-std::unique_ptr<TGraphicResource> Bitmap(uint32_t id, uint32_t seed)
-{
-    auto g = std::make_unique<TGraphicResource>(id, TYPE_IMAGE);
-    g->Resize(128, 40);
-    for (uint32_t x = 0; x < 128; ++x)
-        for (uint32_t y = 0; y < 40; ++y)
-            g->SetPixel(x, y, ((x * 7 + y * 13 + seed) % 5) == 0);
-    return g;
-}
-
-// 2048 top-level entries: bitmaps of 128 x 40, data items and nested lists of bitmaps.
-void BuildTree(TFirmware& fw)
-{
-    for (uint32_t i = 1; i <= 2048; ++i) {
-        switch (i % 4) {
-        case 0:
-            fw.AppendChild(Bitmap(i, i));
-            break;
-        case 1: {
-            auto d = std::make_unique<TSingleResource>(i, TYPE_DATA);
-            for (uint32_t k = 0; k < 12000; ++k)
-                d->Body.AppendByte(static_cast<uint8_t>(k * 31 + i));
-            fw.AppendChild(std::move(d));
-            break;
-        }
-        default: {
-            auto list = std::make_unique<TListResource>(i, TYPE_LIST);
-            for (uint32_t k = 1; k <= 15; ++k)
-                list->AppendChild(Bitmap(k, i + k));
-            fw.AppendChild(std::move(list));
-        }
-        }
-    }
-    const char trailer[] = "Version\x01\x00\x02\x00\x03\x00\x04\x00";
-    for (int k = 0; k < 15; ++k)
-        fw.Trailer.AppendByte(static_cast<uint8_t>(trailer[k]));
-}
-
 void MakeFiles()
 {
     if (::access(kResourceFile.c_str(), F_OK) == 0 && ::access(kImageFile.c_str(), F_OK) == 0)
         return;
     (void)std::system(("mkdir -p " + kFolder).c_str());
     TFirmware fw;
-    BuildTree(fw);
+    BuildBenchTree(fw);
     fw.SaveToFile(kResourceFile);
     fw.FromImage = true;
     fw.SaveToFile(kImageFile);

@@ -854,8 +854,6 @@ void TfrmMainForm::mcListeClick()
         sbOpen->hide();
         CurrentResource = nullptr;
         CurrentGraphic = nullptr;
-        for (QAction* a : {Clear2, Import2, Export2, Delete2})
-            a->setEnabled(false);
     } else if (resource == nullptr) {
         // A separator or "Res. not found": the boxes keep their texts, hidden.
         CurrentResource = nullptr;
@@ -865,8 +863,6 @@ void TfrmMainForm::mcListeClick()
         mcPnlGraph->hide();
         mcPnlHex->hide();
         mcPnlText->hide();
-        for (QAction* a : {Clear2, Import2, Export2, Delete2})
-            a->setEnabled(false);
     } else {
         CurrentResource = resource;
         const uint8_t kind = resource->GetKind();
@@ -902,11 +898,12 @@ void TfrmMainForm::mcListeClick()
         mcPnlGraph->setVisible(kind == KIND_IMAGE);
         mcPnlHex->setVisible(kind == KIND_DATA);
         mcPnlText->setVisible(kind == KIND_TEXT);
-        Clear2->setEnabled(true);
-        Import2->setEnabled(true);
-        Export2->setEnabled(true);
-        Delete2->setEnabled(row == mcListe->count() - 1);
     }
+    const TResourceMenuState items = ResourceMenuState(row, mcListe->count(), resource != nullptr);
+    Clear2->setEnabled(items.Clear);
+    Delete2->setEnabled(items.Remove);
+    Export2->setEnabled(items.Export);
+    Import2->setEnabled(items.Import);
     PaintErrorReported = false;
     RepaintCanvas();
     ShowPreviewFrame();

@@ -1,4 +1,5 @@
 #include "filters/ResFilter.h"
+#include "tests/platform/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,10 @@ TNode Text() { return {TYPE_TEXT, {'H', 'i', 0}, {}}; }
 TNode Data() { return {TYPE_DATA, {0xAB}, {}}; }
 TNode List(std::vector<TNode> children) { return {TYPE_LIST, {}, std::move(children)}; }
 
-class TResFilterTest : public ::testing::Test {
+class TResFilterTest : public TSettingsFileTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvek-filter-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        Path = (fs::path(Dir) / "OrvekResEdit.ini").string();
+        TSettingsFileTest::SetUp();
 
         // 003 text, 004 image, 005 list (image, image, text), 006 data,
         // 007 image as in the example; 001 a list with a text, 008 a list
@@ -80,21 +78,11 @@ protected:
         Root.ReadBody(stream, static_cast<uint32_t>(bytes.size()));
         ASSERT_EQ(Root.ChildCount(), 8u);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Dir, ignored);
-    }
-    void Store(const std::string& content) {
-        std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-        out << content;
-    }
     std::string NameOf(const std::string& path) {
         auto* graphic = dynamic_cast<TGraphicResource*>(Root.FindByPath(path));
         return graphic != nullptr ? graphic->DisplayName : "<not an image>";
     }
 
-    std::string Dir;
-    std::string Path;
     TFirmware Root;
     TResFilter Filters;
 };

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "tests/platform/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,37 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TIniTest : public ::testing::Test {
+class TIniTest : public TSettingsFileTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvek-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        Path = (fs::path(Dir) / "OrvekResEdit.ini").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Dir, ignored);
-    }
-    void Store(const std::string& content) {
-        std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-        out << content;
-    }
-    std::string Load() {
-        std::ifstream in(Path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     std::vector<std::string> DirEntries() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename().string());
         return names;
     }
-
-    std::string Dir;
-    std::string Path;
 };
 
 TEST_F(TIniTest, ReadRules) {

@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "tests/platform/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,32 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvek-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        Path = (fs::path(Dir) / "OrvekResEdit.ini").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Dir, ignored);
-    }
-    void Store(const std::string& content) {
-        std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-        out << content;
-    }
-    std::string Load() {
-        std::ifstream in(Path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string Dir;
-    std::string Path;
-};
+class TSettingsTest : public TSettingsFileTest {};
 
 TEST_F(TSettingsTest, DefaultsWithoutSettingsFile) {
     const TOptions options = LoadOptions(Path);

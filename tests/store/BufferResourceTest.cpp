@@ -57,8 +57,9 @@ TEST(HexDump, LineShapes)
         ASSERT_EQ(lines.size(), c.lines);
         EXPECT_EQ(lines[0].size(), c.firstLineLength);
         EXPECT_EQ(lines.back() == "Too many datas to display", c.notice);
-        if (c.n == 8193)
+        if (c.n == 8193) {
             EXPECT_EQ(lines[511].substr(0, 7), "001FF0:");
+        }
     }
     EXPECT_EQ(TBuffer().HexDump(), "000000:" + std::string(49, ' '));
     const auto two = Lines(Filled(17).HexDump());
