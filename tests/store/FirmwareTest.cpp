@@ -267,6 +267,13 @@ TEST_F(Firmware, SaveErrorsNameTheFile)
         EXPECT_EQ(ErrorOf([&] { fw.SaveToFile("ro.bin"); }), "Error writing file ro.bin");
         EXPECT_EQ(ReadFile("ro.bin"), Bytes{1});
     }
+    // An image's header is made from the trailer, which must be whole.
+    TFirmware image;
+    Add<TSingleResource>(image, 1, TYPE_DATA, {1});
+    image.FromImage = true;
+    image.Trailer.AppendByte('V');
+    EXPECT_EQ(ErrorOf([&] { image.SaveToFile("img.bin"); }), "Error writing version");
+    EXPECT_NE(::access("img.bin", F_OK), 0);
     // A full disk: /dev/full refuses every byte (a character device, so the
     // save stops before replacing it).
     EXPECT_EQ(ErrorOf([&] { fw.SaveToFile("/dev/full"); }), "Error writing file /dev/full");
