@@ -1,5 +1,7 @@
 #include "editor/DialogHost.h"
 
+#include "platform/BrowseFolder.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -99,13 +101,13 @@ bool TQtDialogHost::SaveFile(const TFileDialogSpec& spec, QString& fileName)
 
 bool TQtDialogHost::BrowseFolder(const QString& title, const QString& startFolder, QString& folder)
 {
-    QFileDialog dialog(Owner, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (!startFolder.isEmpty())
-        dialog.setDirectory(startFolder);
-    return RunFileDialog(dialog, folder);
+    TBrowseFolder browse;
+    browse.Title = title;
+    browse.Directory = startFolder;
+    if (!browse.Execute(Owner))
+        return false;
+    folder = browse.Folder;
+    return true;
 }
 
 bool TQtDialogHost::ChooseColour(uint32_t& colour)
