@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 #include <algorithm>
 
 #include "editor/DialogHost.h"

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QPushButton;
-class QToolButton;
 class TDialogHost;
 class TGraphicResource;
 

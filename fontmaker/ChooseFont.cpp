@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QToolButton>
 
 #include <algorithm>
 #include <climits>

@@ -20,7 +20,6 @@ class QFrame;
 class QLabel;
 class QPainter;
 class QPushButton;
-class QToolButton;
 class TDialogHost;
 class TGraphicResource;
 class TResource;
