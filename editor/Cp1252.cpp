@@ -1,6 +1,7 @@
 #include "editor/Cp1252.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 namespace {
 
@@ -46,4 +47,20 @@ std::string QStringToCp1252(const QString& text)
     for (uint c : codePoints)
         result.push_back(FromCodePoint(static_cast<char32_t>(c)));
     return result;
+}
+
+QString StoreText(const std::string& text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!utf8.hasError())
+        return decoded;
+    return Cp1252ToQString(text);
+}
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + ".";
+    return message;
 }

@@ -12,3 +12,11 @@ QString Cp1252ToQString(const std::string& text);
 // Every character becomes its code page 1252 byte; a character the code page
 // cannot hold becomes "?" (one "?" per character, also outside the BMP).
 std::string QStringToCp1252(const QString& text);
+
+// A text of the store (its messages are UTF-8; names from a settings file may
+// be code page 1252): UTF-8 when the bytes are valid UTF-8, else code page 1252.
+QString StoreText(const std::string& text);
+
+// The text an error box shows for a message: the message with "." appended
+// when its last character sorts after ".".
+QString ErrorBoxText(const QString& message);

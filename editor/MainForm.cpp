@@ -38,14 +38,13 @@
 #include "editor/EditPrefs.h"
 #include "editor/ProgressBar.h"
 #include "editor/WindowFont.h"
+#include "filters/ViewLines.h"
 #include "fontmaker/ChooseFont.h"
 
 namespace {
 
 const char* const UnsavedOnQuit = "Modifications have not been saved, quit anyway ?";
 const char* const UnsavedOnOpen = "Modifications have not been saved, open another file anyway ?";
-const char* const SeparatorLine = "--------------------";
-const char* const NotFoundLine = "Res. not found";
 const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 
 const QRgb CanvasGrey = qRgb(128, 128, 128);
@@ -566,18 +565,12 @@ TfrmEditPrefs* TfrmMainForm::EditPrefsWindow()
 
 QString TfrmMainForm::ErrorBoxText(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + ".";
-    return message;
+    return ::ErrorBoxText(message);
 }
 
 QString TfrmMainForm::StoreText(const std::string& text)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (!utf8.hasError())
-        return decoded;
-    return Cp1252ToQString(text);
+    return ::StoreText(text);
 }
 
 void TfrmMainForm::ShowError(const QString& message)
@@ -664,39 +657,7 @@ void TfrmMainForm::Quitter1Click()
 
 QString TfrmMainForm::ListItemLabel(const TResource* resource) const
 {
-    const char* mark = resource->Modified ? "*" : "";
-    const uint8_t kind = resource->GetKind();
-    if (Prefs.DisplayNames && kind == KIND_IMAGE) {
-        const auto* graphic = static_cast<const TGraphicResource*>(resource);
-        if (!graphic->DisplayName.empty())
-            return mark + StoreText(graphic->DisplayName);
-    }
-    // Built in a plain buffer: a rebuild labels two thousand lines at a time.
-    char label[64];
-    const unsigned id = static_cast<unsigned>(resource->Id);
-    int length;
-    switch (kind) {
-    case KIND_IMAGE:
-        length = std::snprintf(label, sizeof label, "%s%03u - image", mark, id);
-        break;
-    case KIND_TEXT:
-        length = std::snprintf(label, sizeof label, "%s%03u - text", mark, id);
-        break;
-    case KIND_LIST:
-        length = std::snprintf(label, sizeof label, "%s%03u - list: %u", mark, id,
-                               static_cast<unsigned>(static_cast<const TListResource*>(resource)->ChildCount()));
-        break;
-    default:
-        if (resource->TypeCode == TYPE_DATA)
-            length = std::snprintf(label, sizeof label, "%s%03u - data", mark, id);
-        else if (resource->TypeCode == TYPE_EMPTY)
-            length = std::snprintf(label, sizeof label, "%s%03u - ", mark, id);
-        else
-            length = std::snprintf(label, sizeof label, "%s%03u - %u", mark, id,
-                                   static_cast<unsigned>(resource->TypeCode));
-        break;
-    }
-    return QString::fromLatin1(label, std::clamp(length, 0, int(sizeof label) - 1));
+    return StoreText(ResourceLabel(resource, Prefs.DisplayNames));
 }
 
 void TfrmMainForm::AddLine(const QString& text, TResource* resource)
@@ -755,25 +716,6 @@ void TfrmMainForm::SelectLine(int row)
     }
 }
 
-void TfrmMainForm::AddFilteredItem(TResource* resource)
-{
-    if (resource == nullptr) {
-        AddLine(NotFoundLine, nullptr);
-        return;
-    }
-    switch (resource->GetKind()) {
-    case KIND_IMAGE:
-        AddLine(ListItemLabel(resource), resource);
-        PreviewFrames.push_back(static_cast<TGraphicResource*>(resource));
-        break;
-    case KIND_TEXT:
-        AddLine(ListItemLabel(resource), resource);
-        break;
-    default:
-        break;  // lists and data have no place in a filter view
-    }
-}
-
 void TfrmMainForm::RefreshList(bool clearSelection)
 {
     Timer1->stop();
@@ -788,20 +730,17 @@ void TfrmMainForm::RefreshList(bool clearSelection)
         CollectingLines = true;
         if (position <= 0) {
             if (CurrentList != nullptr) {
-                const uint32_t count = CurrentList->ChildCount();
-                for (uint32_t i = 0; i < count; ++i) {
-                    TResource* child = CurrentList->GetChild(i);
-                    AddLine(ListItemLabel(child), child);
-                }
+                for (const TViewLine& line : ListViewLines(*CurrentList, Prefs.DisplayNames))
+                    AddLine(StoreText(line.Label), line.Resource);
                 sbParent->setVisible(CurrentList->Parent != nullptr);
                 Resource1->menuAction()->setEnabled(true);
             }
         } else {
-            for (const std::string& entry : FilterSet.GetFilterEntries(position - 1)) {
-                if (entry == "0")
-                    AddLine(SeparatorLine, nullptr);
-                else
-                    AddFilteredItem(ResourceFile.FindByPath(entry));
+            const TItemFilter entries = FilterSet.GetFilterEntries(position - 1);
+            for (const TViewLine& line : FilterViewLines(entries, ResourceFile, Prefs.DisplayNames)) {
+                AddLine(StoreText(line.Label), line.Resource);
+                if (line.Resource != nullptr && line.Resource->GetKind() == KIND_IMAGE)
+                    PreviewFrames.push_back(static_cast<TGraphicResource*>(line.Resource));
             }
             sbParent->hide();
             Resource1->menuAction()->setEnabled(false);

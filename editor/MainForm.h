@@ -141,7 +141,6 @@ public:
     // ---- resource browser ----
     void RefreshList(bool clearSelection);
     QString ListItemLabel(const TResource* resource) const;
-    void AddFilteredItem(TResource* resource);
     void ShowResourceInfo();
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;

@@ -240,6 +240,25 @@ bool TFirmware::WriteTo(TStream& source, TStream& target)
     return ok && !blocks.Failed;
 }
 
+void TFirmware::WriteInForm(TStream& target, const std::string& failure)
+{
+    if (FromImage) {
+        // The image carries the trailer's numbers in its header instead.
+        if (Trailer.Length() != kTrailerSize)
+            throw EStoreError("Error writing version");
+        if (!WriteImageHeader(target, Trailer, ProductRevision, ComponentRevision))
+            throw EStoreError(failure);
+        TBlockWriter blocks(target, target.Position());
+        WriteBody(blocks);
+        if (blocks.Failed)
+            throw EStoreError(failure);
+    } else {
+        WriteBody(target);
+        if (!Trailer.WriteToStream(target))
+            throw EStoreError("Error writing version");
+    }
+}
+
 void TFirmware::SaveToFile(const std::string& fileName)
 {
     if (ChildCount() == 0)
@@ -279,21 +298,7 @@ void TFirmware::SaveToFile(const std::string& fileName)
         ::fchmod(fd, mode);
         TFileStream file(fd, TFileStream::TMode::Create);
 
-        if (FromImage) {
-            // The image carries the trailer's numbers in its header instead.
-            if (Trailer.Length() != kTrailerSize)
-                throw EStoreError("Error writing version");
-            if (!WriteImageHeader(file, Trailer, ProductRevision, ComponentRevision))
-                throw EStoreError(failure);
-            TBlockWriter blocks(file, file.Position());
-            WriteBody(blocks);
-            if (blocks.Failed)
-                throw EStoreError(failure);
-        } else {
-            WriteBody(file);
-            if (!Trailer.WriteToStream(file))
-                throw EStoreError("Error writing version");
-        }
+        WriteInForm(file, failure);
         if (!file.Sync() || !file.Close())
             throw EStoreError(failure);
     }

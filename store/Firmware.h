@@ -14,6 +14,10 @@ public:
     void LoadFromStream(std::unique_ptr<TStream> stream);
     void SaveToFile(const std::string& fileName);
     std::string GetVersionText() const;
+    // Writes the tree in the form it was opened in (resource file or raw
+    // image) at the stream's position, also when the root is empty; failure
+    // names the message raised when the stream refuses bytes.
+    void WriteInForm(TStream& target, const std::string& failure);
 
     // Turns the raw firmware image held by stream into resource-file form;
     // on success stream is replaced by an in-memory stream with the result.
