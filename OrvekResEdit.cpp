@@ -1,8 +1,11 @@
 // Orvek Resource Editor: the program's entry. Sets the application title,
-// creates the windows (all hidden but the main window) and runs the event
-// loop until the main window closes.
+// creates the windows (all hidden but the main window), opens the file named
+// on the command line if there is one, and runs the event loop until the main
+// window closes.
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
 
 #include "editor/About.h"
 #include "editor/ChangeBitmapSize.h"
@@ -14,6 +17,20 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt has taken its own options (-platform and the like) out of the list.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const char* const usage = "usage: OrvekResEdit [FILE]\n"
+                              "Starts the editor; FILE, a resource file or a raw firmware image, is opened\n"
+                              "as File > Open opens it.\n";
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (arguments.size() > 1) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
     // The title of the task-bar button and of every message box.
     QApplication::setApplicationName("Orvek Resource Editor");
 
@@ -33,5 +50,11 @@ int main(int argc, char** argv)
     frmMainForm.AttachEditPrefsWindow(&frmEditPrefs);
 
     frmMainForm.show();
+    if (!arguments.isEmpty()) {
+        // Opened once the event loop runs, so the window is on screen behind
+        // the progress window and any error box.
+        const QString fileName = arguments[0];
+        QTimer::singleShot(0, &frmMainForm, [&frmMainForm, fileName] { frmMainForm.OpenResourceFile(fileName); });
+    }
     return app.exec();
 }

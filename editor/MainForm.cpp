@@ -1112,6 +1112,22 @@ void TfrmMainForm::OpenCommand()
     QString fileName;
     if (!DialogHost->OpenFile(spec, fileName))
         return;
+    LoadResourceFile(fileName);
+}
+
+void TfrmMainForm::OpenResourceFile(const QString& fileName)
+{
+    Guarded([&] {
+        if (ResourceFile.Modified && !DialogHost->AskYesNo(UnsavedOnOpen))
+            return;
+        // Kept absolute: the folder dialogs change the current directory, and
+        // Save must still find the file afterwards.
+        LoadResourceFile(QFileInfo(fileName).absoluteFilePath());
+    });
+}
+
+void TfrmMainForm::LoadResourceFile(const QString& fileName)
+{
     repaint();
 
     ResourceFileName = fileName;

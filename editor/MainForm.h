@@ -249,6 +249,12 @@ public:
     QMenu* N2;
     QAction* About1;
 
+    // Opens the file as File > Open does once its dialog is confirmed: the
+    // same progress, messages and state afterwards. The program's start-up
+    // argument comes in here. A relative name counts from the current
+    // directory at the time of the call.
+    void OpenResourceFile(const QString& fileName);
+
 public slots:
     // File menu
     void Ouvrir1Click();
@@ -298,6 +304,7 @@ protected:
 
 private:
     void BuildControls();
+    void LoadResourceFile(const QString& fileName);
     void BuildMenus();
     void ConnectHandlers();
     void AddLine(const QString& text, TResource* resource);
