@@ -660,6 +660,8 @@ std::string SettingsText(const TDemo& demo)
     std::string s;
     s += "[General]\n";
     s += std::string("Fonts=") + kFontTitle + "\n";
+    // The list shows the bitmaps by the names the filters give them.
+    s += "DisplayNames=1\n";
     s += "\n";
     s += "[" + demo.Firmware.GetVersionText() + "]\n";
     s += "Icons=Icon: " + Star(demo.Icons) + "\n";

@@ -1,0 +1,579 @@
+#include "cli/OrvekRes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "editor/BitmapExchange.h"
+#include "editor/Cp1252.h"
+#include "filters/ResFilter.h"
+#include "filters/ViewLines.h"
+#include "platform/Settings.h"
+#include "store/Firmware.h"
+#include "store/StoreError.h"
+#include "store/stream.h"
+
+namespace {
+
+// ---- Commands and their usage texts ----------------------------------------------
+
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;
+    const char* Help;
+    int MinArguments;
+    int MaxArguments;
+    std::set<std::string> Flags;         // options without a value
+    std::set<std::string> ValueOptions;  // options followed by a value
+};
+
+const char* const IniHelp = "  --ini SETTINGS   settings file for filters and names (default: OrvekResEdit.ini\n"
+                            "                   beside the program)\n";
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> commands = {
+        {"info", "info FILE",
+         "Shows the form of FILE (resource file or raw firmware image), its version\n"
+         "and the number of resources of each kind.\n",
+         1, 1, {}, {}},
+        {"tree", "tree FILE [--filter NAME | --list PATH]",
+         "One line per resource: id path, the label the editor's list shows, type code\n"
+         "and length. Without options the whole tree; with --list PATH the tree below\n"
+         "that list; with --filter NAME the lines of that filter's view.\n"
+         "  --filter NAME    a filter of the file's version in the settings file\n"
+         "  --list PATH      a list resource, such as 005 or 006-001\n",
+         1, 1, {}, {"--filter", "--list"}},
+        {"show", "show FILE PATH",
+         "Shows one resource: a text, a data item's hex dump, a bitmap drawn with\n"
+         "characters (# set, . clear) or a list's lines.\n",
+         2, 2, {}, {}},
+        {"export-bitmaps", "export-bitmaps FILE DIR [--filter NAME | --list PATH] [--names]",
+         "Writes every bitmap of a view to DIR as a monochrome BMP file, as the editor's\n"
+         "File > Export all does. The view is the top-level list, the list PATH or the\n"
+         "filter NAME. DIR is made when it does not exist.\n"
+         "  --filter NAME    a filter of the file's version in the settings file\n"
+         "  --list PATH      a list resource, such as 005 or 006-001\n"
+         "  --names          name the files after the bitmaps' display names\n",
+         2, 2, {"--names"}, {"--filter", "--list"}},
+        {"import-bitmaps", "import-bitmaps FILE DIR [--filter NAME | --list PATH] [--names] [--take-size] [-o OUT]",
+         "Reads the BMP file of every bitmap of a view from DIR, as the editor's\n"
+         "File > Import all does, and saves the result to OUT, or over FILE when\n"
+         "bitmaps changed. Missing files are passed over.\n"
+         "  --filter NAME    a filter of the file's version in the settings file\n"
+         "  --list PATH      a list resource, such as 005 or 006-001\n"
+         "  --names          the files are named after the bitmaps' display names\n"
+         "  --take-size      a bitmap takes the size of its file (default: keeps its own)\n"
+         "  -o OUT           write the result to OUT instead of FILE\n",
+         2, 2, {"--names", "--take-size"}, {"--filter", "--list", "-o"}},
+        {"export", "export FILE PATH [DIR]",
+         "Writes the resource PATH with everything below it to the exchange file\n"
+         "<PATH>.kvx in DIR (default: the current directory).\n",
+         2, 3, {}, {}},
+        {"import", "import FILE PATH KVX [-o OUT]",
+         "Replaces the resource PATH with the content of the exchange file KVX and\n"
+         "saves the result to OUT, or over FILE.\n"
+         "  -o OUT           write the result to OUT instead of FILE\n",
+         3, 3, {}, {"-o"}},
+        {"check", "check FILE",
+         "Opens FILE, writes it to memory in its own form and tells whether the result\n"
+         "is FILE byte for byte, or where the first difference is (exit status 1).\n",
+         1, 1, {}, {}},
+    };
+    return commands;
+}
+
+std::string GeneralUsage()
+{
+    std::string text = "usage: orvekres COMMAND ARGUMENTS [--ini SETTINGS]\n\nCommands:\n";
+    for (const TCommand& c : Commands())
+        text += std::string("  orvekres ") + c.Synopsis + "\n";
+    text += "\nOptions of every command:\n";
+    text += IniHelp;
+    text += "  --help           the command's own help\n\n"
+            "Errors go to standard error with exit status 1; usage errors exit with 2.\n";
+    return text;
+}
+
+std::string CommandUsage(const TCommand& c)
+{
+    return std::string("usage: orvekres ") + c.Synopsis + " [--ini SETTINGS]\n\n" + c.Help + IniHelp;
+}
+
+// A mistake in the command line: reported with the usage text, exit status 2.
+struct TUsageError {
+    std::string Text;
+};
+
+struct TArguments {
+    std::vector<std::string> Positional;
+    std::set<std::string> Flags;
+    std::map<std::string, std::string> Values;
+    bool Help = false;
+
+    bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
+    std::string Value(const std::string& option) const
+    {
+        const auto it = Values.find(option);
+        return it == Values.end() ? std::string() : it->second;
+    }
+    bool HasValue(const std::string& option) const { return Values.count(option) != 0; }
+};
+
+TArguments ParseArguments(const TCommand& command, const std::vector<std::string>& arguments)
+{
+    TArguments parsed;
+    bool optionsEnded = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            parsed.Positional.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            parsed.Help = true;
+        } else if (command.Flags.count(a) != 0) {
+            parsed.Flags.insert(a);
+        } else if (command.ValueOptions.count(a) != 0 || a == "--ini") {
+            if (i + 1 >= arguments.size())
+                throw TUsageError{"option " + a + " needs a value"};
+            if (parsed.Values.count(a) != 0)
+                throw TUsageError{"option " + a + " given twice"};
+            parsed.Values[a] = arguments[++i];
+        } else {
+            throw TUsageError{"unknown option " + a};
+        }
+    }
+    if (parsed.Help)
+        return parsed;
+    const int count = static_cast<int>(parsed.Positional.size());
+    if (count < command.MinArguments)
+        throw TUsageError{"missing arguments"};
+    if (count > command.MaxArguments)
+        throw TUsageError{"too many arguments"};
+    if (parsed.HasValue("--filter") && parsed.HasValue("--list"))
+        throw TUsageError{"--filter and --list name two different views"};
+    return parsed;
+}
+
+// ---- Helpers ----------------------------------------------------------------------
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw EStoreError(message);
+}
+
+// Store bytes (ASCII, UTF-8 messages, code page 1252 texts and names) as UTF-8.
+std::string Printable(const std::string& text)
+{
+    return StoreText(text).toStdString();
+}
+
+std::string AbsoluteName(const std::string& name)
+{
+    return QFile::encodeName(QFileInfo(QFile::decodeName(name.c_str())).absoluteFilePath()).toStdString();
+}
+
+// Makes folder the current directory until the end of the scope: the bitmap
+// and exchange-file code reads and writes there, as after the editor's
+// folder dialog.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const std::string& folder) : Previous(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(QFile::decodeName(folder.c_str())))
+            Fail("Error opening folder " + folder);
+    }
+    ~TCurrentFolder() { QDir::setCurrent(Previous); }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    QString Previous;
+};
+
+// The opened file with the settings of its version, as the editor holds them
+// after File > Open.
+struct TSession {
+    TFirmware File;
+    TResFilter Filters;
+    TOptions Options;
+    std::string FileName;
+
+    void Open(const std::string& fileName, const std::string& settingsPath)
+    {
+        FileName = fileName;
+        File.LoadFromFile(fileName);
+        Options = LoadOptions(settingsPath);
+        Filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
+    }
+
+    TResource* Find(const std::string& path) const
+    {
+        TResource* resource = File.FindByPath(path);
+        if (resource == nullptr)
+            Fail("Resource not found : " + path);
+        return resource;
+    }
+
+    TListResource* FindList(const std::string& path) const
+    {
+        TResource* resource = Find(path);
+        if (resource->GetKind() != KIND_LIST)
+            Fail("Not a list : " + path);
+        return static_cast<TListResource*>(resource);
+    }
+
+    int FilterIndex(const std::string& name) const
+    {
+        for (int i = 0; i < Filters.FilterCount(); ++i)
+            if (Filters.GetFilterName(i) == name)
+                return i;
+        Fail("Filter not found : " + name);
+    }
+
+    // The lines the editor's list shows for the view the options name.
+    std::vector<TViewLine> View(const TArguments& a) const
+    {
+        if (a.HasValue("--filter"))
+            return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File,
+                                   Options.DisplayNames);
+        const TListResource* list = a.HasValue("--list") ? FindList(a.Value("--list")) : &File;
+        return ListViewLines(*list, Options.DisplayNames);
+    }
+
+    // Saves over the opened file, or to output, safely as the editor saves.
+    void Save(const std::string& output, std::ostream& out)
+    {
+        // The store writes nothing for a file without resources.
+        if (File.ChildCount() == 0) {
+            out << "The file holds no resources: nothing saved\n";
+            return;
+        }
+        File.SaveToFile(output.empty() ? FileName : output);
+        out << "Resources saved\n";
+    }
+};
+
+std::vector<TResource*> Resources(const std::vector<TViewLine>& lines)
+{
+    std::vector<TResource*> resources;
+    resources.reserve(lines.size());
+    for (const TViewLine& line : lines)
+        resources.push_back(line.Resource);
+    return resources;
+}
+
+// Lines of id path, label, type code and length in aligned columns; lines
+// without a resource (separators, entries that name nothing) show the label only.
+class TTable {
+public:
+    void Add(const TResource* resource, const std::string& label)
+    {
+        if (resource == nullptr) {
+            Rows.push_back({"", Printable(label), "", ""});
+            return;
+        }
+        Rows.push_back({resource->GetIdPath(), Printable(label), "type " + std::to_string(resource->TypeCode),
+                        "length " + std::to_string(resource->GetSize())});
+    }
+    void Print(std::ostream& out) const
+    {
+        size_t widths[3] = {0, 0, 0};
+        for (const auto& row : Rows)
+            for (size_t c = 0; c < 3; ++c)
+                widths[c] = std::max(widths[c], Columns(row[c]));
+        for (const auto& row : Rows) {
+            std::string line;
+            for (size_t c = 0; c < 4; ++c) {
+                line += row[c];
+                if (c < 3)
+                    line += std::string(widths[c] - Columns(row[c]) + 2, ' ');
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            out << line << '\n';
+        }
+    }
+
+private:
+    // Characters on screen of a UTF-8 text.
+    static size_t Columns(const std::string& text)
+    {
+        return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+                                                 [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+    }
+    std::vector<std::array<std::string, 4>> Rows;
+};
+
+void AddSubtree(TTable& table, const TListResource& list, bool displayNames)
+{
+    for (uint32_t i = 0; i < list.ChildCount(); ++i) {
+        const TResource* child = list.GetChild(i);
+        table.Add(child, ResourceLabel(child, displayNames));
+        if (child->GetKind() == KIND_LIST)
+            AddSubtree(table, *static_cast<const TListResource*>(child), displayNames);
+    }
+}
+
+// Position of a resource in its parent list.
+uint32_t IndexInParent(const TResource* resource)
+{
+    const TListResource* parent = resource->Parent;
+    for (uint32_t i = 0; i < parent->ChildCount(); ++i)
+        if (parent->GetChild(i) == resource)
+            return i;
+    Fail("Resource not found : " + resource->GetIdPath());
+}
+
+std::string CrLfToLf(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// ---- The commands -------------------------------------------------------------------
+
+void CountKinds(const TListResource& list, std::map<uint8_t, uint32_t>& counts)
+{
+    for (uint32_t i = 0; i < list.ChildCount(); ++i) {
+        const TResource* child = list.GetChild(i);
+        ++counts[child->GetKind()];
+        if (child->GetKind() == KIND_LIST)
+            CountKinds(*static_cast<const TListResource*>(child), counts);
+    }
+}
+
+int Info(TSession& s, const TArguments&, std::ostream& out)
+{
+    std::map<uint8_t, uint32_t> counts;
+    CountKinds(s.File, counts);
+    uint32_t total = 0;
+    for (const auto& [kind, n] : counts)
+        total += n;
+    out << "File: " << s.FileName << '\n'
+        << "Form: " << (s.File.FromImage ? "raw firmware image" : "resource file") << '\n'
+        << "Version: " << s.File.GetVersionText() << '\n'
+        << "Resources: " << total << " (" << s.File.ChildCount() << " at the top level)\n"
+        << "  images: " << counts[KIND_IMAGE] << '\n'
+        << "  texts: " << counts[KIND_TEXT] << '\n'
+        << "  lists: " << counts[KIND_LIST] << '\n'
+        << "  data: " << counts[KIND_DATA] << '\n'
+        << "Filters: " << s.Filters.FilterCount() << '\n';
+    for (int i = 0; i < s.Filters.FilterCount(); ++i)
+        out << "  " << Printable(s.Filters.GetFilterName(i)) << '\n';
+    return 0;
+}
+
+int Tree(TSession& s, const TArguments& a, std::ostream& out)
+{
+    TTable table;
+    if (a.HasValue("--filter")) {
+        for (const TViewLine& line : s.View(a))
+            table.Add(line.Resource, line.Label);
+    } else {
+        AddSubtree(table, a.HasValue("--list") ? *s.FindList(a.Value("--list")) : s.File,
+                   s.Options.DisplayNames);
+    }
+    table.Print(out);
+    return 0;
+}
+
+int Show(TSession& s, const TArguments& a, std::ostream& out)
+{
+    TResource* resource = s.Find(a.Positional[1]);
+    switch (resource->GetKind()) {
+    case KIND_TEXT:
+        out << Printable(static_cast<TTextResource*>(resource)->GetText()) << '\n';
+        break;
+    case KIND_DATA: {
+        // The dump's character column holds the bytes themselves, code page 1252.
+        const std::string dump = static_cast<TSingleResource*>(resource)->GetHexDump();
+        out << CrLfToLf(Cp1252ToQString(dump).toStdString()) << '\n';
+        break;
+    }
+    case KIND_IMAGE: {
+        auto* graphic = static_cast<TGraphicResource*>(resource);
+        // The exported picture, so that a damaged body shows as the editor
+        // exports it and an impossible size gives the editor's message.
+        const QImage image = ResourceToImage(graphic);
+        out << Printable(ResourceLabel(graphic, s.Options.DisplayNames)) << ": " << graphic->Width << " x "
+            << graphic->Height << '\n';
+        std::string row;
+        for (int y = 0; y < image.height(); ++y) {
+            row.clear();
+            for (int x = 0; x < image.width(); ++x)
+                row += image.pixelIndex(x, y) == 0 ? '#' : '.';
+            out << row << '\n';
+        }
+        break;
+    }
+    default: {
+        TTable table;
+        for (const TViewLine& line : ListViewLines(*static_cast<TListResource*>(resource), s.Options.DisplayNames))
+            table.Add(line.Resource, line.Label);
+        table.Print(out);
+        break;
+    }
+    }
+    return 0;
+}
+
+int ExportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    const std::vector<TResource*> entries = Resources(s.View(a));
+    const std::string& folder = a.Positional[1];
+    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
+        Fail("Error opening folder " + folder);
+    int exported;
+    {
+        TCurrentFolder current(folder);
+        exported = ExportBitmaps(entries, a.Has("--names"), nullptr);
+    }
+    out << ExportCountMessage(exported).toStdString() << '\n';
+    return 0;
+}
+
+int ImportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    const std::vector<TResource*> entries = Resources(s.View(a));
+    // Names of the files to write are fixed before the folder changes.
+    const std::string output = a.HasValue("-o") ? AbsoluteName(a.Value("-o")) : std::string();
+    s.FileName = AbsoluteName(s.FileName);
+    TImportCounts counts;
+    {
+        TCurrentFolder current(a.Positional[1]);
+        counts = ImportBitmaps(entries, !a.Has("--take-size"), a.Has("--names"), nullptr);
+    }
+    // The editor separates the two counts with a carriage return alone.
+    QString message = ImportCountMessage(counts);
+    message.replace('\r', '\n');
+    out << message.toStdString() << '\n';
+    // Without -o an unchanged file is left as it is.
+    if (!output.empty() || s.File.Modified)
+        s.Save(output, out);
+    return 0;
+}
+
+int ExportCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    TResource* resource = s.Find(a.Positional[1]);
+    const std::string folder = a.Positional.size() > 2 ? a.Positional[2] : std::string(".");
+    {
+        TCurrentFolder current(folder);
+        resource->Parent->ExportChild(IndexInParent(resource));
+    }
+    out << "Resource exported to "
+        << QDir(QFile::decodeName(folder.c_str())).filePath(QString::fromStdString(resource->GetIdPath() + ".kvx"))
+               .toStdString()
+        << '\n';
+    return 0;
+}
+
+int ImportCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    TResource* resource = s.Find(a.Positional[1]);
+    const std::string path = resource->GetIdPath();
+    resource->Parent->ImportChild(IndexInParent(resource), a.Positional[2]);
+    out << "Resource " << path << " imported\n";
+    s.Save(a.Value("-o"), out);
+    return 0;
+}
+
+int Check(TSession& s, const TArguments&, std::ostream& out)
+{
+    TMemoryStream written;
+    s.File.WriteInForm(written, "Error writing file " + s.FileName);
+    std::ifstream file(s.FileName, std::ios::binary);
+    const std::vector<uint8_t> original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof())
+        Fail("Error opening file " + s.FileName);
+    const std::vector<uint8_t>& bytes = written.Bytes();
+    const auto [mine, theirs] = std::mismatch(bytes.begin(), bytes.end(), original.begin(), original.end());
+    if (mine == bytes.end() && theirs == original.end()) {
+        out << s.FileName << ": identical, " << bytes.size() << " bytes\n";
+        return 0;
+    }
+    const size_t at = static_cast<size_t>(mine - bytes.begin());
+    char where[160];
+    if (mine != bytes.end() && theirs != original.end())
+        std::snprintf(where, sizeof where, "first difference at offset %zu (0x%zX): file %02X, written %02X", at, at,
+                      *theirs, *mine);
+    else
+        std::snprintf(where, sizeof where, "the first %zu bytes agree; the file has %zu bytes, the written form %zu",
+                      at, original.size(), bytes.size());
+    out << s.FileName << ": differs, " << where << '\n';
+    return 1;
+}
+
+using THandler = int (*)(TSession&, const TArguments&, std::ostream&);
+
+THandler HandlerOf(const std::string& name)
+{
+    static const std::map<std::string, THandler> handlers = {
+        {"info", Info},
+        {"tree", Tree},
+        {"show", Show},
+        {"export-bitmaps", ExportBitmapsCommand},
+        {"import-bitmaps", ImportBitmapsCommand},
+        {"export", ExportCommand},
+        {"import", ImportCommand},
+        {"check", Check},
+    };
+    return handlers.at(name);
+}
+
+}  // namespace
+
+int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& programDir, std::ostream& out,
+                std::ostream& err)
+{
+    if (arguments.empty()) {
+        err << GeneralUsage();
+        return 2;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+        out << GeneralUsage();
+        return 0;
+    }
+    const auto& commands = Commands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const TCommand& c) { return arguments[0] == c.Name; });
+    if (command == commands.end()) {
+        err << "orvekres: unknown command " << arguments[0] << "\n\n" << GeneralUsage();
+        return 2;
+    }
+    TArguments parsed;
+    try {
+        parsed = ParseArguments(*command, arguments);
+    } catch (const TUsageError& e) {
+        err << "orvekres " << command->Name << ": " << e.Text << "\n\n" << CommandUsage(*command);
+        return 2;
+    }
+    if (parsed.Help) {
+        out << CommandUsage(*command);
+        return 0;
+    }
+    try {
+        const std::string settings = parsed.HasValue("--ini")
+                                         ? parsed.Value("--ini")
+                                         : (programDir.empty() ? std::string(".") : programDir) + "/OrvekResEdit.ini";
+        // A settings file named on the command line must be there; the default
+        // one may be missing, as it may for the editor.
+        if (parsed.HasValue("--ini") && !QFileInfo(QFile::decodeName(settings.c_str())).isFile())
+            Fail("Error opening file " + settings);
+        TSession session;
+        session.Open(parsed.Positional[0], settings);
+        return HandlerOf(command->Name)(session, parsed, out);
+    } catch (const std::exception& e) {
+        out.flush();
+        err << ErrorBoxText(StoreText(e.what())).toStdString() << '\n';
+        return 1;
+    }
+}
