@@ -1,0 +1,334 @@
+// orvekres on the demo file: every command, its error path, and the round
+// trips a script relies on.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/OrvekRes.h"
+
+namespace {
+
+using Bytes = QByteArray;
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+Bytes ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : Bytes();
+}
+
+QString DemoPath(const char* name)
+{
+    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class OrvekResTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    std::string File;      // a copy of demo.bin the test may change
+    std::string Settings;  // the demo's settings file
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(QFile::copy(DemoPath("demo.bin"), Path("demo.bin")));
+        File = Local("demo.bin");
+        Settings = DemoPath("demo.ini").toStdString();
+    }
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    std::string Local(const QString& name) const { return Path(name).toStdString(); }
+
+    // Runs a command with the demo's settings, as a script would.
+    TRun Run(std::vector<std::string> arguments, bool withSettings = true) const
+    {
+        if (withSettings) {
+            arguments.push_back("--ini");
+            arguments.push_back(Settings);
+        }
+        std::ostringstream out, err;
+        TRun run;
+        run.Status = RunOrvekRes(arguments, Dir.path().toStdString(), out, err);
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+};
+
+TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers)
+{
+    for (const char* name : {"demo.bin", "demo-image.bin"}) {
+        const TRun run = Run({"check", DemoPath(name).toStdString()});
+        EXPECT_EQ(run.Status, 0) << name << run.Err;
+        EXPECT_NE(run.Out.find("identical"), std::string::npos) << run.Out;
+    }
+    // Index entries in another order read fine, but the tree is written back
+    // with its index in order: the first difference is the first offset.
+    Bytes bytes = ReadAll(Path("demo.bin"));
+    std::swap(bytes[3], bytes[9]);     // ids of the first two entries
+    for (int i = 0; i < 3; ++i)
+        std::swap(bytes[6 + i], bytes[12 + i]);  // and their offsets
+    QFile f(Path("swapped.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const TRun run = Run({"check", Local("swapped.bin")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Out.find("differs, first difference at offset 6 (0x6): file 20, written 17"), std::string::npos) << run.Out;
+
+    const TRun missing = Run({"check", Local("nothing.bin")});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ".\n");
+}
+
+TEST_F(OrvekResTest, InfoTellsTheFormVersionAndKinds)
+{
+    const TRun file = Run({"info", File});
+    ASSERT_EQ(file.Status, 0) << file.Err;
+    for (const char* line : {"Form: resource file\n", "Version: 9.001-9.042\n", "Resources: 269 (11 at the top level)\n",
+                             "  images: 220\n", "  texts: 37\n", "  lists: 7\n", "  data: 5\n", "Filters: 8\n"})
+        EXPECT_NE(file.Out.find(line), std::string::npos) << line;
+
+    const TRun image = Run({"info", DemoPath("demo-image.bin").toStdString()});
+    ASSERT_EQ(image.Status, 0) << image.Err;
+    EXPECT_NE(image.Out.find("Form: raw firmware image\n"), std::string::npos);
+
+    // Not a resource file: the editor's message, with its period.
+    QFile text(Path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some notes, nothing like a firmware file\n");
+    text.close();
+    const TRun bad = Run({"info", Local("notes.txt")});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_EQ(bad.Err, "File is not an Orvek resource file.\n");
+    EXPECT_EQ(bad.Out, "");
+}
+
+TEST_F(OrvekResTest, TreeListsEveryResourceOrAFilterView)
+{
+    const TRun all = Run({"tree", File});
+    ASSERT_EQ(all.Status, 0) << all.Err;
+    const std::vector<std::string> lines = Split(all.Out);
+    ASSERT_EQ(lines.size(), 269u);
+    EXPECT_EQ(lines[0], "001          001 - text       type 1  length 18");
+    EXPECT_EQ(lines[1], "002          002 - list: 36   type 9  length 897");
+    EXPECT_EQ(lines.back(), "011          011 -            type 4  length 0");
+
+    // The view of a filter as the editor lists it: display names (the demo's
+    // settings turn them on), separators, and the texts of a star entry.
+    const TRun view = Run({"tree", File, "--filter", "Main screen"});
+    ASSERT_EQ(view.Status, 0) << view.Err;
+    const std::vector<std::string> viewLines = Split(view.Out);
+    ASSERT_EQ(viewLines.size(), 2u + 1 + 3 + 1 + 36);
+    EXPECT_EQ(viewLines[0].substr(0, 15), "007      Main_0");
+    EXPECT_EQ(viewLines[2], "         --------------------");
+    EXPECT_EQ(viewLines[3].substr(0, 15), "003-001  Main_3");
+
+    const TRun nested = Run({"tree", File, "--list", "6"});
+    ASSERT_EQ(nested.Status, 0) << nested.Err;
+    EXPECT_EQ(Split(nested.Out).size(), 3u + 5 + 4);
+
+    const TRun noFilter = Run({"tree", File, "--filter", "Nope"});
+    EXPECT_EQ(noFilter.Status, 1);
+    EXPECT_EQ(noFilter.Err, "Filter not found : Nope.\n");
+    const TRun notList = Run({"tree", File, "--list", "001"});
+    EXPECT_EQ(notList.Status, 1);
+    EXPECT_EQ(notList.Err, "Not a list : 001.\n");
+}
+
+TEST_F(OrvekResTest, ShowDrawsEachKindOfResource)
+{
+    struct TCase {
+        const char* Path;
+        std::vector<std::string> FirstLines;
+        size_t LineCount;
+    };
+    const TCase cases[] = {
+        {"001", {"Orvek Demo Player"}, 1},
+        // A code page 1252 text comes out as UTF-8.
+        {"002-019", {"Fran\xC3\xA7" "ais"}, 1},
+        {"010", {"000000: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 ................"}, 19},
+        {"003-009", {"Icon_8: 16 x 16", "................", "...####..####..."}, 17},
+        {"006", {"006-001  001 - list: 5  type 9  length 198"}, 3},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = Run({"show", File, c.Path});
+        ASSERT_EQ(run.Status, 0) << c.Path << run.Err;
+        const std::vector<std::string> lines = Split(run.Out);
+        EXPECT_EQ(lines.size(), c.LineCount) << c.Path;
+        for (size_t i = 0; i < c.FirstLines.size() && i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], c.FirstLines[i]) << c.Path;
+    }
+    const TRun missing = Run({"show", File, "012"});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err, "Resource not found : 012.\n");
+}
+
+TEST_F(OrvekResTest, ExportedBitmapsComeBackUnchanged)
+{
+    const Bytes before = ReadAll(Path("demo.bin"));
+    const TRun exported = Run({"export-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names"});
+    ASSERT_EQ(exported.Status, 0) << exported.Err;
+    EXPECT_EQ(exported.Out, "190 bitmaps exported\n");
+    EXPECT_TRUE(QFileInfo(Path("bitmaps/Demo font_33.bmp")).isFile());
+
+    const TRun imported = Run({"import-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names"});
+    ASSERT_EQ(imported.Status, 0) << imported.Err;
+    EXPECT_EQ(imported.Out, "190 bitmaps imported\n0 bitmaps modified\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before) << "an unchanged file is left alone";
+
+    // With -o the result is written even so, byte for byte the input.
+    const TRun copy = Run({"import-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names", "-o",
+                           Local("copy.bin")});
+    ASSERT_EQ(copy.Status, 0) << copy.Err;
+    EXPECT_EQ(ReadAll(Path("copy.bin")), before);
+
+    // A folder that cannot be made: the editor's message, nothing written.
+    QFile blocker(Path("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const TRun bad = Run({"export-bitmaps", File, Local("plain"), "--list", "003"});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_EQ(bad.Err, "Error opening folder " + Local("plain") + ".\n");
+}
+
+TEST_F(OrvekResTest, ImportedBitmapsChangeTheOutputOnlyAndADamagedOneStopsBeforeWriting)
+{
+    const Bytes before = ReadAll(Path("demo.bin"));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("in"));
+    QImage black(16, 16, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(Path("in/003-002.bmp"), "BMP"));
+
+    // Relative names count from where the command was started, not from DIR.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(Dir.path());
+    const TRun run = Run({"import-bitmaps", "demo.bin", "in", "--list", "003", "-o", "out.bin"});
+    QDir::setCurrent(previous);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1 bitmaps imported\n1 bitmaps modified\nResources saved\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before);
+    const TRun shown = Run({"show", Local("out.bin"), "003-002"});
+    EXPECT_EQ(Split(shown.Out)[1], "################");
+
+    // Over the file itself, with a damaged bitmap after the good one.
+    QFile damaged(Path("in/003-003.bmp"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("BM not really a bitmap");
+    damaged.close();
+    const TRun bad = Run({"import-bitmaps", File, Local("in"), "--list", "003"});
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_EQ(bad.Err, "Error reading bitmap 003-003.bmp.\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before) << "nothing is saved after a failure";
+}
+
+TEST_F(OrvekResTest, ExportAndImportMoveAResourceThroughAnExchangeFile)
+{
+    const TRun exported = Run({"export", File, "006", Local("kvx")});
+    EXPECT_EQ(exported.Status, 1) << "the folder must exist";
+    EXPECT_EQ(exported.Err, "Error opening folder " + Local("kvx") + ".\n");
+
+    const TRun again = Run({"export", File, "006", Dir.path().toStdString()});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    ASSERT_TRUE(QFileInfo(Path("006.kvx")).isFile());
+
+    const TRun imported = Run({"import", File, "008", Local("006.kvx"), "-o", Local("out.bin")});
+    ASSERT_EQ(imported.Status, 0) << imported.Err;
+    EXPECT_EQ(imported.Out, "Resource 008 imported\nResources saved\n");
+    const TRun tree = Run({"tree", Local("out.bin"), "--list", "008"});
+    EXPECT_EQ(Split(tree.Out).size(), 12u);
+    EXPECT_EQ(Run({"check", Local("out.bin")}).Status, 0);
+
+    // An exchange file of an unknown type leaves the file as it was.
+    const Bytes before = ReadAll(Path("demo.bin"));
+    QFile bad(Path("bad.kvx"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("\x00\x00\x00\x05\x00\x00", 6));
+    bad.close();
+    const TRun refused = Run({"import", File, "008", Local("bad.kvx")});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "Unknown resource type.\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before);
+}
+
+TEST_F(OrvekResTest, SettingsComeFromBesideTheProgramUnlessNamed)
+{
+    // Without --ini: the program's folder (here the test's folder) has none,
+    // so there are no filters and no display names.
+    const TRun none = Run({"tree", File, "--filter", "Icons"}, false);
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_EQ(none.Err, "Filter not found : Icons.\n");
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), Path("OrvekResEdit.ini")));
+    EXPECT_EQ(Run({"tree", File, "--filter", "Icons"}, false).Status, 0);
+
+    const TRun missing = Run({"info", File, "--ini", Local("nothing.ini")}, false);
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.ini") + ".\n");
+}
+
+TEST_F(OrvekResTest, UsageErrorsExitWithTwoAndEveryCommandHasHelp)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frobnicate", File},
+        {"info"},
+        {"info", File, "extra"},
+        {"tree", File, "--filter"},
+        {"tree", File, "--colour", "red"},
+        {"tree", File, "--filter", "Icons", "--list", "003"},
+        {"import", File, "008"},
+        {"show", File, "001", "--filter", "Icons"},
+    };
+    for (const auto& arguments : bad) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunOrvekRes(arguments, "", out, err), 2) << (arguments.empty() ? "" : arguments[0]);
+        EXPECT_NE(err.str().find("usage: orvekres"), std::string::npos);
+        EXPECT_EQ(out.str(), "");
+    }
+    for (const char* command :
+         {"info", "tree", "show", "export-bitmaps", "import-bitmaps", "export", "import", "check"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunOrvekRes({command, "--help"}, "", out, err), 0) << command;
+        EXPECT_EQ(out.str().rfind(std::string("usage: orvekres ") + command + " ", 0), 0u) << out.str();
+    }
+}
+
+TEST(OrvekResProgram, RunsWithoutADisplay)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORVEK_ORVEKRES), {"info", DemoPath("demo.bin")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().contains("Version: 9.001-9.042"));
+
+    process.start(QStringLiteral(ORVEK_ORVEKRES), {"show"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
+
+}  // namespace
