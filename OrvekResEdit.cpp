@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "editor/About.h"
 #include "editor/ChangeBitmapSize.h"
@@ -16,17 +17,20 @@
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: OrvekResEdit [FILE]\n"
+                              "Starts the editor; FILE, a resource file or a raw firmware image, is opened\n"
+                              "as File > Open opens it.\n";
+    // Answered before the window system is asked for a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     // Qt has taken its own options (-platform and the like) out of the list.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const char* const usage = "usage: OrvekResEdit [FILE]\n"
-                              "Starts the editor; FILE, a resource file or a raw firmware image, is opened\n"
-                              "as File > Open opens it.\n";
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
     if (arguments.size() > 1) {
         std::fputs(usage, stderr);
         return 2;

@@ -671,8 +671,9 @@ std::string SettingsText(const TDemo& demo)
     s += "Volume=Volume: " + Star(demo.Volume) + "\n";
     s += "Splash=Splash: " + demo.Splash->GetIdPath() + "\n";
     // The splash, the player's name, the note, speaker and play icons, then
-    // the menu texts.
-    s += "Main screen=Main: " + demo.Splash->GetIdPath() + ", " + demo.Title->GetIdPath() + ", 0, " + icon(0) +
+    // the menu texts. Without a title: the bitmaps keep the names their own
+    // views give them.
+    s += "Main screen=" + demo.Splash->GetIdPath() + ", " + demo.Title->GetIdPath() + ", 0, " + icon(0) +
          ", " + icon(1) + ", " + icon(2) + ", 0, " + Star(demo.Texts) + "\n";
     s += "Texts=" + Star(demo.Texts) + "\n";
     return s;

@@ -1,6 +1,7 @@
 #include "editor/Cp1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace {
@@ -51,6 +52,10 @@ std::string QStringToCp1252(const QString& text)
 
 QString StoreText(const std::string& text)
 {
+    // Most texts (every list label but a display name) are plain ASCII, and
+    // the list labels thousands of lines at a time.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(text.data(), qsizetype(text.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
     if (!utf8.hasError())

@@ -140,9 +140,9 @@ TEST_F(OrvekResTest, TreeListsEveryResourceOrAFilterView)
     ASSERT_EQ(view.Status, 0) << view.Err;
     const std::vector<std::string> viewLines = Split(view.Out);
     ASSERT_EQ(viewLines.size(), 2u + 1 + 3 + 1 + 36);
-    EXPECT_EQ(viewLines[0].substr(0, 15), "007      Main_0");
+    EXPECT_EQ(viewLines[0].substr(0, 17), "007      Splash_0");
     EXPECT_EQ(viewLines[2], "         --------------------");
-    EXPECT_EQ(viewLines[3].substr(0, 15), "003-001  Main_3");
+    EXPECT_EQ(viewLines[3].substr(0, 15), "003-001  Icon_0");
 
     const TRun nested = Run({"tree", File, "--list", "6"});
     ASSERT_EQ(nested.Status, 0) << nested.Err;
