@@ -575,5 +575,9 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& pr
         out.flush();
         err << ErrorBoxText(StoreText(e.what())).toStdString() << '\n';
         return 1;
+    } catch (...) {
+        out.flush();
+        err << "Unexpected error\n";
+        return 1;
     }
 }
