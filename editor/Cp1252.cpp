@@ -1,8 +1,8 @@
 #include "editor/Cp1252.h"
 
 #include <QList>
-#include <algorithm>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 

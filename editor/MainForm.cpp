@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
