@@ -75,7 +75,8 @@ const std::vector<TCommand>& Commands()
          2, 2, {"--names", "--take-size"}, {"--filter", "--list", "-o"}},
         {"export", "export FILE PATH [DIR]",
          "Writes the resource PATH with everything below it to the exchange file\n"
-         "<PATH>.kvx in DIR (default: the current directory).\n",
+         "<PATH>.kvx in DIR (default: the current directory). DIR is made when it does\n"
+         "not exist.\n",
          2, 3, {}, {}},
         {"import", "import FILE PATH KVX [-o OUT]",
          "Replaces the resource PATH with the content of the exchange file KVX and\n"
@@ -198,6 +199,14 @@ public:
 private:
     QString Previous;
 };
+
+// Where exported files go: made when missing, as a script expects of an
+// output folder.
+void MakeFolder(const std::string& folder)
+{
+    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
+        Fail("Error opening folder " + folder);
+}
 
 // The opened file with the settings of its version, as the editor holds them
 // after File > Open.
@@ -429,8 +438,7 @@ int ExportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::vector<TResource*> entries = Resources(s.View(a));
     const std::string& folder = a.Positional[1];
-    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
-        Fail("Error opening folder " + folder);
+    MakeFolder(folder);
     int exported;
     {
         TCurrentFolder current(folder);
@@ -465,6 +473,7 @@ int ExportCommand(TSession& s, const TArguments& a, std::ostream& out)
 {
     TResource* resource = s.Find(a.Positional[1]);
     const std::string folder = a.Positional.size() > 2 ? a.Positional[2] : std::string(".");
+    MakeFolder(folder);
     {
         TCurrentFolder current(folder);
         resource->Parent->ExportChild(IndexInParent(resource));

@@ -245,14 +245,13 @@ TEST_F(OrvekResTest, ImportedBitmapsChangeTheOutputOnlyAndADamagedOneStopsBefore
 TEST_F(OrvekResTest, ExportAndImportMoveAResourceThroughAnExchangeFile)
 {
     const TRun exported = Run({"export", File, "006", Local("kvx")});
-    EXPECT_EQ(exported.Status, 1) << "the folder must exist";
-    EXPECT_EQ(exported.Err, "Error opening folder " + Local("kvx") + ".\n");
+    ASSERT_EQ(exported.Status, 0) << exported.Err;
+    ASSERT_TRUE(QFileInfo(Path("kvx/006.kvx")).isFile());
+    const TRun blocked = Run({"export", File, "006", Local("kvx/006.kvx")});
+    EXPECT_EQ(blocked.Status, 1);
+    EXPECT_EQ(blocked.Err, "Error opening folder " + Local("kvx/006.kvx") + ".\n");
 
-    const TRun again = Run({"export", File, "006", Dir.path().toStdString()});
-    ASSERT_EQ(again.Status, 0) << again.Err;
-    ASSERT_TRUE(QFileInfo(Path("006.kvx")).isFile());
-
-    const TRun imported = Run({"import", File, "008", Local("006.kvx"), "-o", Local("out.bin")});
+    const TRun imported = Run({"import", File, "008", Local("kvx/006.kvx"), "-o", Local("out.bin")});
     ASSERT_EQ(imported.Status, 0) << imported.Err;
     EXPECT_EQ(imported.Out, "Resource 008 imported\nResources saved\n");
     const TRun tree = Run({"tree", Local("out.bin"), "--list", "008"});
