@@ -293,6 +293,11 @@ public:
         Rows.push_back({resource->GetIdPath(), Printable(label), "type " + std::to_string(resource->TypeCode),
                         "length " + std::to_string(resource->GetSize())});
     }
+    void AddLines(const std::vector<TViewLine>& lines)
+    {
+        for (const TViewLine& line : lines)
+            Add(line.Resource, line.Label);
+    }
     void Print(std::ostream& out) const
     {
         size_t widths[3] = {0, 0, 0};
@@ -384,8 +389,7 @@ int Tree(TSession& s, const TArguments& a, std::ostream& out)
 {
     TTable table;
     if (a.HasValue("--filter")) {
-        for (const TViewLine& line : s.View(a))
-            table.Add(line.Resource, line.Label);
+        table.AddLines(s.View(a));
     } else {
         AddSubtree(table, a.HasValue("--list") ? *s.FindList(a.Value("--list")) : s.File,
                    s.Options.DisplayNames);
@@ -399,7 +403,9 @@ int Show(TSession& s, const TArguments& a, std::ostream& out)
     TResource* resource = s.Find(a.Positional[1]);
     switch (resource->GetKind()) {
     case KIND_TEXT:
-        out << Printable(static_cast<TTextResource*>(resource)->GetText()) << '\n';
+        // Texts are code page 1252, as the editor shows them, even where their
+        // bytes happen to read as UTF-8.
+        out << Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText()).toStdString() << '\n';
         break;
     case KIND_DATA: {
         // The dump's character column holds the bytes themselves, code page 1252.
@@ -425,8 +431,7 @@ int Show(TSession& s, const TArguments& a, std::ostream& out)
     }
     default: {
         TTable table;
-        for (const TViewLine& line : ListViewLines(*static_cast<TListResource*>(resource), s.Options.DisplayNames))
-            table.Add(line.Resource, line.Label);
+        table.AddLines(ListViewLines(*static_cast<TListResource*>(resource), s.Options.DisplayNames));
         table.Print(out);
         break;
     }

@@ -179,6 +179,14 @@ TEST_F(OrvekResTest, ShowDrawsEachKindOfResource)
         for (size_t i = 0; i < c.FirstLines.size() && i < lines.size(); ++i)
             EXPECT_EQ(lines[i], c.FirstLines[i]) << c.Path;
     }
+    // A text whose code page 1252 bytes also read as UTF-8 shows as the editor shows it.
+    QFile kvx(Path("text.kvx"));
+    ASSERT_TRUE(kvx.open(QIODevice::WriteOnly));
+    kvx.write(QByteArray("\x03\x00\x00\x01\x00\x00\xC3\xA9\x00", 9));
+    kvx.close();
+    ASSERT_EQ(Run({"import", File, "001", Local("text.kvx")}).Status, 0);
+    EXPECT_EQ(Run({"show", File, "001"}).Out, "\xC3\x83\xC2\xA9\n");
+
     const TRun missing = Run({"show", File, "012"});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err, "Resource not found : 012.\n");
