@@ -12,7 +12,7 @@
 #include "editor/ChangeBitmapSize.h"
 #include "editor/EditPrefs.h"
 #include "editor/MainForm.h"
-#include "editor/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 #include "fontmaker/ChooseFont.h"
 
 int main(int argc, char** argv)

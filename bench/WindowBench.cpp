@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "editor/MainForm.h"
-#include "editor/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 #include "bench/BenchFile.h"
 
 namespace {

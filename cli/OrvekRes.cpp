@@ -11,8 +11,8 @@
 #include <memory>
 #include <set>
 
-#include "editor/BitmapExchange.h"
-#include "editor/Cp1252.h"
+#include "bitmapio/BitmapExchange.h"
+#include "bitmapio/Cp1252.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "platform/Settings.h"

@@ -1,5 +1,5 @@
 #include "editor/About.h"
-#include "editor/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "editor/ChangeBitmapSize.h"
-#include "editor/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "store/Resource.h"
 
 namespace {

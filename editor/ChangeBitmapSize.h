@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "editor/UpDown.h"
+#include "widgets/UpDown.h"
 
 class QLabel;
 class QPushButton;

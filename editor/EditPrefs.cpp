@@ -1,5 +1,5 @@
 #include "editor/EditPrefs.h"
-#include "editor/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include <QGuiApplication>
 
 #include "editor/About.h"
-#include "editor/BitmapExchange.h"
+#include "bitmapio/BitmapExchange.h"
 #include "editor/ChangeBitmapSize.h"
-#include "editor/Cp1252.h"
+#include "bitmapio/Cp1252.h"
 #include "editor/EditPrefs.h"
-#include "editor/ProgressBar.h"
-#include "editor/WindowFont.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/WindowFont.h"
 #include "filters/ViewLines.h"
 #include "fontmaker/ChooseFont.h"
 

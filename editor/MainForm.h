@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/DialogHost.h"
-#include "editor/UpDown.h"
+#include "widgets/DialogHost.h"
+#include "widgets/UpDown.h"
 #include "filters/ResFilter.h"
 #include "platform/Settings.h"
 #include "store/Firmware.h"

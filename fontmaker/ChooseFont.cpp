@@ -1,6 +1,6 @@
 #include "fontmaker/ChooseFont.h"
 
-#include "editor/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 #include <climits>
 #include <exception>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "platform/FontServices.h"
 #include "store/Resource.h"
 

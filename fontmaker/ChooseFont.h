@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/UpDown.h"
+#include "widgets/UpDown.h"
 
 class QCheckBox;
 class QComboBox;

@@ -10,7 +10,7 @@
 #include "EditorFixture.h"
 #include "editor/ChangeBitmapSize.h"
 #include "editor/EditPrefs.h"
-#include "editor/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 using namespace fixture;
 

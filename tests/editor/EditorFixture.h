@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "editor/MainForm.h"
 
 namespace fixture {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editor/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 #include "EditorFixture.h"
 
 using namespace fixture;

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "editor/About.h"
-#include "editor/Cp1252.h"
+#include "bitmapio/Cp1252.h"
 #include "EditorFixture.h"
 
 using namespace fixture;

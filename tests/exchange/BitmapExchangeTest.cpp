@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeSupport.h"
-#include "editor/BitmapExchange.h"
+#include "bitmapio/BitmapExchange.h"
 #include "store/StoreError.h"
 
 namespace {

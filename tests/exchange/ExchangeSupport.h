@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "store/ListResource.h"
 
 // Readable QStrings in test failures.

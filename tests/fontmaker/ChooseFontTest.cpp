@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestFonts.h"
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "fontmaker/ChooseFont.h"
 #include "store/Resource.h"
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 #include "store/Resource.h"
 
 class QClipboard;

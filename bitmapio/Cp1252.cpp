@@ -1,4 +1,4 @@
-#include "editor/Cp1252.h"
+#include "bitmapio/Cp1252.h"
 
 #include <QList>
 #include <QStringDecoder>

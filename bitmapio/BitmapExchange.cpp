@@ -1,4 +1,4 @@
-#include "editor/BitmapExchange.h"
+#include "bitmapio/BitmapExchange.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QImageWriter>
 #include <algorithm>
 
-#include "editor/Cp1252.h"
+#include "bitmapio/Cp1252.h"
 #include "store/StoreError.h"
 
 namespace {

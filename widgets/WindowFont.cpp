@@ -1,4 +1,4 @@
-#include "editor/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QStringList>
 

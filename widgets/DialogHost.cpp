@@ -1,4 +1,4 @@
-#include "editor/DialogHost.h"
+#include "widgets/DialogHost.h"
 
 #include "platform/BrowseFolder.h"
 

@@ -1,5 +1,5 @@
-#include "editor/ProgressBar.h"
-#include "editor/WindowFont.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/WindowFont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
