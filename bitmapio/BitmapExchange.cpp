@@ -288,14 +288,3 @@ bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool kee
         return false;
     return ImportBitmapFile(fileName, resource, keepSize);
 }
-
-TResourceMenuState ResourceMenuState(int selectedRow, int rowCount, bool rowHasResource)
-{
-    TResourceMenuState state;
-    const bool selected = selectedRow >= 0 && selectedRow < rowCount && rowHasResource;
-    state.Clear = selected;
-    state.Export = selected;
-    state.Import = selected;
-    state.Remove = selected && selectedRow == rowCount - 1;
-    return state;
-}

@@ -136,17 +136,4 @@ bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bo
 // cancelled or the file could not be opened, which is not reported.
 bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
 
-// ---- States of the Resource menu's items --------------------------------------------
 
-struct TResourceMenuState {
-    bool Clear = false;
-    bool Remove = false;
-    bool Add = true;
-    bool Export = false;
-    bool Import = false;
-};
-
-// selectedRow: the selected line (-1 for none); rowCount: lines in the list;
-// rowHasResource: the selected line carries a resource. "Remove" only on the
-// last line.
-TResourceMenuState ResourceMenuState(int selectedRow, int rowCount, bool rowHasResource);

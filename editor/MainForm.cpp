@@ -46,7 +46,6 @@ const char* const UnsavedOnQuit = "Modifications have not been saved, quit anywa
 const char* const UnsavedOnOpen = "Modifications have not been saved, open another file anyway ?";
 const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 
-const QRgb CanvasGrey = qRgb(128, 128, 128);
 const int MaxShownText = 4096;
 
 std::string NativeName(const QString& fileName)
@@ -104,140 +103,19 @@ static void InitEditorResources()
 }
 
 // ===========================================================================
-// Drawing surface, canvas, up-down control, status bar
-// ===========================================================================
-
-QRgb TImageSurface::ToRgb(uint32_t colour)
-{
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-void TImageSurface::FillRect(int left, int top, int right, int bottom, uint32_t colour)
-{
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, Image.width());
-    bottom = std::min(bottom, Image.height());
-    if (left >= right || top >= bottom)
-        return;
-    const QRgb rgb = ToRgb(colour);
-    for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(Image.scanLine(y));
-        std::fill(line + left, line + right, rgb);
-    }
-}
-
-TPaintBox::TPaintBox(TfrmMainForm* owner, QWidget* parent)
-    : QWidget(parent), Buffer(640, 170, QImage::Format_RGB32), Owner(owner)
-{
-    Buffer.fill(CanvasGrey);
-    // Moves arrive with and without a held button, as the painting rules
-    // expect; a held button also keeps them coming outside the canvas.
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPaintBox::Invalidate()
-{
-    BufferStale = true;
-    update();
-}
-
-void TPaintBox::paintEvent(QPaintEvent*)
-{
-    if (BufferStale) {
-        try {
-            Owner->mcPaintPaint();
-        } catch (const std::exception& e) {
-            // No box may open inside a paint event; it follows right after.
-            Owner->ReportPaintError(TfrmMainForm::StoreText(e.what()));
-        } catch (...) {
-            Owner->ReportPaintError("Unexpected error while drawing the bitmap");
-        }
-        BufferStale = false;
-    }
-    QPainter painter(this);
-    painter.drawImage(0, 0, Buffer);
-}
-
-namespace {
-int CanvasCoordinate(qreal value)
-{
-    return static_cast<int>(std::floor(value));
-}
-}  // namespace
-
-void TPaintBox::mousePressEvent(QMouseEvent* event)
-{
-    const int x = CanvasCoordinate(event->position().x());
-    const int y = CanvasCoordinate(event->position().y());
-    const Qt::MouseButton button = event->button();
-    const Qt::MouseButtons buttons = event->buttons();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Owner->Guarded([&] { Owner->mcPaintMouseDown(button, buttons, modifiers, x, y); });
-}
-
-void TPaintBox::mouseMoveEvent(QMouseEvent* event)
-{
-    const int x = CanvasCoordinate(event->position().x());
-    const int y = CanvasCoordinate(event->position().y());
-    const Qt::MouseButtons buttons = event->buttons();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Owner->Guarded([&] { Owner->mcPaintMouseMove(buttons, modifiers, x, y); });
-}
-
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
-
-void TStatusBar::SetPanel(int index, const QString& text, int width)
-{
-    if (index < 0 || index >= PanelCount)
-        return;
-    Texts[index] = text;
-    Widths[index] = std::max(width, 0);
-    update();
-}
-
-QString TStatusBar::PanelText(int index) const
-{
-    return index >= 0 && index < PanelCount ? Texts[index] : QString();
-}
-
-int TStatusBar::PanelWidth(int index) const
-{
-    return index >= 0 && index < PanelCount ? Widths[index] : 0;
-}
-
-void TStatusBar::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    const QColor shadow = palette().color(QPalette::Dark);
-    const QColor light = palette().color(QPalette::Light);
-    int x = 0;
-    for (int i = 0; i < PanelCount; ++i) {
-        const int w = Widths[i];
-        if (w <= 0)
-            continue;
-        // A sunken panel with a two-pixel gap to its neighbour.
-        const QRect r(x, 2, std::max(w - 2, 1), height() - 2);
-        painter.setPen(shadow);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(light);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(r.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Texts[i]);
-        x += w;
-    }
-}
-
-// ===========================================================================
 // Start-up, settings, main window
 // ===========================================================================
 
 TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName, QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent),
+      DocumentOwner(std::make_unique<TDocument>()),
+      Document(*DocumentOwner),
+      ResourceFile(Document.File),
+      ResourceFileName(Document.FileName),
+      FilterSet(Document.Filters),
+      CurrentList(Document.CurrentList),
+      CurrentResource(Document.CurrentResource),
+      CurrentGraphic(Document.CurrentGraphic)
 {
     InitEditorResources();
     if (dialogs == nullptr) {
@@ -277,6 +155,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     Resource1->menuAction()->setVisible(Prefs.Special);
 
     ConnectHandlers();
+    UpdateActions();
 }
 
 TfrmMainForm::~TfrmMainForm()
@@ -286,6 +165,7 @@ TfrmMainForm::~TfrmMainForm()
     Timer1->stop();
     PreviewFrames.clear();
     ResourceFile.SetProgressHandler(nullptr);
+    disconnect(&Document, nullptr, this, nullptr);
 }
 
 void TfrmMainForm::BuildControls()
@@ -437,6 +317,12 @@ void TfrmMainForm::BuildMenus()
     N7 = separator(Fichier1, "N7");
     Quitter1 = item(Fichier1, "Quitter1", "Exit");
 
+    Edit1 = menu("Edit1", "Edit");
+    Undo1 = item(Edit1, "Undo1", "Undo", false);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = item(Edit1, "Redo1", "Redo", false);
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
     Bitmap1 = menu("Bitmap1", "Bitmap");
     Bitmap1->menuAction()->setEnabled(false);
     Copy1 = item(Bitmap1, "Copy1", "Copy");
@@ -481,6 +367,8 @@ void TfrmMainForm::ConnectHandlers()
     on(Exportall1, &TfrmMainForm::Exportall1Click);
     on(Importall1, &TfrmMainForm::Importall1Click);
     on(Quitter1, &TfrmMainForm::Quitter1Click);
+    on(Undo1, &TfrmMainForm::Undo1Click);
+    on(Redo1, &TfrmMainForm::Redo1Click);
     on(Copy1, &TfrmMainForm::Copy1Click);
     on(Paste1, &TfrmMainForm::Paste1Click);
     on(Changesize1, &TfrmMainForm::Changesize1Click);
@@ -512,6 +400,11 @@ void TfrmMainForm::ConnectHandlers()
     connect(mcPrev, &QToolButton::clicked, this, guard(&TfrmMainForm::mcPrevClick));
     connect(mcNext, &QToolButton::clicked, this, guard(&TfrmMainForm::mcNextClick));
     connect(mcUpDown, &TUpDown::Clicked, this, guard(&TfrmMainForm::mcUpDownClick));
+
+    connect(&Document, &TDocument::FileOpened, this, [this] { ForgetOldTree(); });
+    connect(&Document, &TDocument::HistoryChanged, this, [this] { Guarded([this] { UpdateActions(); }); });
+    connect(&Document, &TDocument::HistoryMoved, this,
+            [this](const TDocument::TFocus& focus) { Guarded([&] { ShowHistoryMove(focus); }); });
 }
 
 void TfrmMainForm::showEvent(QShowEvent* event)
@@ -731,8 +624,6 @@ void TfrmMainForm::RefreshList(bool clearSelection)
             if (CurrentList != nullptr) {
                 for (const TViewLine& line : ListViewLines(*CurrentList, Prefs.DisplayNames))
                     AddLine(StoreText(line.Label), line.Resource);
-                sbParent->setVisible(CurrentList->Parent != nullptr);
-                Resource1->menuAction()->setEnabled(true);
             }
         } else {
             const TItemFilter entries = FilterSet.GetFilterEntries(position - 1);
@@ -741,8 +632,6 @@ void TfrmMainForm::RefreshList(bool clearSelection)
                 if (line.Resource != nullptr && line.Resource->GetKind() == KIND_IMAGE)
                     PreviewFrames.push_back(static_cast<TGraphicResource*>(line.Resource));
             }
-            sbParent->hide();
-            Resource1->menuAction()->setEnabled(false);
         }
         FlushLines();
         mcListe->setUpdatesEnabled(true);
@@ -759,45 +648,29 @@ void TfrmMainForm::RefreshList(bool clearSelection)
 void TfrmMainForm::mcFilterChange()
 {
     if (mcFilter->currentIndex() <= 0)
-        CurrentList = FFileLoaded ? &ResourceFile : nullptr;
+        CurrentList = Document.Loaded ? &ResourceFile : nullptr;
     RefreshList(true);
-    const bool frames = !PreviewFrames.empty();
-    mcPrev->setEnabled(frames);
-    mcNext->setEnabled(frames);
-    mcPlay->setEnabled(frames);
-
-    bool font = false;
-    const int position = mcFilter->currentIndex();
-    if (position > 0) {
-        const QString title = StoreText(FilterSet.GetFilterTitle(position - 1));
-        for (const std::string& name : Prefs.Fonts)
-            if (title.compare(StoreText(name), Qt::CaseInsensitive) == 0)
-                font = true;
-    }
-    Font1->setEnabled(font);
 }
 
 void TfrmMainForm::mcListeClick()
 {
+    // Whatever was being painted or typed is one edit; the next is another.
+    Document.CloseOpenEdits();
     const int row = SelectedIndex();
     TResource* resource = row >= 0 ? LineResource(row) : nullptr;
     if (row < 0) {
-        Bitmap1->menuAction()->setEnabled(false);
         mcDonnes->clear();
         mcEdit->setMaxLength(31);
         mcEdit->clear();  // no textEdited: not a change of the user's
         mcPnlGraph->hide();
         mcPnlHex->hide();
         mcPnlText->hide();
-        sbOpen->hide();
         CurrentResource = nullptr;
         CurrentGraphic = nullptr;
     } else if (resource == nullptr) {
         // A separator or "Res. not found": the boxes keep their texts, hidden.
         CurrentResource = nullptr;
         CurrentGraphic = nullptr;
-        Bitmap1->menuAction()->setEnabled(false);
-        sbOpen->hide();
         mcPnlGraph->hide();
         mcPnlHex->hide();
         mcPnlText->hide();
@@ -825,23 +698,12 @@ void TfrmMainForm::mcListeClick()
             mcEdit->setMaxLength(31);
             mcEdit->clear();
         }
-        if (kind == KIND_IMAGE) {
-            CurrentGraphic = static_cast<TGraphicResource*>(resource);
-            Bitmap1->menuAction()->setEnabled(true);
-        } else {
-            CurrentGraphic = nullptr;
-            Bitmap1->menuAction()->setEnabled(false);
-        }
-        sbOpen->setVisible(kind == KIND_LIST);
+        CurrentGraphic = kind == KIND_IMAGE ? static_cast<TGraphicResource*>(resource) : nullptr;
         mcPnlGraph->setVisible(kind == KIND_IMAGE);
         mcPnlHex->setVisible(kind == KIND_DATA);
         mcPnlText->setVisible(kind == KIND_TEXT);
     }
-    const TResourceMenuState items = ResourceMenuState(row, mcListe->count(), resource != nullptr);
-    Clear2->setEnabled(items.Clear);
-    Delete2->setEnabled(items.Remove);
-    Export2->setEnabled(items.Export);
-    Import2->setEnabled(items.Import);
+    UpdateActions();
     PaintErrorReported = false;
     RepaintCanvas();
     ShowPreviewFrame();
@@ -887,7 +749,10 @@ void TfrmMainForm::mcEditChange()
     // The box accepts no more characters than it holds now (at least 31), as
     // a limit that only stops typing would.
     mcEdit->setMaxLength(std::max<int>(31, int(mcEdit->text().size())));
-    static_cast<TTextResource*>(CurrentResource)->SetText(QStringToCp1252(mcEdit->text()));
+    auto* text = static_cast<TTextResource*>(CurrentResource);
+    const TBodySnapshot before = TBodySnapshot::Of(text);
+    text->SetText(QStringToCp1252(mcEdit->text()));
+    Document.TextEdited(text, before);
     ShowResourceInfo();
     MarkCurrentItem();
 }
@@ -947,7 +812,16 @@ void TfrmMainForm::mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Q
 {
     LastPaintColumn = -1;
     LastPaintRow = -1;
+    // A second button pressed during a stroke carries the same stroke on.
+    if (!Document.InStroke())
+        Document.BeginStroke(CurrentGraphic);
     mcPaintMouseMove(buttons, modifiers, x, y);
+}
+
+void TfrmMainForm::mcPaintMouseUp(Qt::MouseButtons buttons)
+{
+    if (!buttons.testFlag(Qt::LeftButton) && !buttons.testFlag(Qt::RightButton))
+        Document.EndStroke();
 }
 
 void TfrmMainForm::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
@@ -1070,30 +944,6 @@ void TfrmMainForm::HideProgressWindow()
         frmProgress->hide();
 }
 
-void TfrmMainForm::ShowNoFile()
-{
-    // The tree holds what was read before the failure; it is dropped so that
-    // nothing of it can be shown, edited or written over any file.
-    FFileLoaded = false;
-    ResourceFile.Clear();
-    ResourceFile.Modified = false;
-    CurrentList = nullptr;
-    CurrentResource = nullptr;
-    CurrentGraphic = nullptr;
-    for (QAction* a : {Enregistrer1, Saveas1, Exportall1, Importall1})
-        a->setEnabled(false);
-    Resource1->menuAction()->setEnabled(false);
-    Font1->setEnabled(false);
-    mcFilter->clear();
-    mcFilter->addItem("All");
-    mcFilter->setCurrentIndex(0);
-    mcFilter->setEnabled(false);
-    sbParent->hide();
-    RefreshList(true);
-    for (QToolButton* b : {mcPrev, mcPlay, mcNext})
-        b->setEnabled(false);
-}
-
 void TfrmMainForm::Ouvrir1Click()
 {
     Guarded([this] { OpenCommand(); });
@@ -1128,53 +978,50 @@ void TfrmMainForm::OpenResourceFile(const QString& fileName)
 void TfrmMainForm::LoadResourceFile(const QString& fileName)
 {
     repaint();
-
-    ResourceFileName = fileName;
+    ShowProgressWindow();
+    try {
+        // Read into a document of its own first: a file that fails to open
+        // leaves the one that was open, its view, its history and its
+        // unsaved changes exactly as they were.
+        Document.Open(fileName, NativeName(SettingsFileName),
+                      [this](int32_t position, int32_t maximum) { ShowProgress(position, maximum); });
+    } catch (...) {
+        HideProgressWindow();
+        throw;
+    }
     setWindowTitle(QString(Caption) + " - " + ResourceFileName);
-    CurrentResource = nullptr;
-    CurrentGraphic = nullptr;
-    // The old tree is about to go: nothing may keep pointing into it, not
-    // even the animation frames, whose timer could tick during an error box.
+    SetStatusPanel(0, "File: " + QFileInfo(ResourceFileName).fileName());
+    SetStatusPanel(1, "Version: " + StoreText(ResourceFile.GetVersionText()));
+    mcFilter->clear();
+    mcFilter->addItem("All");
+    for (int i = 0; i < FilterSet.FilterCount(); ++i)
+        mcFilter->addItem(StoreText(FilterSet.GetFilterName(i)));
+    mcFilter->setCurrentIndex(0);
+    mcFilterChange();
+    HideProgressWindow();
+}
+
+void TfrmMainForm::ForgetOldTree()
+{
+    // Nothing may keep pointing into the old tree, not even the animation
+    // frames, whose timer could tick during a box.
     Timer1->stop();
     PreviewFrames.clear();
     PreviewIndex = 0;
-    mcFilter->clear();
-    mcFilter->addItem("All");
-    mcFilter->setCurrentIndex(0);
-
-    ShowProgressWindow();
-    try {
-        ResourceFile.LoadFromFile(NativeName(ResourceFileName));
-        CurrentList = &ResourceFile;
-        SetStatusPanel(0, "File: " + QFileInfo(ResourceFileName).fileName());
-        const std::string version = ResourceFile.GetVersionText();
-        SetStatusPanel(1, "Version: " + StoreText(version));
-        for (QAction* a : {Enregistrer1, Saveas1, Exportall1, Importall1})
-            a->setEnabled(true);
-        Resource1->menuAction()->setEnabled(true);
-        FFileLoaded = true;
-        FilterSet.LoadForVersion(NativeName(SettingsFileName), version, &ResourceFile);
-        for (int i = 0; i < FilterSet.FilterCount(); ++i)
-            mcFilter->addItem(StoreText(FilterSet.GetFilterName(i)));
-        mcFilter->setEnabled(true);
-        mcFilterChange();
-    } catch (...) {
-        HideProgressWindow();
-        FilterSet.ClearFilters();
-        ShowNoFile();
-        throw;
-    }
-    HideProgressWindow();
+    LineObjects.clear();
+    const QSignalBlocker blocker(mcListe);
+    mcListe->clear();
 }
 
 void TfrmMainForm::SaveTo(const QString& fileName)
 {
     ShowProgressWindow();
     try {
-        ResourceFile.SaveToFile(NativeName(fileName));
+        Document.Save(fileName);
         RefreshList(false);
     } catch (...) {
         HideProgressWindow();
+        RefreshList(false);
         throw;
     }
     HideProgressWindow();
@@ -1186,7 +1033,7 @@ void TfrmMainForm::Enregistrer1Click()
     // Save is offered only while a file is loaded, so a partly read tree is
     // never written; the test guards a direct call too.
     Guarded([this] {
-        if (FFileLoaded)
+        if (Document.Loaded)
             SaveTo(ResourceFileName);
     });
 }
@@ -1198,7 +1045,7 @@ void TfrmMainForm::Saveas1Click()
 
 void TfrmMainForm::SaveAsCommand()
 {
-    if (!FFileLoaded)
+    if (!Document.Loaded)
         return;
     TFileDialogSpec spec;
     spec.Title = "Save As";
@@ -1228,7 +1075,7 @@ void TfrmMainForm::BitmapToResource(TGraphicResource* resource, const QImage& im
 void TfrmMainForm::Exportall1Click()
 {
     Guarded([this] {
-        if (!FFileLoaded || !ChooseFolder(*DialogHost, ExportBitmapsFolderTitle))
+        if (!Document.Loaded || !ChooseFolder(*DialogHost, ExportBitmapsFolderTitle))
             return;
         repaint();
         ShowProgressWindow();
@@ -1243,17 +1090,20 @@ void TfrmMainForm::Exportall1Click()
 void TfrmMainForm::Importall1Click()
 {
     Guarded([this] {
-        if (!FFileLoaded || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
+        if (!Document.Loaded || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
             return;
         repaint();
         ShowProgressWindow();
         TImportCounts counts;
         try {
-            counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
-                                   [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+            // The bitmaps applied before a failing file stay applied, and
+            // are one edit with the others: undo takes them all back.
+            RecordedEdit(LineObjects, "Import bitmaps", [&] {
+                counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
+                                       [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+            });
         } catch (...) {
-            // The bitmaps applied before the failing file stay applied: show
-            // their marks before the error box.
+            // Their marks show before the error box.
             RepaintCanvas();
             RefreshList(false);
             throw;
@@ -1273,7 +1123,11 @@ void TfrmMainForm::Copy1Click()
 void TfrmMainForm::Paste1Click()
 {
     Guarded([this] {
-        if (PasteFromClipBoard(CurrentGraphic, *QGuiApplication::clipboard(), Prefs.KeepSize)) {
+        bool pasted = false;
+        RecordedEdit({CurrentGraphic}, "Paste", [&] {
+            pasted = PasteFromClipBoard(CurrentGraphic, *QGuiApplication::clipboard(), Prefs.KeepSize);
+        });
+        if (pasted) {
             RepaintCanvas();
             MarkCurrentItem();
         }
@@ -1284,7 +1138,11 @@ void TfrmMainForm::Paste1Click()
 void TfrmMainForm::Changesize1Click()
 {
     Guarded([this] {
-        if (CurrentGraphic == nullptr || !ChangeBitmapSize(*DialogHost, *ChangeSizeWindow(), CurrentGraphic))
+        bool changed = false;
+        if (CurrentGraphic != nullptr)
+            RecordedEdit({CurrentGraphic}, "Change size",
+                         [&] { changed = ChangeBitmapSize(*DialogHost, *ChangeSizeWindow(), CurrentGraphic); });
+        if (!changed)
             return;
         ShowResourceInfo();
         RepaintCanvas();
@@ -1303,9 +1161,15 @@ void TfrmMainForm::Export1Click()
 void TfrmMainForm::Import1Click()
 {
     Guarded([this] {
-        if (CurrentGraphic != nullptr && ImportBitmapCommand(*DialogHost, CurrentGraphic, Prefs.KeepSize)) {
+        bool imported = false;
+        if (CurrentGraphic != nullptr)
+            RecordedEdit({CurrentGraphic}, "Import",
+                         [&] { imported = ImportBitmapCommand(*DialogHost, CurrentGraphic, Prefs.KeepSize); });
+        if (imported) {
             RepaintCanvas();
             MarkCurrentItem();
+            ShowResourceInfo();
+            ShowPreviewFrame();
         }
     });
 }
@@ -1314,7 +1178,7 @@ int TfrmMainForm::ResourceCommandPosition() const
 {
     // The commands act on the children of the list shown in the "All" view,
     // where line p is child p; a filter view has no such correspondence.
-    if (!FFileLoaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+    if (!Document.Loaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
         return -1;
     const int row = SelectedIndex();
     return row >= 0 && LineResource(row) != nullptr ? row : -1;
@@ -1326,7 +1190,9 @@ void TfrmMainForm::Clear2Click()
         const int p = ResourceCommandPosition();
         if (p < 0)
             return;
-        CurrentList->ClearChild(uint32_t(p));
+        const uint32_t id = CurrentList->GetChild(uint32_t(p))->Id;
+        Document.Push(new TReplaceChildCommand(Document, "Clear", CurrentList, uint32_t(p),
+                                               std::make_unique<TSingleResource>(id, TYPE_EMPTY)));
         RefreshList(false);
         SelectLine(p);
         mcListeClick();
@@ -1339,7 +1205,7 @@ void TfrmMainForm::Delete2Click()
         const int p = ResourceCommandPosition();
         if (p < 0 || p != mcListe->count() - 1)
             return;  // only the last line can go, so the others keep their Ids
-        CurrentList->RemoveChild(uint32_t(p));
+        Document.Push(new TRemoveChildCommand(Document, "Remove", CurrentList, uint32_t(p)));
         RefreshList(false);
     });
 }
@@ -1347,9 +1213,11 @@ void TfrmMainForm::Delete2Click()
 void TfrmMainForm::Add2Click()
 {
     Guarded([this] {
-        if (!FFileLoaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+        if (!Document.Loaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
             return;
-        CurrentList->AddChild();
+        const uint32_t id = CurrentList->ChildCount() + 1;
+        Document.Push(
+            new TAddChildCommand(Document, "Add", CurrentList, std::make_unique<TSingleResource>(id, TYPE_EMPTY)));
         RefreshList(false);
         SelectLine(mcListe->count() - 1);
         mcListeClick();
@@ -1376,7 +1244,10 @@ void TfrmMainForm::Import2Click()
         const int p = ResourceCommandPosition();
         if (p < 0)
             return;
-        CurrentList->ImportChild(uint32_t(p), NativeName(fileName));
+        // The file is read first; only a resource read whole takes the place.
+        std::unique_ptr<TResource> fresh =
+            TListResource::ReadExchangeFile(NativeName(fileName), CurrentList->GetChild(uint32_t(p))->Id);
+        Document.Push(new TReplaceChildCommand(Document, "Import", CurrentList, uint32_t(p), std::move(fresh)));
         RefreshList(false);
         SelectLine(p);
         mcListeClick();
@@ -1388,11 +1259,15 @@ void TfrmMainForm::Font1Click()
     Guarded([this] {
         if (!Font1->isEnabled())
             return;
-        const bool applied =
-            ExecFontMaker(*ChooseFontWindow(), *DialogHost, LineObjects,
-                          [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
-        if (applied)
+        bool applied = false;
+        RecordedEdit(LineObjects, "Font maker", [&] {
+            applied = ExecFontMaker(*ChooseFontWindow(), *DialogHost, LineObjects,
+                                    [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
+        });
+        if (applied) {
+            RepaintCanvas();
             RefreshList(false);
+        }
     });
 }
 
@@ -1402,4 +1277,128 @@ void TfrmMainForm::Options()
         if (EditOptions(*DialogHost, *EditPrefsWindow(), Prefs, NativeName(SettingsFileName)))
             RefreshList(false);
     });
+}
+
+// ===========================================================================
+// History and enabled commands
+// ===========================================================================
+
+void TfrmMainForm::RecordedEdit(const std::vector<TResource*>& resources, const QString& text,
+                                const std::function<void()>& edit)
+{
+    TDocument::TRecorder recorder(Document, resources);
+    try {
+        edit();
+    } catch (...) {
+        // What was changed before the error stays changed, and undoable.
+        recorder.Commit(text);
+        throw;
+    }
+    recorder.Commit(text);
+}
+
+void TfrmMainForm::Undo1Click()
+{
+    Document.Undo();
+}
+
+void TfrmMainForm::Redo1Click()
+{
+    Document.Redo();
+}
+
+void TfrmMainForm::ShowHistoryMove(const TDocument::TFocus& focus)
+{
+    // A list the view was in may have left the tree with the edit taken back.
+    if (CurrentList != nullptr && !Document.IsAttached(CurrentList))
+        CurrentList = focus.List != nullptr && Document.IsAttached(focus.List) ? focus.List : &ResourceFile;
+    TResource* target = focus.Resource != nullptr && Document.IsAttached(focus.Resource) ? focus.Resource : nullptr;
+    RefreshList(false);
+    int row = -1;
+    if (target != nullptr) {
+        const auto found = std::find(LineObjects.begin(), LineObjects.end(), target);
+        if (found != LineObjects.end()) {
+            row = int(found - LineObjects.begin());
+        } else if (target->Parent != nullptr) {
+            // Not in this view: show it in its own list.
+            if (mcFilter->currentIndex() > 0)
+                mcFilter->setCurrentIndex(0);
+            CurrentList = target->Parent;
+            RefreshList(true);
+            row = int(std::find(LineObjects.begin(), LineObjects.end(), target) - LineObjects.begin());
+        }
+    } else if (focus.List != nullptr && Document.IsAttached(focus.List) && mcFilter->currentIndex() <= 0 &&
+               CurrentList != focus.List) {
+        CurrentList = focus.List;
+        RefreshList(true);
+    }
+    if (row >= 0 && row < mcListe->count()) {
+        SelectLine(row);
+        mcListe->scrollToItem(mcListe->item(row));
+    }
+    mcListeClick();
+    RepaintCanvas();
+}
+
+TViewState TfrmMainForm::CurrentViewState() const
+{
+    TViewState v;
+    v.FileLoaded = Document.Loaded;
+    const int position = mcFilter->currentIndex();
+    v.FilterView = v.FileLoaded && position > 0;
+    if (v.FilterView) {
+        const QString title = StoreText(FilterSet.GetFilterTitle(position - 1));
+        for (const std::string& name : Prefs.Fonts)
+            if (title.compare(StoreText(name), Qt::CaseInsensitive) == 0)
+                v.FontView = true;
+    }
+    v.HasFrames = !PreviewFrames.empty();
+    v.InsideList = CurrentList != nullptr && CurrentList->Parent != nullptr;
+    v.SelectedRow = SelectedIndex();
+    v.RowCount = mcListe->count();
+    if (v.SelectedRow >= 0) {
+        const TResource* r = LineResource(v.SelectedRow);
+        if (r == nullptr)
+            v.Selected = TLineKind::NoResource;
+        else
+            switch (r->GetKind()) {
+            case KIND_IMAGE: v.Selected = TLineKind::Image; break;
+            case KIND_TEXT: v.Selected = TLineKind::Text; break;
+            case KIND_LIST: v.Selected = TLineKind::List; break;
+            default: v.Selected = TLineKind::Data; break;
+            }
+    }
+    v.Special = Prefs.Special;
+    v.CanUndo = Document.History().canUndo();
+    v.CanRedo = Document.History().canRedo();
+    return v;
+}
+
+void TfrmMainForm::UpdateActions()
+{
+    const TCommandState c = ComputeCommandState(CurrentViewState());
+    CommandState = c;
+    Enregistrer1->setEnabled(c.Save);
+    Saveas1->setEnabled(c.SaveAs);
+    Exportall1->setEnabled(c.ExportBitmaps);
+    Importall1->setEnabled(c.ImportBitmaps);
+    Undo1->setEnabled(c.Undo);
+    Redo1->setEnabled(c.Redo);
+    const QUndoStack& history = Document.History();
+    Undo1->setText(c.Undo ? "Undo " + history.undoText() : QString("Undo"));
+    Redo1->setText(c.Redo ? "Redo " + history.redoText() : QString("Redo"));
+    Bitmap1->menuAction()->setEnabled(c.BitmapMenu);
+    Resource1->menuAction()->setVisible(c.ResourceMenuVisible);
+    Resource1->menuAction()->setEnabled(c.ResourceMenu);
+    Clear2->setEnabled(c.Clear);
+    Delete2->setEnabled(c.Remove);
+    Add2->setEnabled(c.Add);
+    Export2->setEnabled(c.ExportResource);
+    Import2->setEnabled(c.ImportResource);
+    Font1->setEnabled(c.FontMaker);
+    mcFilter->setEnabled(c.FilterBox);
+    sbOpen->setVisible(c.OpenList);
+    sbParent->setVisible(c.ParentList);
+    for (QToolButton* b : {mcPrev, mcPlay, mcNext})
+        b->setEnabled(c.Playback);
 }

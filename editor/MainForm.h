@@ -1,8 +1,10 @@
 #pragma once
-// TfrmMainForm: the editor's main window. It owns the opened file
-// (ResourceFile), the filter set and the options, and holds plain references
-// into the tree for the view: the list shown (CurrentList), the selected
-// resource (CurrentResource, CurrentGraphic) and the animation frames.
+// TfrmMainForm: the editor's main window. The opened file, its filters, the
+// list shown, the selection and the history belong to its document; the
+// window's members of the same names (ResourceFile, FilterSet, CurrentList,
+// CurrentResource, CurrentGraphic) refer to them. The window keeps the
+// options and the animation frames, and turns the controls' events into
+// commands of the document.
 //
 // Handlers carry the name of their control and event. Every handler that Qt
 // calls runs through Guarded(), so an error of the store reaches the user as
@@ -15,11 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "widgets/DialogHost.h"
-#include "widgets/UpDown.h"
+#include "document/CommandState.h"
+#include "document/Document.h"
+#include "editor/Canvas.h"
 #include "filters/ResFilter.h"
 #include "platform/Settings.h"
 #include "store/Firmware.h"
+#include "widgets/DialogHost.h"
+#include "widgets/StatusBar.h"
+#include "widgets/UpDown.h"
 
 class QAction;
 class QComboBox;
@@ -38,64 +44,11 @@ class TfrmEditPrefs;
 class TfrmMainForm;
 class TfrmProgress;
 
-// Draws the store's bitmaps straight into a QImage (RGB32): each FillRect
-// writes the pixels itself, clipped to the image, so redrawing a whole
-// 128 x 40 bitmap at five pixels per pixel takes well under a millisecond.
-class TImageSurface : public TDrawSurface {
-public:
-    explicit TImageSurface(QImage& image) : Image(image) {}
-    void FillRect(int left, int top, int right, int bottom, uint32_t colour) override;
-    // 0x00BBGGRR as the settings keep colours -> Qt's 0xAARRGGBB.
-    static QRgb ToRgb(uint32_t colour);
-
-private:
-    QImage& Image;
-};
-
-// The bitmap canvas mcPaint. What it shows lives in Buffer, so that painting
-// with the mouse can draw the bitmap at once instead of waiting for a repaint
-// event; a repaint only copies Buffer to the screen, and rebuilds it through
-// mcPaintPaint when the view was invalidated.
-class TPaintBox : public QWidget {
-    Q_OBJECT
-public:
-    TPaintBox(TfrmMainForm* owner, QWidget* parent);
-    // Marks the buffer out of date and schedules a repaint.
-    void Invalidate();
-
-    QImage Buffer;
-    bool BufferStale = true;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    TfrmMainForm* Owner;
-};
-
-// The status bar mcStatus: a row of sunken panels, each as wide as it is told.
-// A panel of width 0 is not drawn at all.
-class TStatusBar : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int PanelCount = 6;
-    explicit TStatusBar(QWidget* parent);
-    void SetPanel(int index, const QString& text, int width);
-    QString PanelText(int index) const;
-    int PanelWidth(int index) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString Texts[PanelCount];
-    int Widths[PanelCount] = {0, 0, 0, 0, 0, 0};
-};
-
 class TfrmMainForm : public QMainWindow {
     Q_OBJECT
+    // First of the members: the references below are bound to it.
+    std::unique_ptr<TDocument> DocumentOwner;
+
 public:
     // dialogs: where modal dialogs and message boxes go; nullptr for the real
     // ones. settingsFileName: the settings file; empty for OrvekResEdit.ini
@@ -170,17 +123,25 @@ public:
     // once; hidden again by the command however it ends (ShowError hides it too).
     void ShowProgressWindow();
     void HideProgressWindow();
-    // True from the first successful Open until an Open fails.
-    bool FileLoaded() const { return FFileLoaded; }
+    // True from the first successful Open on.
+    bool FileLoaded() const { return Document.Loaded; }
+
+    // ---- enabled commands ----
+    // What the view shows now, as the enabling rules see it.
+    TViewState CurrentViewState() const;
+    // Applies ComputeCommandState to every action and button.
+    void UpdateActions();
+    const TCommandState& Commands() const { return CommandState; }
 
     // ---- state ----
-    TFirmware ResourceFile;
-    QString ResourceFileName;
-    TResFilter FilterSet;
+    TDocument& Document;
+    TFirmware& ResourceFile;
+    QString& ResourceFileName;
+    TResFilter& FilterSet;
     QString SettingsFileName;
-    TListResource* CurrentList = nullptr;
-    TResource* CurrentResource = nullptr;
-    TGraphicResource* CurrentGraphic = nullptr;
+    TListResource*& CurrentList;
+    TResource*& CurrentResource;
+    TGraphicResource*& CurrentGraphic;
     int LastPaintColumn = -1;
     int LastPaintRow = -1;
     std::vector<TGraphicResource*> PreviewFrames;
@@ -227,6 +188,9 @@ public:
     QAction* Importall1;
     QAction* N7;
     QAction* Quitter1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
     QMenu* Bitmap1;
     QAction* Copy1;
     QAction* Paste1;
@@ -263,6 +227,9 @@ public slots:
     void Exportall1Click();
     void Importall1Click();
     void Quitter1Click();
+    // Edit menu
+    void Undo1Click();
+    void Redo1Click();
     // Bitmap menu
     void Copy1Click();
     void Paste1Click();
@@ -292,6 +259,8 @@ public slots:
     void mcPaintMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                           int x, int y);
     void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    // The last button let go: the stroke becomes one edit of the history.
+    void mcPaintMouseUp(Qt::MouseButtons buttons);
     void Timer1Timer();
     void mcPlayClick();
     void mcPrevClick();
@@ -309,9 +278,15 @@ private:
     void ConnectHandlers();
     void AddLine(const QString& text, TResource* resource);
     void FlushLines();
-    // The window after a failed Open: nothing of the partly read tree is
-    // shown or can be saved.
-    void ShowNoFile();
+    // A new file was opened: the view lets go of the old tree at once.
+    void ForgetOldTree();
+    // After an undo or redo: the list, its marks and the selection show the
+    // new state, with the resource that changed selected.
+    void ShowHistoryMove(const TDocument::TFocus& focus);
+    // Runs an edit of the given resources' bodies and records it as one
+    // command named text, also when the edit stops with an error part way.
+    void RecordedEdit(const std::vector<TResource*>& resources, const QString& text,
+                      const std::function<void()>& edit);
     void OpenCommand();
     void SaveAsCommand();
     void SaveTo(const QString& fileName);
@@ -327,7 +302,7 @@ private:
     TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
     TfrmChooseFont* frmChooseFont = nullptr;
     TfrmEditPrefs* frmEditPrefs = nullptr;
-    bool FFileLoaded = false;
+    TCommandState CommandState;
     bool Centred = false;
     bool PaintErrorReported = false;
     // RefreshList gathers its lines and hands them to the list at once.

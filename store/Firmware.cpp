@@ -154,6 +154,20 @@ void TFirmware::LoadFromFile(const std::string& fileName)
     LoadFromStream(std::move(file));
 }
 
+void TFirmware::Swap(TFirmware& other)
+{
+    std::swap(Children, other.Children);
+    for (auto& child : Children)
+        child->Parent = this;
+    for (auto& child : other.Children)
+        child->Parent = &other;
+    std::swap(Trailer, other.Trailer);
+    std::swap(FromImage, other.FromImage);
+    std::swap(ProductRevision, other.ProductRevision);
+    std::swap(ComponentRevision, other.ComponentRevision);
+    std::swap(Modified, other.Modified);
+}
+
 void TFirmware::LoadFromStream(std::unique_ptr<TStream> stream)
 {
     Clear();

@@ -13,6 +13,10 @@ public:
     // The same from an open stream (either file form); takes the stream over.
     void LoadFromStream(std::unique_ptr<TStream> stream);
     void SaveToFile(const std::string& fileName);
+    // Exchanges the trees, trailers and forms of two files (not their
+    // progress handlers), so that a file read elsewhere can take the place of
+    // this one only once it has read without error.
+    void Swap(TFirmware& other);
     std::string GetVersionText() const;
     // Writes the tree in the form it was opened in (resource file or raw
     // image) at the stream's position, also when the root is empty; failure

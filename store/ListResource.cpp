@@ -289,14 +289,52 @@ void TListResource::ImportChild(uint32_t index, const std::string& fileName)
 {
     if (index >= ChildCount())
         return;
-    const uint32_t id = Children[index]->Id;
-    TFileStream file(fileName, TFileStream::TMode::Read);
-    if (!file.IsOpen())
-        throw EStoreError("Error opening file " + fileName);
-    std::unique_ptr<TResource> fresh = ReadExchange(file, id);
+    std::unique_ptr<TResource> fresh = ReadExchangeFile(fileName, Children[index]->Id);
     fresh->Parent = this;
     Children[index] = std::move(fresh);
     Children[index]->MarkModified();
+}
+
+std::unique_ptr<TResource> TListResource::ReadExchangeFile(const std::string& fileName, uint32_t id)
+{
+    TFileStream file(fileName, TFileStream::TMode::Read);
+    if (!file.IsOpen())
+        throw EStoreError("Error opening file " + fileName);
+    return ReadExchange(file, id);
+}
+
+std::unique_ptr<TResource> TListResource::TakeChild(uint32_t index)
+{
+    if (index >= ChildCount())
+        return nullptr;
+    std::unique_ptr<TResource> child = std::move(Children[index]);
+    Children.erase(Children.begin() + index);
+    return child;
+}
+
+void TListResource::InsertChild(uint32_t index, std::unique_ptr<TResource> child)
+{
+    if (child == nullptr || index > ChildCount())
+        return;
+    child->Parent = this;
+    Children.insert(Children.begin() + index, std::move(child));
+}
+
+std::unique_ptr<TResource> TListResource::ReplaceChild(uint32_t index, std::unique_ptr<TResource> child)
+{
+    if (child == nullptr || index >= ChildCount())
+        return nullptr;
+    child->Parent = this;
+    std::swap(Children[index], child);
+    return child;
+}
+
+int TListResource::IndexOf(const TResource* child) const
+{
+    for (size_t i = 0; i < Children.size(); ++i)
+        if (Children[i].get() == child)
+            return int(i);
+    return -1;
 }
 
 std::unique_ptr<TResource> TListResource::ReadExchange(TStream& stream, uint32_t id)

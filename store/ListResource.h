@@ -37,6 +37,21 @@ public:
     void ImportChild(uint32_t index, const std::string& fileName);
     // Reads an exchange file's content into a new resource with the given Id.
     static std::unique_ptr<TResource> ReadExchange(TStream& stream, uint32_t id);
+    // The same from a file; raises "Error opening file <name>" when it cannot be read.
+    static std::unique_ptr<TResource> ReadExchangeFile(const std::string& fileName, uint32_t id);
+
+    // Moves of whole children for edits that must be taken back: the child
+    // that leaves the list is handed to the caller intact (its Parent still
+    // names this list, so its id path can be told), and can be put back at
+    // its place later. None of them marks anything; an index out of range
+    // does nothing and returns nullptr.
+    std::unique_ptr<TResource> TakeChild(uint32_t index);
+    // Inserts child before index (at the end when index is ChildCount()).
+    void InsertChild(uint32_t index, std::unique_ptr<TResource> child);
+    // Puts child at index and returns the one it replaces.
+    std::unique_ptr<TResource> ReplaceChild(uint32_t index, std::unique_ptr<TResource> child);
+    // The position of child among the children, -1 when it is not one of them.
+    int IndexOf(const TResource* child) const;
 
     // Limits for reading untrusted files, far beyond any real resource file.
     static constexpr uint32_t MaxEntries = 2048;

@@ -28,7 +28,7 @@ protected:
     {
         TfrmMainForm& w = *Form;
         EXPECT_EQ(w.mcListe->count(), 0);
-        EXPECT_EQ(w.mcCount->text(), "0");
+        EXPECT_TRUE(w.mcCount->text().isEmpty());  // as at start
         EXPECT_EQ(w.SelectedIndex(), -1);
         EXPECT_EQ(w.CurrentList, nullptr);
         EXPECT_EQ(w.CurrentResource, nullptr);
@@ -101,7 +101,7 @@ TEST_F(FileCommandsTest, ProgressRunsOverTheTopLevelResources)
     EXPECT_EQ(w.ProgressWindow()->windowTitle(), "Processing, please wait...");
 }
 
-TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndShowsNoResources)
+TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndLeavesTheStartState)
 {
     TfrmMainForm& w = Create();
     const QString missing = Path("missing.bin");
@@ -112,17 +112,23 @@ TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndShowsNoRe
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + missing + ".");
     EXPECT_FALSE(progressVisibleAtBox);
-    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + missing);
-    EXPECT_EQ(w.ResourceFileName, missing);
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72");
+    EXPECT_TRUE(w.ResourceFileName.isEmpty());
+    EXPECT_EQ(w.mcStatus->PanelWidth(0), 0);
     ExpectNoResourcesShown();
 }
 
-TEST_F(FileCommandsTest, AFailedOpenAfterAGoodOneLeavesNothingToShowOrSave)
+TEST_F(FileCommandsTest, AFailedOpenKeepsTheOpenFileItsViewItsHistoryAndItsChanges)
 {
     TfrmMainForm& w = Create();
     OpenFile({Text(1, "a"), Image(2, 8, 8), Text(3, "c")}, "good.bin");
+    const Bytes goodBefore = ReadFile(Path("good.bin"));
     SelectRow(1);
-    ASSERT_TRUE(SavingOffered());
+    SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, 1, 1, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(w.ResourceFile.Modified);
+    const QString title = w.windowTitle();
+    const QStringList lines = Lines();
 
     // Three entries, the third one's index offset far past the end: the
     // first two are read, then the reader fails.
@@ -130,30 +136,31 @@ TEST_F(FileCommandsTest, AFailedOpenAfterAGoodOneLeavesNothingToShowOrSave)
     bad[3 + 6 * 2 + 3] = 0xFF;
     bad[3 + 6 * 2 + 4] = 0xFF;
     WriteFile(Path("bad.bin"), bad);
-    const Bytes badBefore = ReadFile(Path("bad.bin"));
+    Dialogs.YesNoAnswers = {true};
     Dialogs.OpenAnswers.push_back(Path("bad.bin"));
     w.Ouvrir1->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error reading id nb 3.");
-    ExpectNoResourcesShown();
 
-    // Even called directly, Save does not write the partly read tree.
-    w.Enregistrer1Click();
-    w.Saveas1Click();
-    EXPECT_EQ(ReadFile(Path("bad.bin")), badBefore);
-    EXPECT_TRUE(Dialogs.SaveSpecs.empty());
-    EXPECT_TRUE(Dialogs.Notices.empty());
-    // Nothing is left that the close query could ask about.
-    w.Quitter1->trigger();
-    EXPECT_TRUE(Dialogs.Questions.empty());
+    EXPECT_EQ(w.windowTitle(), title);
+    EXPECT_EQ(w.ResourceFileName, Path("good.bin"));
+    EXPECT_EQ(w.mcStatus->PanelText(0), " File: good.bin");
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(w.SelectedIndex(), 1);
+    EXPECT_EQ(w.CurrentGraphic, w.LineResource(1));
+    EXPECT_TRUE(w.CurrentGraphic->GetPixel(0, 0));
+    EXPECT_TRUE(w.ResourceFile.Modified);
+    EXPECT_TRUE(SavingOffered());
+    EXPECT_EQ(w.Undo1->text(), "Undo Paint");
 
-    // The next good Open brings everything back.
-    w.show();
-    Dialogs.OpenAnswers.push_back(Path("good.bin"));
-    w.Ouvrir1->trigger();
-    EXPECT_EQ(w.mcListe->count(), 3);
-    EXPECT_TRUE(w.Enregistrer1->isEnabled() && w.Saveas1->isEnabled());
-    EXPECT_TRUE(w.mcFilter->isEnabled());
+    // The history goes on where it was, and Save writes the file that is open.
+    w.Undo1->trigger();
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    w.Redo1->trigger();
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_NE(ReadFile(Path("good.bin")), goodBefore);
+    EXPECT_EQ(ReadFile(Path("bad.bin")), bad);
 }
 
 TEST_F(FileCommandsTest, PlaybackDoesNotOutliveTheTreeItShows)
@@ -164,17 +171,18 @@ TEST_F(FileCommandsTest, PlaybackDoesNotOutliveTheTreeItShows)
     ChooseFilter(3);
     w.mcPlay->click();
     ASSERT_TRUE(w.Timer1->isActive());
-    // While the error box is up, the event loop runs: no tick may reach the
-    // frames of the discarded tree.
-    bool playingAtBox = true;
-    Dialogs.OnErrorBox = [&] {
-        playingAtBox = w.Timer1->isActive();
-        QTest::qWait(400);
-    };
+    // A failed Open keeps the tree, so its frames stay good to play.
+    const std::vector<TGraphicResource*> frames = w.PreviewFrames;
     Dialogs.OpenAnswers.push_back(Path("missing.bin"));
     w.Ouvrir1->trigger();
     EXPECT_EQ(Dialogs.Errors.size(), 1u);
-    EXPECT_FALSE(playingAtBox);
+    EXPECT_EQ(w.PreviewFrames, frames);
+
+    // A successful one lets go of them before the old tree goes.
+    WriteFile(Path("other.bin"), ResourceFileBytes({Text(1, "x")}));
+    Dialogs.OpenAnswers.push_back(Path("other.bin"));
+    w.Ouvrir1->trigger();
+    EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_TRUE(w.PreviewFrames.empty());
     EXPECT_EQ(w.mcPreview->size(), QSize(0, 0));
 }

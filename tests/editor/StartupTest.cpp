@@ -76,7 +76,9 @@ TEST_F(StartupTest, MenusHaveTheirCaptionsShortcutsAndStates)
         {w.Fichier1->menuAction(), "File", true},  {w.Ouvrir1, "Open ...", true},
         {w.Enregistrer1, "Save", false},           {w.Saveas1, "Save as ...", false},
         {w.Exportall1, "Export bitmaps", false},   {w.Importall1, "Import bitmaps", false},
-        {w.Quitter1, "Exit", true},                {w.Bitmap1->menuAction(), "Bitmap", false},
+        {w.Quitter1, "Exit", true},                {w.Edit1->menuAction(), "Edit", true},
+        {w.Undo1, "Undo", false},                  {w.Redo1, "Redo", false},
+        {w.Bitmap1->menuAction(), "Bitmap", false},
         {w.Copy1, "Copy", true},                   {w.Paste1, "Paste", true},
         {w.Changesize1, "Change size", true},      {w.Export1, "Export", true},
         {w.Import1, "Import", true},               {w.Resource1->menuAction(), "Resource", false},
@@ -94,11 +96,11 @@ TEST_F(StartupTest, MenusHaveTheirCaptionsShortcutsAndStates)
     EXPECT_EQ(w.Paste1->shortcut(), QKeySequence("Ctrl+V"));
     for (QAction* sep : {w.N1, w.N7, w.N4, w.N5, w.N6, w.N3})
         EXPECT_TRUE(sep->isSeparator());
-    // The menu bar holds the five menus in order; Resource is hidden.
+    // The menu bar holds the six menus in order; Resource is hidden.
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Bitmap", "Resource", "Tools", "?"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Bitmap", "Resource", "Tools", "?"}));
 }
 
 TEST_F(StartupTest, ControlsSitAtTheirPlaces)

@@ -7,6 +7,7 @@
 
 #include "ExchangeSupport.h"
 #include "bitmapio/BitmapExchange.h"
+#include "document/CommandState.h"
 #include "store/StoreError.h"
 
 namespace {

@@ -1,0 +1,59 @@
+#include "document/CommandState.h"
+
+#include <tuple>
+
+namespace {
+
+auto Fields(const TCommandState& s)
+{
+    return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
+                    s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
+                    s.ImportResource, s.FontMaker, s.FilterBox, s.OpenList, s.ParentList, s.Playback);
+}
+
+}  // namespace
+
+bool TCommandState::operator==(const TCommandState& o) const
+{
+    return Fields(*this) == Fields(o);
+}
+
+TResourceMenuState ResourceMenuState(int selectedRow, int rowCount, bool rowHasResource)
+{
+    TResourceMenuState state;
+    const bool selected = selectedRow >= 0 && selectedRow < rowCount && rowHasResource;
+    state.Clear = selected;
+    state.Export = selected;
+    state.Import = selected;
+    state.Remove = selected && selectedRow == rowCount - 1;  // only the last, so the others keep their Ids
+    return state;
+}
+
+TCommandState ComputeCommandState(const TViewState& v)
+{
+    TCommandState s;
+    s.Save = s.SaveAs = s.ExportBitmaps = s.ImportBitmaps = v.FileLoaded;
+    s.Undo = v.CanUndo;
+    s.Redo = v.CanRedo;
+
+    const bool resource = v.SelectedRow >= 0 && v.Selected != TLineKind::None && v.Selected != TLineKind::NoResource;
+    s.BitmapMenu = v.Selected == TLineKind::Image;
+
+    // The Resource menu acts on the children of the list "All" shows, where
+    // line p is child p; a filter view has no such correspondence.
+    s.ResourceMenuVisible = v.Special;
+    s.ResourceMenu = v.FileLoaded && !v.FilterView;
+    const TResourceMenuState items = ResourceMenuState(v.SelectedRow, v.RowCount, resource);
+    s.Clear = items.Clear;
+    s.Remove = items.Remove;
+    s.Add = items.Add;
+    s.ExportResource = items.Export;
+    s.ImportResource = items.Import;
+
+    s.FontMaker = v.FileLoaded && v.FilterView && v.FontView;
+    s.FilterBox = v.FileLoaded;
+    s.OpenList = v.Selected == TLineKind::List;
+    s.ParentList = v.FileLoaded && !v.FilterView && v.InsideList;
+    s.Playback = v.FileLoaded && v.FilterView && v.HasFrames;
+    return s;
+}

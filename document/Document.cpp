@@ -1,0 +1,242 @@
+#include "document/Document.h"
+
+#include <QFile>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::string NativeName(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+void ClearFlags(TResource& resource)
+{
+    resource.Modified = false;
+    if (resource.GetKind() != KIND_LIST)
+        return;
+    const auto& list = static_cast<const TListResource&>(resource);
+    for (uint32_t i = 0; i < list.ChildCount(); ++i)
+        ClearFlags(*list.GetChild(i));
+}
+
+}  // namespace
+
+TDocument::TDocument(QObject* parent) : QObject(parent)
+{
+    connect(&Stack, &QUndoStack::cleanChanged, this, [this] { emit HistoryChanged(); });
+}
+
+TDocument::~TDocument()
+{
+    // The commands hold pointers into the tree and own the objects that left
+    // it: they go first.
+    Stack.clear();
+}
+
+void TDocument::Open(const QString& fileName, const std::string& settingsPath, const TProgress& progress)
+{
+    auto fresh = std::make_unique<TFirmware>();
+    fresh->SetProgressHandler(progress);
+    fresh->LoadFromFile(NativeName(fileName));
+    TResFilter filters;
+    filters.LoadForVersion(settingsPath, fresh->GetVersionText(), fresh.get());
+    fresh->SetProgressHandler(nullptr);
+
+    // Everything that can fail is done: the new file takes the old one's place.
+    CloseOpenEdits();
+    Stack.clear();
+    File.Swap(*fresh);
+    Filters = std::move(filters);
+    FileName = fileName;
+    Loaded = true;
+    CurrentList = &File;
+    CurrentResource = nullptr;
+    CurrentGraphic = nullptr;
+    File.Modified = false;
+    // The views let go of the old tree before it goes.
+    emit FileOpened();
+    fresh.reset();
+    emit HistoryChanged();
+}
+
+void TDocument::Save(const QString& fileName)
+{
+    CloseOpenEdits();
+    try {
+        File.SaveToFile(NativeName(fileName));
+    } catch (...) {
+        // Writing clears the flags of what it wrote: the marks come back.
+        SyncModified();
+        throw;
+    }
+    Stack.setClean();
+    SyncModified();
+    emit HistoryChanged();
+}
+
+void TDocument::ReloadFilters(const std::string& settingsPath)
+{
+    TResFilter filters;
+    filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
+    Filters = std::move(filters);
+}
+
+// ---- history ------------------------------------------------------------------
+
+void TDocument::Push(TDocumentCommand* command)
+{
+    Focus = TFocus();
+    Stack.push(command);
+    AfterHistoryMove(false);
+}
+
+void TDocument::Undo()
+{
+    CloseOpenEdits();
+    if (!Stack.canUndo())
+        return;
+    Focus = TFocus();
+    Stack.undo();
+    AfterHistoryMove(true);
+}
+
+void TDocument::Redo()
+{
+    CloseOpenEdits();
+    if (!Stack.canRedo())
+        return;
+    Focus = TFocus();
+    Stack.redo();
+    AfterHistoryMove(true);
+}
+
+void TDocument::AfterHistoryMove(bool emitMove)
+{
+    SyncModified();
+    if (emitMove)
+        emit HistoryMoved(Focus);
+    emit HistoryChanged();
+}
+
+void TDocument::CloseOpenEdits()
+{
+    EndStroke();
+    TextBurst = nullptr;
+}
+
+void TDocument::BeginStroke(TGraphicResource* bitmap)
+{
+    CloseOpenEdits();
+    if (bitmap == nullptr)
+        return;
+    StrokeTarget = bitmap;
+    StrokeBefore = TBodySnapshot::Of(bitmap);
+}
+
+void TDocument::EndStroke()
+{
+    if (StrokeTarget == nullptr)
+        return;
+    TBodySnapshot after = TBodySnapshot::Of(StrokeTarget);
+    StrokeTarget = nullptr;
+    if (after.SameBytes(StrokeBefore))
+        return;
+    std::vector<TBodyEditCommand::TChange> changes;
+    changes.push_back({std::move(StrokeBefore), std::move(after)});
+    Push(new TBodyEditCommand(*this, tr("Paint"), std::move(changes), true));
+}
+
+void TDocument::TextEdited(TTextResource* text, const TBodySnapshot& before)
+{
+    EndStroke();
+    TBodySnapshot after = TBodySnapshot::Of(text);
+    if (after.SameBytes(before))
+        return;
+    std::vector<TBodyEditCommand::TChange> changes;
+    changes.push_back({before, std::move(after)});
+    auto* command = new TBodyEditCommand(*this, tr("Text"), std::move(changes), true);
+    // Keystrokes join the edit before them while the user keeps typing into
+    // the same text; anything else in between starts a new one.
+    command->SetMergeable(TextBurst == text);
+    TextBurst = text;
+    Push(command);
+    // The command that stays on top (merged or not) takes the next keystroke.
+    if (auto* top = const_cast<TBodyEditCommand*>(
+            dynamic_cast<const TBodyEditCommand*>(Stack.command(Stack.index() - 1))))
+        top->SetMergeable(true);
+}
+
+TDocument::TRecorder::TRecorder(TDocument& document, const std::vector<TResource*>& resources)
+    : Document(document)
+{
+    document.CloseOpenEdits();
+    for (TResource* r : resources)
+        if (r != nullptr && r->GetKind() != KIND_LIST)
+            Before.push_back(TBodySnapshot::Of(static_cast<TSingleResource*>(r)));
+}
+
+TDocument::TRecorder::TRecorder(TDocument& document, TResource* resource)
+    : TRecorder(document, std::vector<TResource*>{resource})
+{
+}
+
+bool TDocument::TRecorder::Commit(const QString& text)
+{
+    std::vector<TBodyEditCommand::TChange> changes;
+    for (TBodySnapshot& before : Before) {
+        TBodySnapshot after = TBodySnapshot::Of(before.Resource);
+        if (!after.SameBytes(before))
+            changes.push_back({std::move(before), std::move(after)});
+    }
+    Before.clear();
+    if (changes.empty())
+        return false;
+    Document.Push(new TBodyEditCommand(Document, text, std::move(changes), true));
+    return true;
+}
+
+// ---- the marks ------------------------------------------------------------------
+
+void TDocument::SyncModified()
+{
+    const int index = Stack.index();
+    const int clean = Stack.cleanIndex();
+    int from = 0;
+    int to = Stack.count();
+    if (clean >= 0) {
+        // Only the edits between the saved state and this one make a difference.
+        ClearFlags(File);
+        from = std::min(index, clean);
+        to = std::max(index, clean);
+    } else {
+        // The saved state is gone from the history (an edit after undoing
+        // past it): what was marked stays marked, everything edited since is.
+        to = index;
+    }
+    std::vector<TResource*> touched;
+    for (int k = from; k < to; ++k)
+        if (const auto* c = dynamic_cast<const TDocumentCommand*>(Stack.command(k)))
+            c->Touched(touched);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (TResource* r : touched)
+        if (IsAttached(r))
+            r->MarkModified();
+        else if (r->Parent != nullptr && IsAttached(r->Parent))
+            r->Parent->MarkModified();  // it left this list
+    if (InStroke() && !StrokeBefore.SameBytes(TBodySnapshot::Of(StrokeTarget)))
+        StrokeTarget->MarkModified();
+}
+
+bool TDocument::IsAttached(const TResource* resource) const
+{
+    for (const TResource* r = resource; r != nullptr; r = r->Parent) {
+        if (r == &File)
+            return true;
+        if (r->Parent == nullptr || r->Parent->IndexOf(r) < 0)
+            return false;
+    }
+    return false;
+}

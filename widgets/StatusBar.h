@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+// The status bar mcStatus: a row of sunken panels, each as wide as it is told.
+// A panel of width 0 is not drawn at all.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 6;
+    explicit TStatusBar(QWidget* parent);
+    void SetPanel(int index, const QString& text, int width);
+    QString PanelText(int index) const;
+    int PanelWidth(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString Texts[PanelCount];
+    int Widths[PanelCount] = {0, 0, 0, 0, 0, 0};
+};
+
