@@ -28,6 +28,7 @@ void WriteSettingsInPlace(const std::string& fileName, const std::string& conten
     if (::fsync(fd) != 0)
         abandon(errno);
     const off_t size = static_cast<off_t>(content.size());
+#ifndef __APPLE__  // macOS has no posix_fallocate
     if (size > info.st_size) {
         const int error = ::posix_fallocate(fd, 0, size);
         // Some file systems cannot reserve; the write below then finds out.
@@ -36,6 +37,7 @@ void WriteSettingsInPlace(const std::string& fileName, const std::string& conten
             abandon(error);
         }
     }
+#endif
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t put = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
