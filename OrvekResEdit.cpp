@@ -1,29 +1,61 @@
 // Orvek Resource Editor: the program's entry. Sets the application title,
-// creates the windows (all hidden but the main window), opens the file named
-// on the command line if there is one, and runs the event loop until the main
+// finds the settings file, creates the main window, opens the file named on
+// the command line if there is one, and runs the event loop until the main
 // window closes.
+//
+// The small windows (bitmap size, font maker, progress, About, Options) are
+// made by the main window the first time their command needs them, not here:
+// the font maker alone asks fontconfig and FreeType about every installed
+// font, which would hold back the first window for as long again as the rest
+// of the start.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "editor/About.h"
-#include "editor/ChangeBitmapSize.h"
-#include "editor/EditPrefs.h"
 #include "editor/MainForm.h"
-#include "widgets/ProgressBar.h"
-#include "fontmaker/ChooseFont.h"
+#include "platform/SettingsPlaces.h"
+
+namespace {
+
+// For the start-up benchmark and the install test only: with
+// ORVEK_QUIT_WHEN_SHOWN set, the program prints how long it took to show its
+// window (and open the file named) and quits.
+void QuitOnceShown(QWidget& window, const QElapsedTimer& clock)
+{
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !handle->isExposed()) {
+        QTimer::singleShot(1, &window, [&window, &clock] { QuitOnceShown(window, clock); });
+        return;
+    }
+    std::printf("shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer clock;
+    clock.start();
     const char* const usage = "usage: OrvekResEdit [FILE]\n"
                               "Starts the editor; FILE, a resource file or a raw firmware image, is opened\n"
-                              "as File > Open opens it.\n";
+                              "as File > Open opens it.\n"
+                              "       OrvekResEdit --version\n";
     // Answered before the window system is asked for a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", ProgramVersionText());
             return 0;
         }
     }
@@ -35,30 +67,25 @@ int main(int argc, char** argv)
         std::fputs(usage, stderr);
         return 2;
     }
-    // The title of the task-bar button and of every message box.
-    QApplication::setApplicationName("Orvek Resource Editor");
+    // The title of the task-bar button and of every message box; also the
+    // name of the program's folder in the user's configuration folder.
+    QApplication::setApplicationName(ProgramTitle);
+    const QString settingsFile = QFile::decodeName(ChooseSettingsFile(ProgramSettingsPlaces()).c_str());
 
-    // The windows, in the order the program creates them; they live until
-    // the program ends.
-    TfrmMainForm frmMainForm;
+    // The main window lives until the program ends; it makes its small
+    // windows on first use.
+    TfrmMainForm frmMainForm(nullptr, settingsFile);
     QApplication::setWindowIcon(frmMainForm.windowIcon());
-    TfrmChangeBitmapSize frmChangeBitmapSize(&frmMainForm);
-    frmMainForm.AttachChangeSizeWindow(&frmChangeBitmapSize);
-    TfrmChooseFont frmChooseFont(frmMainForm.Dialogs(), &frmMainForm);
-    frmMainForm.AttachChooseFontWindow(&frmChooseFont);
-    TfrmProgress frmProgress(&frmMainForm);
-    frmMainForm.AttachProgressWindow(&frmProgress);
-    TfrmAbout frmAbout(&frmMainForm);
-    frmMainForm.AttachAboutWindow(&frmAbout);
-    TfrmEditPrefs frmEditPrefs(frmMainForm.Dialogs(), &frmMainForm);
-    frmMainForm.AttachEditPrefsWindow(&frmEditPrefs);
-
     frmMainForm.show();
-    if (!arguments.isEmpty()) {
-        // Opened once the event loop runs, so the window is on screen behind
-        // the progress window and any error box.
-        const QString fileName = arguments[0];
-        QTimer::singleShot(0, &frmMainForm, [&frmMainForm, fileName] { frmMainForm.OpenResourceFile(fileName); });
-    }
+    const bool quitWhenShown = std::getenv("ORVEK_QUIT_WHEN_SHOWN") != nullptr;
+    // The file is opened once the event loop runs, so the window is on screen
+    // behind the progress window and any error box.
+    const QString fileName = arguments.isEmpty() ? QString() : arguments[0];
+    QTimer::singleShot(0, &frmMainForm, [&frmMainForm, &clock, fileName, quitWhenShown] {
+        if (!fileName.isEmpty())
+            frmMainForm.OpenResourceFile(fileName);
+        if (quitWhenShown)
+            QuitOnceShown(frmMainForm, clock);
+    });
     return app.exec();
 }

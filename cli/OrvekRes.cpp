@@ -16,6 +16,7 @@
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "platform/Settings.h"
+#include "platform/SettingsPlaces.h"
 #include "store/Firmware.h"
 #include "store/StoreError.h"
 #include "store/stream.h"
@@ -34,8 +35,8 @@ struct TCommand {
     std::set<std::string> ValueOptions;  // options followed by a value
 };
 
-const char* const IniHelp = "  --ini SETTINGS   settings file for filters and names (default: OrvekResEdit.ini\n"
-                            "                   beside the program)\n";
+const char* const IniHelp = "  --ini SETTINGS   settings file for filters and names (default: the editor's,\n"
+                            "                   see the README)\n";
 
 const std::vector<TCommand>& Commands()
 {
@@ -98,7 +99,8 @@ std::string GeneralUsage()
         text += std::string("  orvekres ") + c.Synopsis + "\n";
     text += "\nOptions of every command:\n";
     text += IniHelp;
-    text += "  --help           the command's own help\n\n"
+    text += "  --help           the command's own help\n"
+            "  --version        the program's name and version, alone\n\n"
             "Errors go to standard error with exit status 1; usage errors exit with 2.\n";
     return text;
 }
@@ -545,7 +547,7 @@ THandler HandlerOf(const std::string& name)
 
 }  // namespace
 
-int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& programDir, std::ostream& out,
+int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& defaultSettings, std::ostream& out,
                 std::ostream& err)
 {
     if (arguments.empty()) {
@@ -554,6 +556,10 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& pr
     }
     if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
         out << GeneralUsage();
+        return 0;
+    }
+    if (arguments[0] == "--version") {
+        out << ProgramVersionText() << '\n';
         return 0;
     }
     const auto& commands = Commands();
@@ -575,9 +581,7 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& pr
         return 0;
     }
     try {
-        const std::string settings = parsed.HasValue("--ini")
-                                         ? parsed.Value("--ini")
-                                         : (programDir.empty() ? std::string(".") : programDir) + "/OrvekResEdit.ini";
+        const std::string settings = parsed.HasValue("--ini") ? parsed.Value("--ini") : defaultSettings;
         // A settings file named on the command line must be there; the default
         // one may be missing, as it may for the editor.
         if (parsed.HasValue("--ini") && !QFileInfo(QFile::decodeName(settings.c_str())).isFile())

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/InPlaceWrite.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -194,6 +196,8 @@ void ReplaceFile(const std::string& fileName, const std::string& content) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempName = prefix + std::to_string(++counter) + ".tmp";
         fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A writable file in a folder that is not: rewritten where it lies.
+        if (fd < 0 && exists && errno == EACCES) return WriteSettingsInPlace(target, content);
         if (fd < 0 && errno != EEXIST) fail(SystemMessage(errno));
     }
     if (fd < 0) fail("no temporary file could be created");

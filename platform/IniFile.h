@@ -37,7 +37,9 @@
 // - A value that reading would change (blanks at either end, or a pair of
 //   enclosing quotes) is written inside double quotes, so it reads back as is.
 // - The new content goes to a temporary file beside the settings file, which
-//   is then renamed over it: the file is never left half-written. A failure
+//   is then renamed over it: the file is never left half-written. A writable
+//   file in a folder that cannot be written is rewritten in place instead
+//   (WriteSettingsInPlace), flushed before and after. A failure
 //   (read-only file or folder, disk full, unreadable existing file) raises
 //   EStoreError whose message names the settings file; the file is then
 //   unchanged and no temporary file is left behind.

@@ -1,6 +1,14 @@
 #include "platform/Settings.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,4 +114,74 @@ void SaveOptions(const std::string& settingsPath, const TOptions& options) {
                                          {"ColorPOff", colour(options.ColorPOff)},
                                          {"ColorPOn", colour(options.ColorPOn)},
                                      });
+}
+
+bool IsWritableSettingsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FirstShipped(const TSettingsPlaces& places) {
+    for (const std::string& path : places.Shipped)
+        if (IsRegularFile(path)) return path;
+    return std::string();
+}
+
+// Copies from to a new file to (made with the user's own permissions, not
+// those of the shipped file, which is often read-only), through a temporary
+// file so a half copy never stands as the settings file.
+bool CopySettings(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    if (static_cast<long long>(content.size()) > TIniFile::MaxFileSize) return false;
+    const std::string temp = to + "." + std::to_string(::getpid()) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < content.size()) {
+        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        ok = put > 0;
+        if (ok) done += static_cast<std::size_t>(put);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // A link fails when the file appeared meanwhile (another copy of the
+    // program starting): that one is kept.
+    ok = ok && ::link(temp.c_str(), to.c_str()) == 0;
+    ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string ChooseSettingsFile(const TSettingsPlaces& places) {
+    if (IsWritableSettingsFile(places.Portable) || places.PerUser.empty()) return places.Portable;
+    struct stat info {};
+    if (::lstat(places.PerUser.c_str(), &info) == 0) return places.PerUser;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(places.PerUser).parent_path(), ignored);
+    const std::string shipped = FirstShipped(places);
+    if (!shipped.empty()) (void)CopySettings(shipped, places.PerUser);
+    return places.PerUser;
+}
+
+std::string FindSettingsFile(const TSettingsPlaces& places) {
+    if (IsWritableSettingsFile(places.Portable) || places.PerUser.empty()) return places.Portable;
+    struct stat info {};
+    if (::lstat(places.PerUser.c_str(), &info) == 0) return places.PerUser;
+    const std::string shipped = FirstShipped(places);
+    return shipped.empty() ? places.PerUser : shipped;
 }

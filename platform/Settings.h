@@ -50,3 +50,30 @@ std::string TrimBlanksAndControls(const std::string& text);
 // order. A "," at the very end adds nothing; two commas in a row add an empty
 // piece; an empty text gives no piece. The rule of Fonts and of filter entries.
 std::vector<std::string> CutAtCommas(const std::string& text);
+
+// Where the settings file may lie. A portable copy keeps its settings beside
+// the executable; an installed one (whose folder only the administrator may
+// write) keeps them in the user's configuration folder, seeded from the
+// settings file shipped with the program so its filters come along.
+struct TSettingsPlaces {
+    std::string Portable;              // OrvekResEdit.ini beside the executable
+    std::string PerUser;               // OrvekResEdit.ini in the user's configuration folder
+    std::vector<std::string> Shipped;  // settings files shipped with the program, the first found wins
+};
+
+// The editor's settings file: Portable when it is a regular file the user
+// may write; otherwise PerUser. When PerUser does not exist yet, its folder
+// is made and the first shipped file that exists (Portable included, when it
+// exists read-only) is copied there; with none, PerUser comes into being
+// when something is first written. Never raises: a copy that fails leaves
+// PerUser missing, which reads as defaults and is made by the first write.
+std::string ChooseSettingsFile(const TSettingsPlaces& places);
+
+// The file the command-line tool reads, which writes no settings: the one
+// ChooseSettingsFile answers, or, while PerUser has not been made, the
+// shipped file that would seed it. Changes nothing on disk.
+std::string FindSettingsFile(const TSettingsPlaces& places);
+
+// True when path is a regular file the user may write (a file without write
+// permission counts as read-only even for the administrator).
+bool IsWritableSettingsFile(const std::string& path);

@@ -68,7 +68,7 @@ protected:
         }
         std::ostringstream out, err;
         TRun run;
-        run.Status = RunOrvekRes(arguments, Dir.path().toStdString(), out, err);
+        run.Status = RunOrvekRes(arguments, Local("OrvekResEdit.ini"), out, err);
         run.Out = out.str();
         run.Err = err.str();
         return run;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Start-up time, side by side in one run: from starting the program to its
+# window on screen, for the editor on the demo file and for a bare Qt window
+# with a list (bench_bare_window), started in turn RUNS times each. Both are
+# started with ORVEK_QUIT_WHEN_SHOWN set, so each prints a line once its
+# window is shown (and the editor's file is open) and quits; the time is
+# taken when that line arrives. Runs under Xvfb when there is no display and
+# xvfb-run is there, else on Qt's offscreen platform.
+# usage: bench/startup.sh [BUILD_DIR] [RUNS]
+#        (cmake --build build --target OrvekResEdit bench_bare_window first)
+set -u
+build=${1:-build}
+runs=${2:-15}
+editor=$build/OrvekResEdit
+bare=$build/bench/bench_bare_window
+demo=$build/demo/demo.bin
+for f in "$editor" "$bare" "$demo"; do
+    [ -e "$f" ] || { echo "missing $f: build the targets OrvekResEdit and bench_bare_window" >&2; exit 1; }
+done
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH_UNDER_XVFB:-}" ] &&
+   [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    if command -v xvfb-run >/dev/null; then
+        ORVEK_BENCH_UNDER_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$build" "$runs"
+    fi
+    export QT_QPA_PLATFORM=offscreen
+fi
+export ORVEK_QUIT_WHEN_SHOWN=1
+
+# Microseconds from the start of "$@" to its first line of output.
+time_to_shown() {
+    local start line end
+    start=${EPOCHREALTIME/./}
+    {
+        IFS= read -r line
+        end=${EPOCHREALTIME/./}
+        cat >/dev/null
+    } < <("$@" 2>/dev/null)
+    case $line in "shown after"*) echo $((end - start)) ;; *) echo "no window from $*" >&2; exit 1 ;; esac
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One start each first, so both find their libraries in the disk cache.
+time_to_shown "$bare" >/dev/null || exit 1
+time_to_shown "$editor" "$demo" >/dev/null || exit 1
+bare_times=""
+editor_times=""
+for _ in $(seq "$runs"); do
+    bare_times="$bare_times $(time_to_shown "$bare")" || exit 1
+    editor_times="$editor_times $(time_to_shown "$editor" "$demo")" || exit 1
+done
+bare_ms=$(echo $bare_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1000 }')
+editor_ms=$(echo $editor_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1000 }')
+echo "platform: ${QT_QPA_PLATFORM:-xcb (Xvfb)}, $runs starts each, median from start to window shown"
+printf '%-44s %8s ms\n' "bare Qt window with a list" "$bare_ms" "editor on the demo file" "$editor_ms"
+awk -v e="$editor_ms" -v b="$bare_ms" 'BEGIN { printf "editor / bare window: %.2fx (goal: at most 1.5x)\n", e / b }'
