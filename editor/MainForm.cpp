@@ -1033,7 +1033,7 @@ void TfrmMainForm::Enregistrer1Click()
     // Save is offered only while a file is loaded, so a partly read tree is
     // never written; the test guards a direct call too.
     Guarded([this] {
-        if (Document.Loaded)
+        if (Offered(&TCommandState::Save))
             SaveTo(ResourceFileName);
     });
 }
@@ -1045,7 +1045,7 @@ void TfrmMainForm::Saveas1Click()
 
 void TfrmMainForm::SaveAsCommand()
 {
-    if (!Document.Loaded)
+    if (!Offered(&TCommandState::SaveAs))
         return;
     TFileDialogSpec spec;
     spec.Title = "Save As";
@@ -1075,7 +1075,7 @@ void TfrmMainForm::BitmapToResource(TGraphicResource* resource, const QImage& im
 void TfrmMainForm::Exportall1Click()
 {
     Guarded([this] {
-        if (!Document.Loaded || !ChooseFolder(*DialogHost, ExportBitmapsFolderTitle))
+        if (!Offered(&TCommandState::ExportBitmaps) || !ChooseFolder(*DialogHost, ExportBitmapsFolderTitle))
             return;
         repaint();
         ShowProgressWindow();
@@ -1090,7 +1090,7 @@ void TfrmMainForm::Exportall1Click()
 void TfrmMainForm::Importall1Click()
 {
     Guarded([this] {
-        if (!Document.Loaded || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
+        if (!Offered(&TCommandState::ImportBitmaps) || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
             return;
         repaint();
         ShowProgressWindow();
@@ -1174,20 +1174,26 @@ void TfrmMainForm::Import1Click()
     });
 }
 
-int TfrmMainForm::ResourceCommandPosition() const
+int TfrmMainForm::ResourceCommandPosition(bool TCommandState::*command) const
 {
     // The commands act on the children of the list shown in the "All" view,
-    // where line p is child p; a filter view has no such correspondence.
-    if (!Document.Loaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+    // where line p is child p.
+    if (!Offered(&TCommandState::ResourceMenu) || !Offered(command) || CurrentList == nullptr)
         return -1;
-    const int row = SelectedIndex();
-    return row >= 0 && LineResource(row) != nullptr ? row : -1;
+    return SelectedIndex();
+}
+
+bool TfrmMainForm::Offered(bool TCommandState::*command) const
+{
+    // Worked out afresh: a handler may run before the view's change has
+    // reached UpdateActions (a program's call, a shortcut).
+    return ComputeCommandState(CurrentViewState()).*command;
 }
 
 void TfrmMainForm::Clear2Click()
 {
     Guarded([this] {
-        const int p = ResourceCommandPosition();
+        const int p = ResourceCommandPosition(&TCommandState::Clear);
         if (p < 0)
             return;
         const uint32_t id = CurrentList->GetChild(uint32_t(p))->Id;
@@ -1202,9 +1208,9 @@ void TfrmMainForm::Clear2Click()
 void TfrmMainForm::Delete2Click()
 {
     Guarded([this] {
-        const int p = ResourceCommandPosition();
-        if (p < 0 || p != mcListe->count() - 1)
-            return;  // only the last line can go, so the others keep their Ids
+        const int p = ResourceCommandPosition(&TCommandState::Remove);
+        if (p < 0)
+            return;
         Document.Push(new TRemoveChildCommand(Document, "Remove", CurrentList, uint32_t(p)));
         RefreshList(false);
     });
@@ -1213,7 +1219,7 @@ void TfrmMainForm::Delete2Click()
 void TfrmMainForm::Add2Click()
 {
     Guarded([this] {
-        if (!Document.Loaded || CurrentList == nullptr || mcFilter->currentIndex() > 0)
+        if (!Offered(&TCommandState::ResourceMenu) || !Offered(&TCommandState::Add) || CurrentList == nullptr)
             return;
         const uint32_t id = CurrentList->ChildCount() + 1;
         Document.Push(
@@ -1227,7 +1233,7 @@ void TfrmMainForm::Add2Click()
 void TfrmMainForm::Export2Click()
 {
     Guarded([this] {
-        const int p = ResourceCommandPosition();
+        const int p = ResourceCommandPosition(&TCommandState::ExportResource);
         if (p < 0 || !ChooseFolder(*DialogHost, ExportResourceFolderTitle))
             return;
         CurrentList->ExportChild(uint32_t(p));
@@ -1239,9 +1245,10 @@ void TfrmMainForm::Import2Click()
 {
     Guarded([this] {
         QString fileName;
-        if (ResourceCommandPosition() < 0 || !DialogHost->OpenFile(ExchangeFileDialogSpec(), fileName))
+        if (ResourceCommandPosition(&TCommandState::ImportResource) < 0 ||
+            !DialogHost->OpenFile(ExchangeFileDialogSpec(), fileName))
             return;
-        const int p = ResourceCommandPosition();
+        const int p = ResourceCommandPosition(&TCommandState::ImportResource);
         if (p < 0)
             return;
         // The file is read first; only a resource read whole takes the place.
@@ -1257,7 +1264,7 @@ void TfrmMainForm::Import2Click()
 void TfrmMainForm::Font1Click()
 {
     Guarded([this] {
-        if (!Font1->isEnabled())
+        if (!Offered(&TCommandState::FontMaker))
             return;
         bool applied = false;
         RecordedEdit(LineObjects, "Font maker", [&] {

@@ -290,9 +290,11 @@ private:
     void OpenCommand();
     void SaveAsCommand();
     void SaveTo(const QString& fileName);
-    // The selected line's position in CurrentList for the Resource menu's
-    // commands: -1 when there is none or the list shown is a filter view.
-    int ResourceCommandPosition() const;
+    // The selected line's position in CurrentList for a command of the
+    // Resource menu: -1 when that command is not offered now.
+    int ResourceCommandPosition(bool TCommandState::*command) const;
+    // Whether the command is offered in the present state.
+    bool Offered(bool TCommandState::*command) const;
     void ReportPaintError(const QString& message);
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
