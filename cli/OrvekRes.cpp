@@ -113,7 +113,7 @@ const std::vector<TCommand>& Commands()
          "display name in FILE's version (keeping its size), texts only when FILE has\n"
          "the theme's version. Reports each as applied, already equal, not found in\n"
          "this version or size mismatch, and saves the result to OUT, or over FILE when\n"
-         "bitmaps changed. Exit status 1 when anything could not be applied. Nothing is\n"
+         "anything changed. Exit status 1 when anything could not be applied. Nothing is\n"
          "applied when a file of the theme cannot be read.\n"
          "  --take-size      a bitmap takes the size of its picture (default: a picture\n"
          "                   of another size is not applied)\n"
