@@ -169,7 +169,9 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
         const QString fileName = BitmapFileName(target, true);
         // The picture's size from its header: a picture larger than the
         // bitmaps the player holds would otherwise pass cut to that size.
-        const QSize size = QImageReader(fileName, "bmp").size();
+        // Only plain files are opened, as the bulk import opens them: a pipe
+        // of that name could block.
+        const QSize size = QFileInfo(fileName).isFile() ? QImageReader(fileName, "bmp").size() : QSize();
         const bool sameSize = !size.isValid() || (uint32_t(size.width()) == target->Width &&
                                                   uint32_t(size.height()) == target->Height);
         if (!sameSize)

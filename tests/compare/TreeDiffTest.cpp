@@ -174,3 +174,22 @@ TEST(TreeDiff, PixelsAreCountedInsideThePictureAndOnTheBytesBodiesHold)
     EXPECT_TRUE(CompareResources(*c, *d, entry));
     EXPECT_EQ(entry.Pixels, 4u);
 }
+
+TEST(TreeDiff, OneResourceLooksAgainAfterAnEditAndItsUndo)
+{
+    // What the editor's marks follow: after a paint the bitmap differs from
+    // the compared file, after its undo it no longer does.
+    TFirmware other, edited;
+    BuildBase(other);
+    BuildBase(edited);
+    auto* bitmap = static_cast<TGraphicResource*>(At(edited, "003-001"));
+    TDiffEntry entry;
+    EXPECT_FALSE(CompareResources(*At(other, "003-001"), *bitmap, entry));
+    bitmap->SetPixel(2, 2, true);
+    ASSERT_TRUE(CompareResources(*At(other, "003-001"), *bitmap, entry));
+    EXPECT_EQ(entry.Pixels, 1u);
+    EXPECT_EQ(CompareTrees(other, edited).NewPaths(), std::unordered_set<std::string>{"003-001"});
+    bitmap->SetPixel(2, 2, false);
+    EXPECT_FALSE(CompareResources(*At(other, "003-001"), *bitmap, entry));
+    EXPECT_TRUE(CompareTrees(other, edited).NewPaths().empty());
+}
