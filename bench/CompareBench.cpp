@@ -2,6 +2,7 @@
 // measured against:
 //   diff of two ~16 MiB files of 2048 resources   vs   opening both files
 //   theme apply of 2048 bitmaps                    vs   bulk import of the same folder
+// and the comparison of two open trees alone.
 //
 //   build/bench/bench_compare
 #include <benchmark/benchmark.h>
@@ -66,6 +67,18 @@ void BM_Diff(benchmark::State& state)
     }
     if (differences != 32)
         state.SkipWithError("the diff does not find the 32 changed bitmaps");
+}
+
+// The comparison alone, on trees already open: what the editor redoes after
+// each edit to keep its marks.
+void BM_CompareOpenTrees(benchmark::State& state)
+{
+    MakeFiles();
+    TFirmware a, b;
+    a.LoadFromFile(kStock);
+    b.LoadFromFile(kModded);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompareTrees(a, b).Entries.size());
 }
 
 // 2048 named bitmaps of 128 x 40, the most a list holds.
@@ -143,6 +156,7 @@ void BM_ThemeApply2048(benchmark::State& state)
 
 BENCHMARK(BM_OpenBoth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareOpenTrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkImport2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThemeApply2048)->Unit(benchmark::kMillisecond);
 

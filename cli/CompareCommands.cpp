@@ -165,8 +165,7 @@ int ThemeApplyCommand(TSession& s, const TArguments& a, std::ostream& out)
         plan = PlanTheme(s.File, a.Has("--take-size"), nullptr);
     }
     for (const TThemeItem& item : plan.Items)
-        out << Printable(item.Name) << "  " << OutcomeText(item.Outcome)
-            << (item.Detail.empty() ? std::string() : " (" + Printable(item.Detail) + ")") << '\n';
+        out << Printable(ThemeItemLine(item)) << '\n';
     out << PlanSummary(plan) << '\n';
     if (plan.HasErrors()) {
         const auto bad = std::find_if(plan.Items.begin(), plan.Items.end(), [](const TThemeItem& i) {

@@ -332,6 +332,11 @@ std::string OutcomeText(TThemeOutcome outcome)
     return "";
 }
 
+std::string ThemeItemLine(const TThemeItem& item)
+{
+    return item.Name + "  " + OutcomeText(item.Outcome) + (item.Detail.empty() ? "" : " (" + item.Detail + ")");
+}
+
 std::string PlanSummary(const TThemePlan& plan)
 {
     const size_t applied = plan.Count(TThemeOutcome::Applied);

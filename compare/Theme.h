@@ -104,5 +104,7 @@ void RevertThemeChanges(const std::vector<TThemeChange>& changes);
 
 // "applied", "already equal", "not found in this version", ... for reports.
 std::string OutcomeText(TThemeOutcome outcome);
+// "<name>  <outcome>", with " (<detail>)" when the item has one.
+std::string ThemeItemLine(const TThemeItem& item);
 // "<n> applied, <n> already equal, <n> not applied" for a summary line.
 std::string PlanSummary(const TThemePlan& plan);

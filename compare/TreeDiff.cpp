@@ -81,6 +81,15 @@ std::unordered_set<std::string> TTreeDiff::NewPaths() const
     return paths;
 }
 
+std::vector<std::string> TTreeDiff::NewPathsInOrder() const
+{
+    std::vector<std::string> paths;
+    for (const TDiffEntry& e : Entries)
+        if (e.New != nullptr)
+            paths.push_back(e.New->GetIdPath());
+    return paths;
+}
+
 bool PixelAt(const TGraphicResource& bitmap, uint32_t x, uint32_t y)
 {
     if (x >= bitmap.Width || y >= bitmap.Height)

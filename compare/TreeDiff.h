@@ -46,6 +46,8 @@ struct TTreeDiff {
     // Id paths in the new tree of the resources that differ (added or
     // changed): what the editor marks in its list.
     std::unordered_set<std::string> NewPaths() const;
+    // The same in tree order: the lines of a view of the differences.
+    std::vector<std::string> NewPathsInOrder() const;
 };
 
 // Progress: resources visited so far (top-level children when by path,
