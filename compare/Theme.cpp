@@ -131,8 +131,11 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
     }
     if (!texts.empty())
         TIniFile(ThemeTextsName).WriteStrings(TextsSection, texts);
-    // The manifest last: a folder with a theme.ini holds a whole theme.
-    TIniFile manifest(ThemeManifestName);
+    // The manifest last, and whole or not at all: a folder with a theme.ini
+    // holds a whole theme.
+    const std::string partName = std::string(ThemeManifestName) + ".part";
+    RemoveOld(partName.c_str());
+    TIniFile manifest(partName);
     manifest.WriteStrings(ThemeSection, {{"Version", result.Version},
                                          {"Bitmaps", std::to_string(names.size())},
                                          {"Texts", std::to_string(texts.size())}});
@@ -142,6 +145,8 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
         manifest.WriteStrings(UnnamedSection, unnamed);
     if (!notCarried.empty())
         manifest.WriteStrings(NotCarriedSection, notCarried);
+    if (!QFile::rename(QString::fromStdString(partName), QString::fromLatin1(ThemeManifestName)))
+        throw EStoreError(std::string("Error writing file ") + ThemeManifestName);
     return result;
 }
 
