@@ -13,6 +13,8 @@
 
 #include "bitmapio/BitmapExchange.h"
 #include "bitmapio/Cp1252.h"
+#include "cli/CompareCommands.h"
+#include "cli/Session.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "platform/Settings.h"
@@ -88,6 +90,36 @@ const std::vector<TCommand>& Commands()
          "Opens FILE, writes it to memory in its own form and tells whether the result\n"
          "is FILE byte for byte, or where the first difference is (exit status 1).\n",
          1, 1, {}, {}},
+        {"diff", "diff A B [PATH] [--names] [--filter NAME]",
+         "One line per resource that differs between A and B, by id path: added (in B\n"
+         "only), removed (in A only), changed kind, changed size or changed body (for\n"
+         "bitmaps, the number of pixels that differ), then a summary line. With PATH,\n"
+         "the bitmap PATH of both files side by side (# set, . clear) and a third\n"
+         "picture marking the pixels that differ (X). Exit status 0 when the trees are\n"
+         "the same, 1 when they differ.\n"
+         "  --names          match bitmaps by display name (each file's own section of\n"
+         "                   the settings file), for two versions; lists the names found\n"
+         "                   in one file only. With PATH, PATH is a display name\n"
+         "  --filter NAME    only the resources of that filter's view in either file\n",
+         2, 3, {"--names"}, {"--filter"}},
+        {"theme-export", "theme-export MODDED STOCK DIR",
+         "Writes the theme of MODDED against STOCK (the same version) to DIR: every\n"
+         "changed bitmap with a display name as <display name>.bmp, the changed texts\n"
+         "to texts.ini, and the manifest theme.ini (the version, each bitmap's name and\n"
+         "size, the changed bitmaps left out for want of a display name). DIR is made\n"
+         "when it does not exist.\n",
+         3, 3, {}, {}},
+        {"theme-apply", "theme-apply FILE DIR [--take-size] [-o OUT]",
+         "Applies the theme in DIR to FILE: each bitmap goes to the bitmap of its\n"
+         "display name in FILE's version (keeping its size), texts only when FILE has\n"
+         "the theme's version. Reports each as applied, already equal, not found in\n"
+         "this version or size mismatch, and saves the result to OUT, or over FILE when\n"
+         "anything changed. Exit status 1 when anything could not be applied. Nothing is\n"
+         "applied when a file of the theme cannot be read.\n"
+         "  --take-size      a bitmap takes the size of its picture (default: a picture\n"
+         "                   of another size is not applied)\n"
+         "  -o OUT           write the result to OUT instead of FILE\n",
+         2, 2, {"--take-size"}, {"-o"}},
     };
     return commands;
 }
@@ -113,21 +145,6 @@ std::string CommandUsage(const TCommand& c)
 // A mistake in the command line: reported with the usage text, exit status 2.
 struct TUsageError {
     std::string Text;
-};
-
-struct TArguments {
-    std::vector<std::string> Positional;
-    std::set<std::string> Flags;
-    std::map<std::string, std::string> Values;
-    bool Help = false;
-
-    bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
-    std::string Value(const std::string& option) const
-    {
-        const auto it = Values.find(option);
-        return it == Values.end() ? std::string() : it->second;
-    }
-    bool HasValue(const std::string& option) const { return Values.count(option) != 0; }
 };
 
 TArguments ParseArguments(const TCommand& command, const std::vector<std::string>& arguments)
@@ -167,111 +184,6 @@ TArguments ParseArguments(const TCommand& command, const std::vector<std::string
 }
 
 // ---- Helpers ----------------------------------------------------------------------
-
-[[noreturn]] void Fail(const std::string& message)
-{
-    throw EStoreError(message);
-}
-
-// Store bytes (ASCII, UTF-8 messages, code page 1252 texts and names) as UTF-8.
-std::string Printable(const std::string& text)
-{
-    return StoreText(text).toStdString();
-}
-
-std::string AbsoluteName(const std::string& name)
-{
-    return QFile::encodeName(QFileInfo(QFile::decodeName(name.c_str())).absoluteFilePath()).toStdString();
-}
-
-// Makes folder the current directory until the end of the scope: the bitmap
-// and exchange-file code reads and writes there, as after the editor's
-// folder dialog.
-class TCurrentFolder {
-public:
-    explicit TCurrentFolder(const std::string& folder) : Previous(QDir::currentPath())
-    {
-        if (!QDir::setCurrent(QFile::decodeName(folder.c_str())))
-            Fail("Error opening folder " + folder);
-    }
-    ~TCurrentFolder() { QDir::setCurrent(Previous); }
-    TCurrentFolder(const TCurrentFolder&) = delete;
-    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
-private:
-    QString Previous;
-};
-
-// Where exported files go: made when missing, as a script expects of an
-// output folder.
-void MakeFolder(const std::string& folder)
-{
-    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
-        Fail("Error opening folder " + folder);
-}
-
-// The opened file with the settings of its version, as the editor holds them
-// after File > Open.
-struct TSession {
-    TFirmware File;
-    TResFilter Filters;
-    TOptions Options;
-    std::string FileName;
-
-    void Open(const std::string& fileName, const std::string& settingsPath)
-    {
-        FileName = fileName;
-        File.LoadFromFile(fileName);
-        Options = LoadOptions(settingsPath);
-        Filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
-    }
-
-    TResource* Find(const std::string& path) const
-    {
-        TResource* resource = File.FindByPath(path);
-        if (resource == nullptr)
-            Fail("Resource not found : " + path);
-        return resource;
-    }
-
-    TListResource* FindList(const std::string& path) const
-    {
-        TResource* resource = Find(path);
-        if (resource->GetKind() != KIND_LIST)
-            Fail("Not a list : " + path);
-        return static_cast<TListResource*>(resource);
-    }
-
-    int FilterIndex(const std::string& name) const
-    {
-        for (int i = 0; i < Filters.FilterCount(); ++i)
-            if (Filters.GetFilterName(i) == name)
-                return i;
-        Fail("Filter not found : " + name);
-    }
-
-    // The lines the editor's list shows for the view the options name.
-    std::vector<TViewLine> View(const TArguments& a) const
-    {
-        if (a.HasValue("--filter"))
-            return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File,
-                                   Options.DisplayNames);
-        const TListResource* list = a.HasValue("--list") ? FindList(a.Value("--list")) : &File;
-        return ListViewLines(*list, Options.DisplayNames);
-    }
-
-    // Saves over the opened file, or to output, safely as the editor saves.
-    void Save(const std::string& output, std::ostream& out)
-    {
-        // The store writes nothing for a file without resources.
-        if (File.ChildCount() == 0) {
-            out << "The file holds no resources: nothing saved\n";
-            return;
-        }
-        File.SaveToFile(output.empty() ? FileName : output);
-        out << "Resources saved\n";
-    }
-};
 
 std::vector<TResource*> Resources(const std::vector<TViewLine>& lines)
 {
@@ -541,6 +453,9 @@ THandler HandlerOf(const std::string& name)
         {"export", ExportCommand},
         {"import", ImportCommand},
         {"check", Check},
+        {"diff", DiffCommand},
+        {"theme-export", ThemeExportCommand},
+        {"theme-apply", ThemeApplyCommand},
     };
     return handlers.at(name);
 }

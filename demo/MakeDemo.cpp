@@ -1,6 +1,7 @@
 // orvek_make_demo OUTDIR: writes the demo resource file of a made-up player
-// (demo.bin), the same tree as a raw firmware image (demo-image.bin) and a
-// settings file whose filters show its parts (demo.ini).
+// (demo.bin), the same tree as a raw firmware image (demo-image.bin), the
+// tree as the player's next firmware version holds it (demo-next.bin) and a
+// settings file whose filters show the parts of both versions (demo.ini).
 //
 // The demo gives the editor something realistic to open without a real
 // player's file: texts, icons, an animation, a complete font run, nested
@@ -26,11 +27,13 @@
 
 namespace {
 
-// The made-up player: version text "9.001-9.042".
-constexpr uint16_t kProductMajor = 9;
-constexpr uint16_t kProductMinor = 1;
-constexpr uint16_t kComponentMajor = 9;
-constexpr uint16_t kComponentMinor = 42;
+// The made-up player: version text "9.001-9.042"; its next firmware
+// version, "9.002-9.050", moves some resources and adds others.
+struct TVersion {
+    uint16_t ProductMajor, ProductMinor, ComponentMajor, ComponentMinor;
+};
+constexpr TVersion kFirstVersion = {9, 1, 9, 42};
+constexpr TVersion kNextVersion = {9, 2, 9, 50};
 constexpr int32_t kProductRevision = 3;
 constexpr int32_t kComponentRevision = 7;
 
@@ -371,6 +374,17 @@ TPicture MicrophoneIcon()
     return p;
 }
 
+// New in the next version: a padlock for the key lock.
+TPicture LockIcon()
+{
+    TPicture p(16, 16);
+    Ring(p, 8.0, 6.5, 3.5, 1.6);
+    ClearWhere(p, [](double, double y) { return y > 6.5; });
+    FillRect(p, 3, 7, 12, 14);
+    ClearWhere(p, [](double x, double y) { return std::hypot(x - 8.0, y - 10.0) < 1.3; });
+    return p;
+}
+
 // Frame k of 8 of a spinning record: the disc, its label with the hole, a
 // spoke and a dot turned by 45 degrees per frame.
 TPicture RecordFrame(int k)
@@ -583,6 +597,8 @@ struct TDemo {
     TResource* Title = nullptr;
     TListResource* Texts = nullptr;
     TListResource* Icons = nullptr;
+    // The first version's icons in their first order, wherever they went.
+    std::vector<TResource*> IconOrder;
     TListResource* Animation = nullptr;
     TListResource* Font = nullptr;
     TListResource* Battery = nullptr;
@@ -590,13 +606,17 @@ struct TDemo {
     TResource* Splash = nullptr;
 };
 
-void BuildTree(TDemo& demo)
+// The next version moves the icons down one place, behind a new data item,
+// puts a new lock icon among them and adds two menu texts: its resources sit
+// at other id paths, and its settings section names them as before.
+void BuildTree(TDemo& demo, bool next)
 {
+    const TVersion& version = next ? kNextVersion : kFirstVersion;
     TFirmware& root = demo.Firmware;
     root.Trailer.Clear();
     for (char c : std::string("Version"))
         root.Trailer.AppendByte(static_cast<uint8_t>(c));
-    for (uint16_t v : {kProductMajor, kProductMinor, kComponentMajor, kComponentMinor}) {
+    for (uint16_t v : {version.ProductMajor, version.ProductMinor, version.ComponentMajor, version.ComponentMinor}) {
         root.Trailer.AppendByte(static_cast<uint8_t>(v));
         root.Trailer.AppendByte(static_cast<uint8_t>(v >> 8));
     }
@@ -610,12 +630,21 @@ void BuildTree(TDemo& demo)
     demo.Texts = AddList(root);
     for (const char* text : kMenuTexts)
         AddText(*demo.Texts, text);
+    if (next) {
+        AddText(*demo.Texts, "Bluetooth");
+        AddText(*demo.Texts, "Key lock");
+        // 003 of the next version: Bluetooth pairing slots.
+        AddData(root, TYPE_DATA, {0x04, 0x00, 0x00, 0x00, 0x00});
+    }
 
     // 003: the order here is the order the Main screen filter relies on.
     demo.Icons = AddList(root);
     for (TPicture (*icon)() : {NoteIcon, SpeakerIcon, PlayIcon, PauseIcon, StopIcon, NextIcon, PreviousIcon,
-                               FolderIcon, HeartIcon, CogIcon, ClockIcon, MicrophoneIcon})
-        AddBitmap(*demo.Icons, icon());
+                               FolderIcon, HeartIcon, CogIcon, ClockIcon, MicrophoneIcon}) {
+        if (next && icon == StopIcon)
+            AddBitmap(*demo.Icons, LockIcon());
+        demo.IconOrder.push_back(AddBitmap(*demo.Icons, icon()));
+    }
 
     // 004
     demo.Animation = AddList(root);
@@ -654,17 +683,39 @@ std::string Star(const TResource* list)
     return list->GetIdPath() + "-*";
 }
 
-std::string SettingsText(const TDemo& demo)
+std::string GeneralSettings()
 {
-    const auto icon = [&](uint32_t index) { return demo.Icons->GetChild(index)->GetIdPath(); };
     std::string s;
     s += "[General]\n";
     s += std::string("Fonts=") + kFontTitle + "\n";
     // The list shows the bitmaps by the names the filters give them.
     s += "DisplayNames=1\n";
-    s += "\n";
+    return s;
+}
+
+// The filters of one version. Each bitmap gets the display name it has in
+// the other version, wherever it went: that is what lets a theme travel.
+std::string VersionSettings(const TDemo& demo)
+{
+    const auto icon = [&](uint32_t index) { return demo.IconOrder[index]->GetIdPath(); };
+    std::string s;
     s += "[" + demo.Firmware.GetVersionText() + "]\n";
-    s += "Icons=Icon: " + Star(demo.Icons) + "\n";
+    if (demo.IconOrder.size() == demo.Icons->ChildCount()) {
+        s += "Icons=Icon: " + Star(demo.Icons) + "\n";
+    } else {
+        // Icons were put among the first ones: the first ones keep their
+        // numbers, the new ones follow.
+        s += "Icons=Icon: ";
+        for (TResource* r : demo.IconOrder)
+            s += r->GetIdPath() + ", ";
+        std::string added;
+        for (uint32_t i = 0; i < demo.Icons->ChildCount(); ++i) {
+            TResource* r = demo.Icons->GetChild(i);
+            if (std::find(demo.IconOrder.begin(), demo.IconOrder.end(), r) == demo.IconOrder.end())
+                added += (added.empty() ? "" : ", ") + r->GetIdPath();
+        }
+        s += added + "\n";
+    }
     s += "Animation=Record: " + Star(demo.Animation) + "\n";
     s += std::string("Font=") + kFontTitle + ": " + Star(demo.Font) + "\n";
     s += "Battery=Battery: " + Star(demo.Battery) + "\n";
@@ -701,13 +752,17 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder);
 
         TDemo demo;
-        BuildTree(demo);
+        BuildTree(demo, false);
+        TDemo next;
+        BuildTree(next, true);
 
         demo.Firmware.FromImage = false;
         demo.Firmware.SaveToFile((folder / "demo.bin").string());
         demo.Firmware.FromImage = true;
         demo.Firmware.SaveToFile((folder / "demo-image.bin").string());
-        WriteTextFile((folder / "demo.ini").string(), SettingsText(demo));
+        next.Firmware.SaveToFile((folder / "demo-next.bin").string());
+        WriteTextFile((folder / "demo.ini").string(),
+                      GeneralSettings() + "\n" + VersionSettings(demo) + "\n" + VersionSettings(next));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvek_make_demo: %s\n", e.what());
         return 1;

@@ -1,0 +1,93 @@
+#include "cli/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "bitmapio/Cp1252.h"
+#include "store/StoreError.h"
+
+void Fail(const std::string& message)
+{
+    throw EStoreError(message);
+}
+
+std::string Printable(const std::string& text)
+{
+    return StoreText(text).toStdString();
+}
+
+std::string AbsoluteName(const std::string& name)
+{
+    return QFile::encodeName(QFileInfo(QFile::decodeName(name.c_str())).absoluteFilePath()).toStdString();
+}
+
+TCurrentFolder::TCurrentFolder(const std::string& folder) : Previous(QDir::currentPath())
+{
+    if (!QDir::setCurrent(QFile::decodeName(folder.c_str())))
+        Fail("Error opening folder " + folder);
+}
+
+TCurrentFolder::~TCurrentFolder()
+{
+    QDir::setCurrent(Previous);
+}
+
+void MakeFolder(const std::string& folder)
+{
+    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
+        Fail("Error opening folder " + folder);
+}
+
+void TSession::Open(const std::string& fileName, const std::string& settingsPath)
+{
+    FileName = fileName;
+    SettingsPath = settingsPath;
+    File.LoadFromFile(fileName);
+    Options = LoadOptions(settingsPath);
+    Filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
+}
+
+TResource* TSession::Find(const std::string& path) const
+{
+    TResource* resource = File.FindByPath(path);
+    if (resource == nullptr)
+        Fail("Resource not found : " + path);
+    return resource;
+}
+
+TListResource* TSession::FindList(const std::string& path) const
+{
+    TResource* resource = Find(path);
+    if (resource->GetKind() != KIND_LIST)
+        Fail("Not a list : " + path);
+    return static_cast<TListResource*>(resource);
+}
+
+int TSession::FilterIndex(const std::string& name) const
+{
+    for (int i = 0; i < Filters.FilterCount(); ++i)
+        if (Filters.GetFilterName(i) == name)
+            return i;
+    Fail("Filter not found : " + name);
+}
+
+std::vector<TViewLine> TSession::View(const TArguments& a) const
+{
+    if (a.HasValue("--filter"))
+        return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File,
+                               Options.DisplayNames);
+    const TListResource* list = a.HasValue("--list") ? FindList(a.Value("--list")) : &File;
+    return ListViewLines(*list, Options.DisplayNames);
+}
+
+void TSession::Save(const std::string& output, std::ostream& out)
+{
+    // The store writes nothing for a file without resources.
+    if (File.ChildCount() == 0) {
+        out << "The file holds no resources: nothing saved\n";
+        return;
+    }
+    File.SaveToFile(output.empty() ? FileName : output);
+    out << "Resources saved\n";
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What every orvekres command shares: its parsed command line, the opened
+// file with the settings of its version, and the folder and error helpers.
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "filters/ResFilter.h"
+#include "filters/ViewLines.h"
+#include "platform/Settings.h"
+#include "store/Firmware.h"
+
+struct TArguments {
+    std::vector<std::string> Positional;
+    std::set<std::string> Flags;
+    std::map<std::string, std::string> Values;
+    bool Help = false;
+
+    bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
+    std::string Value(const std::string& option) const
+    {
+        const auto it = Values.find(option);
+        return it == Values.end() ? std::string() : it->second;
+    }
+    bool HasValue(const std::string& option) const { return Values.count(option) != 0; }
+};
+
+[[noreturn]] void Fail(const std::string& message);
+
+// Store bytes (ASCII, UTF-8 messages, code page 1252 texts and names) as UTF-8.
+std::string Printable(const std::string& text);
+
+std::string AbsoluteName(const std::string& name);
+
+// Makes folder the current directory until the end of the scope: the bitmap
+// and exchange-file code reads and writes there, as after the editor's
+// folder dialog.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const std::string& folder);
+    ~TCurrentFolder();
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    QString Previous;
+};
+
+// Where exported files go: made when missing, as a script expects of an
+// output folder.
+void MakeFolder(const std::string& folder);
+
+// The opened file with the settings of its version, as the editor holds them
+// after File > Open.
+struct TSession {
+    TFirmware File;
+    TResFilter Filters;
+    TOptions Options;
+    std::string FileName;
+    std::string SettingsPath;
+
+    void Open(const std::string& fileName, const std::string& settingsPath);
+    TResource* Find(const std::string& path) const;
+    TListResource* FindList(const std::string& path) const;
+    int FilterIndex(const std::string& name) const;
+    // The lines the editor's list shows for the view the options name.
+    std::vector<TViewLine> View(const TArguments& a) const;
+    // Saves over the opened file, or to output, safely as the editor saves.
+    void Save(const std::string& output, std::ostream& out);
+};

@@ -1,0 +1,351 @@
+#include "compare/Theme.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/IniFile.h"
+#include "store/StoreError.h"
+
+namespace {
+
+const char* const ThemeSection = "Theme";
+const char* const BitmapsSection = "Bitmaps";
+const char* const UnnamedSection = "Unnamed";
+const char* const NotCarriedSection = "Not carried";
+const char* const TextsSection = "Texts";
+
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The settings-file rules would read the name back as another key, or as no
+// key at all: such a name cannot stand in the manifest.
+bool UsableKey(const std::string& name)
+{
+    if (name.empty() || name.front() == ';' || name.front() == '[')
+        return false;
+    if (static_cast<uint8_t>(name.front()) <= 0x20 || static_cast<uint8_t>(name.back()) <= 0x20)
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '=' || static_cast<uint8_t>(c) < 0x20; });
+}
+
+// A text goes into texts.ini as it is; a line break in it would end the value.
+bool UsableValue(const std::string& text)
+{
+    return text.size() <= TIniFile::MaxValueLength / 2 &&
+           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
+}
+
+// Two bitmaps whose files would be one (same name, names differing in case
+// only, or in characters a file name cannot hold) cannot both travel.
+std::string FileKey(const TGraphicResource* bitmap)
+{
+    return AsciiLower(BitmapFileName(bitmap, true).toStdString());
+}
+
+void RemoveOld(const char* name)
+{
+    QFile file(QString::fromLatin1(name));
+    if (file.exists() && !file.remove())
+        throw EStoreError(std::string("Error writing file ") + name);
+}
+
+std::string Pair(uint32_t width, uint32_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+}  // namespace
+
+// ---- Export --------------------------------------------------------------------
+
+TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const TProgressReport& progress)
+{
+    TThemeExport result;
+    result.Version = modded.GetVersionText();
+    if (stock.GetVersionText() != result.Version)
+        throw EStoreError("The files have different versions: " + result.Version + " and " +
+                          stock.GetVersionText());
+
+    // How many bitmaps of the modded file would share each file.
+    std::vector<TGraphicResource*> named;
+    CollectNamedBitmaps(modded, named);
+    std::unordered_map<std::string, int> sharers;
+    for (const TGraphicResource* g : named)
+        ++sharers[FileKey(g)];
+
+    const TTreeDiff diff = CompareTrees(stock, modded);
+    std::vector<const TGraphicResource*> bitmaps;
+    std::vector<std::pair<std::string, std::string>> texts, unnamed, notCarried;
+    for (const TDiffEntry& e : diff.Entries) {
+        const TResource* r = e.New;
+        if (r != nullptr && r->GetKind() == KIND_IMAGE) {
+            const auto* g = static_cast<const TGraphicResource*>(r);
+            const std::string path = g->GetIdPath();
+            std::string why;
+            if (g->DisplayName.empty())
+                why = "no display name";
+            else if (!UsableKey(g->DisplayName))
+                why = "display name " + g->DisplayName + " cannot be a key of " + ThemeManifestName;
+            else if (sharers[FileKey(g)] > 1)
+                why = "display name " + g->DisplayName + " shared with another bitmap";
+            if (why.empty()) {
+                bitmaps.push_back(g);
+            } else {
+                unnamed.emplace_back(path, Pair(g->Width, g->Height) + ", " + why);
+                result.Unnamed.push_back(path + ": " + why);
+            }
+        } else if (r != nullptr && r->GetKind() == KIND_TEXT &&
+                   UsableValue(static_cast<const TTextResource*>(r)->GetText())) {
+            texts.emplace_back(r->GetIdPath(), static_cast<const TTextResource*>(r)->GetText());
+            result.Texts.push_back(r->GetIdPath());
+        } else {
+            const std::string line = DiffLine(e);
+            notCarried.emplace_back(e.Key, line.substr(e.Key.size() + 2));
+            result.NotCarried.push_back(line);
+        }
+    }
+
+    // An older theme's lists would otherwise be merged into the new ones.
+    RemoveOld(ThemeManifestName);
+    RemoveOld(ThemeTextsName);
+
+    std::vector<TResource*> entries(bitmaps.size());
+    std::transform(bitmaps.begin(), bitmaps.end(), entries.begin(),
+                   [](const TGraphicResource* g) { return const_cast<TGraphicResource*>(g); });
+    ExportBitmaps(entries, true, progress);
+
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const TGraphicResource* g : bitmaps) {
+        names.emplace_back(g->DisplayName, Pair(g->Width, g->Height));
+        result.Bitmaps.push_back(g->DisplayName);
+    }
+    if (!texts.empty())
+        TIniFile(ThemeTextsName).WriteStrings(TextsSection, texts);
+    // The manifest last, and whole or not at all: a folder with a theme.ini
+    // holds a whole theme.
+    const std::string partName = std::string(ThemeManifestName) + ".part";
+    RemoveOld(partName.c_str());
+    TIniFile manifest(partName);
+    manifest.WriteStrings(ThemeSection, {{"Version", result.Version},
+                                         {"Bitmaps", std::to_string(names.size())},
+                                         {"Texts", std::to_string(texts.size())}});
+    if (!names.empty())
+        manifest.WriteStrings(BitmapsSection, names);
+    if (!unnamed.empty())
+        manifest.WriteStrings(UnnamedSection, unnamed);
+    if (!notCarried.empty())
+        manifest.WriteStrings(NotCarriedSection, notCarried);
+    if (!QFile::rename(QString::fromStdString(partName), QString::fromLatin1(ThemeManifestName)))
+        throw EStoreError(std::string("Error writing file ") + ThemeManifestName);
+    return result;
+}
+
+// ---- Apply ---------------------------------------------------------------------
+
+size_t TThemePlan::Count(TThemeOutcome outcome) const
+{
+    return static_cast<size_t>(
+        std::count_if(Items.begin(), Items.end(), [outcome](const TThemeItem& i) { return i.Outcome == outcome; }));
+}
+
+namespace {
+
+void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& targets, bool takeSize,
+                TThemePlan& plan)
+{
+    TThemeItem item{name, false, TThemeOutcome::Applied, ""};
+    if (targets.empty()) {
+        item.Outcome = TThemeOutcome::NotFound;
+    } else if (targets.size() > 1) {
+        item.Outcome = TThemeOutcome::Ambiguous;
+        item.Detail = std::to_string(targets.size()) + " bitmaps";
+    } else {
+        TGraphicResource* target = targets.front();
+        const QString fileName = BitmapFileName(target, true);
+        // The picture's size from its header: a picture larger than the
+        // bitmaps the player holds would otherwise pass cut to that size.
+        // Only plain files are opened, as the bulk import opens them: a pipe
+        // of that name could block.
+        const QSize size = QFileInfo(fileName).isFile() ? QImageReader(fileName, "bmp").size() : QSize();
+        const bool sameSize = !size.isValid() || (uint32_t(size.width()) == target->Width &&
+                                                  uint32_t(size.height()) == target->Height);
+        if (!sameSize)
+            item.Detail = Pair(uint32_t(size.width()), uint32_t(size.height())) + " for " +
+                          Pair(target->Width, target->Height);
+        if (!sameSize && !takeSize) {
+            item.Outcome = TThemeOutcome::SizeMismatch;
+        } else {
+            // The picture goes into a copy first, with the bulk import's
+            // reading and colour rules, so that the file changes only when
+            // the whole theme has been read.
+            TGraphicResource copy(target->Id, target->TypeCode);
+            copy.Body.Assign(target->Body);
+            copy.Width = target->Width;
+            copy.Height = target->Height;
+            try {
+                if (!ImportBitmapFile(fileName, &copy, sameSize))
+                    item.Outcome = TThemeOutcome::MissingFile;
+            } catch (const EStoreError& e) {
+                item.Outcome = TThemeOutcome::Unreadable;
+                item.Detail = e.what();
+            }
+            if (item.Outcome == TThemeOutcome::Applied) {
+                if (copy.Width == target->Width && copy.Height == target->Height &&
+                    copy.Body.Length() == target->Body.Length() &&
+                    std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
+                    item.Outcome = TThemeOutcome::AlreadyEqual;
+                } else {
+                    TThemeChange change;
+                    change.Target = target;
+                    change.Before.Assign(target->Body);
+                    change.After.Assign(copy.Body);
+                    change.WidthBefore = target->Width;
+                    change.HeightBefore = target->Height;
+                    change.WidthAfter = copy.Width;
+                    change.HeightAfter = copy.Height;
+                    plan.Changes.push_back(std::move(change));
+                }
+            }
+        }
+    }
+    plan.Items.push_back(std::move(item));
+}
+
+void PlanText(const std::string& path, const std::string& text, TFirmware& file, bool sameVersion,
+              TThemePlan& plan)
+{
+    TThemeItem item{path, true, TThemeOutcome::Applied, ""};
+    TResource* r = file.FindByPath(path);
+    if (!sameVersion) {
+        item.Outcome = TThemeOutcome::OtherVersion;
+    } else if (r == nullptr || r->GetKind() != KIND_TEXT) {
+        item.Outcome = TThemeOutcome::NotFound;
+    } else {
+        auto* target = static_cast<TTextResource*>(r);
+        // The body an edit in the editor would give the text.
+        TTextResource copy(target->Id, target->TypeCode);
+        copy.SetText(text);
+        if (copy.Body.Length() == target->Body.Length() &&
+            std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
+            item.Outcome = TThemeOutcome::AlreadyEqual;
+        } else {
+            TThemeChange change;
+            change.Target = target;
+            change.Before.Assign(target->Body);
+            change.After.Assign(copy.Body);
+            plan.Changes.push_back(std::move(change));
+        }
+    }
+    plan.Items.push_back(std::move(item));
+}
+
+}  // namespace
+
+TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& progress)
+{
+    if (!QFileInfo(QString::fromLatin1(ThemeManifestName)).isFile())
+        throw EStoreError(std::string("Error opening file ") + ThemeManifestName);
+    const TIniFile manifest(ThemeManifestName);
+    TThemePlan plan;
+    plan.Version = manifest.ReadString(ThemeSection, "Version", "");
+
+    std::vector<TGraphicResource*> named;
+    CollectNamedBitmaps(file, named);
+    std::unordered_map<std::string, std::vector<TGraphicResource*>> byName;
+    for (TGraphicResource* g : named)
+        byName[g->DisplayName].push_back(g);
+
+    const std::vector<std::string> names = manifest.ReadSectionKeys(BitmapsSection);
+    const TIniFile textsFile(ThemeTextsName);
+    const std::vector<std::string> paths = textsFile.ReadSectionKeys(TextsSection);
+    const auto total = static_cast<int32_t>(names.size() + paths.size());
+    int32_t position = 0;
+    static const std::vector<TGraphicResource*> none;
+    for (const std::string& name : names) {
+        if (progress)
+            progress(++position, total);
+        const auto found = byName.find(name);
+        PlanBitmap(name, found == byName.end() ? none : found->second, takeSize, plan);
+    }
+    const bool sameVersion = plan.Version == file.GetVersionText();
+    for (const std::string& path : paths) {
+        if (progress)
+            progress(++position, total);
+        PlanText(path, textsFile.ReadString(TextsSection, path, ""), file, sameVersion, plan);
+    }
+    return plan;
+}
+
+namespace {
+
+void Put(TSingleResource* target, const TBuffer& body, uint32_t width, uint32_t height)
+{
+    target->Body.Assign(body);
+    if (target->GetKind() == KIND_IMAGE) {
+        auto* g = static_cast<TGraphicResource*>(target);
+        g->Width = width;
+        g->Height = height;
+    }
+}
+
+}  // namespace
+
+void ApplyThemeChanges(const std::vector<TThemeChange>& changes)
+{
+    for (const TThemeChange& c : changes) {
+        Put(c.Target, c.After, c.WidthAfter, c.HeightAfter);
+        c.Target->MarkModified();
+    }
+}
+
+void RevertThemeChanges(const std::vector<TThemeChange>& changes)
+{
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+        Put(c->Target, c->Before, c->WidthBefore, c->HeightBefore);
+}
+
+std::string OutcomeText(TThemeOutcome outcome)
+{
+    switch (outcome) {
+    case TThemeOutcome::Applied:
+        return "applied";
+    case TThemeOutcome::AlreadyEqual:
+        return "already equal";
+    case TThemeOutcome::NotFound:
+        return "not found in this version";
+    case TThemeOutcome::Ambiguous:
+        return "name borne by several bitmaps";
+    case TThemeOutcome::SizeMismatch:
+        return "size mismatch";
+    case TThemeOutcome::MissingFile:
+        return "file missing from the theme";
+    case TThemeOutcome::Unreadable:
+        return "unreadable file";
+    case TThemeOutcome::OtherVersion:
+        return "text of another version";
+    }
+    return "";
+}
+
+std::string ThemeItemLine(const TThemeItem& item)
+{
+    return item.Name + "  " + OutcomeText(item.Outcome) + (item.Detail.empty() ? "" : " (" + item.Detail + ")");
+}
+
+std::string PlanSummary(const TThemePlan& plan)
+{
+    const size_t applied = plan.Count(TThemeOutcome::Applied);
+    const size_t equal = plan.Count(TThemeOutcome::AlreadyEqual);
+    return std::to_string(applied) + " applied, " + std::to_string(equal) + " already equal, " +
+           std::to_string(plan.Items.size() - applied - equal) + " not applied";
+}

@@ -1,0 +1,206 @@
+// Carrying a theme from the demo file to the demo's next version: each
+// changed bitmap lands at its new place, what cannot travel is reported, and
+// applying changes nothing until every file of the theme has been read.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "compare/Theme.h"
+#include "filters/ResFilter.h"
+#include "platform/IniFile.h"
+#include "store/StoreError.h"
+
+namespace {
+
+std::string DemoPath(const char* name)
+{
+    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name)).toStdString();
+}
+
+// A demo file opened as the editor opens it: display names from its section.
+void OpenDemo(TFirmware& file, const char* name)
+{
+    file.LoadFromFile(DemoPath(name));
+    TResFilter filters;
+    filters.LoadForVersion(DemoPath("demo.ini"), file.GetVersionText(), &file);
+}
+
+TGraphicResource* Bitmap(TFirmware& file, const char* path)
+{
+    TResource* r = file.FindByPath(path);
+    EXPECT_TRUE(r != nullptr && r->GetKind() == KIND_IMAGE) << path;
+    return static_cast<TGraphicResource*>(r);
+}
+
+std::vector<uint8_t> BodyOf(const TSingleResource* r)
+{
+    return std::vector<uint8_t>(r->Body.Bytes(), r->Body.Bytes() + r->Body.Length());
+}
+
+std::map<std::string, TThemeOutcome> Outcomes(const TThemePlan& plan)
+{
+    std::map<std::string, TThemeOutcome> outcomes;
+    for (const TThemeItem& item : plan.Items)
+        outcomes[item.Name] = item.Outcome;
+    return outcomes;
+}
+
+class ThemeTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Previous = QDir::currentPath();
+    TFirmware Stock, Modded;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+        OpenDemo(Stock, "demo.bin");
+        OpenDemo(Modded, "demo.bin");
+        // The theme: the note (Icon_0) and stop (Icon_4) icons repainted, a
+        // battery level of another size, the first menu text, a new bitmap
+        // without a name and a changed data item.
+        Bitmap(Modded, "003-001")->SetPixel(0, 0, true);
+        Bitmap(Modded, "003-005")->SetPixel(15, 15, true);
+        Bitmap(Modded, "006-001-001")->Resize(16, 6);
+        static_cast<TTextResource*>(Modded.FindByPath("002-001"))->SetText("Musique");
+        auto extra = std::make_unique<TGraphicResource>(Modded.ChildCount() + 1, TYPE_IMAGE);
+        extra->Resize(8, 8);
+        Modded.AppendChild(std::move(extra));
+        static_cast<TSingleResource*>(Modded.FindByPath("008"))->Body.SetItem(0, 0x55);
+    }
+    void TearDown() override { QDir::setCurrent(Previous); }
+};
+
+}  // namespace
+
+TEST_F(ThemeTest, ExportWritesChangedNamedBitmapsTextsAndAManifestListingTheRest)
+{
+    const TThemeExport theme = ExportTheme(Modded, Stock, nullptr);
+    EXPECT_EQ(theme.Version, "9.001-9.042");
+    EXPECT_EQ(theme.Bitmaps, (std::vector<std::string>{"Icon_0", "Icon_4", "Battery_0"}));
+    EXPECT_EQ(theme.Texts, std::vector<std::string>{"002-001"});
+    EXPECT_EQ(theme.Unnamed, std::vector<std::string>{"012: no display name"});
+    EXPECT_EQ(theme.NotCarried, std::vector<std::string>{"008  changed body: data"});
+
+    for (const char* name : {"Icon_0.bmp", "Icon_4.bmp", "Battery_0.bmp"})
+        EXPECT_TRUE(QFile::exists(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(QImage(QStringLiteral("Battery_0.bmp")).size(), QSize(16, 6));
+    const TIniFile manifest(ThemeManifestName);
+    EXPECT_EQ(manifest.ReadString("Theme", "Version", ""), "9.001-9.042");
+    EXPECT_EQ(manifest.ReadString("Bitmaps", "Icon_4", ""), "16 x 16");
+    EXPECT_EQ(manifest.ReadString("Unnamed", "012", ""), "8 x 8, no display name");
+    EXPECT_EQ(TIniFile(ThemeTextsName).ReadString("Texts", "002-001", ""), "Musique");
+
+    // Another version is no stock file of this one.
+    TFirmware next;
+    OpenDemo(next, "demo-next.bin");
+    try {
+        ExportTheme(Modded, next, nullptr);
+        FAIL() << "exported against another version";
+    } catch (const EStoreError& e) {
+        EXPECT_STREQ(e.what(), "The files have different versions: 9.001-9.042 and 9.002-9.050");
+    }
+}
+
+TEST_F(ThemeTest, ApplyPutsEachBitmapAtItsPlaceInTheNextVersionInOneStep)
+{
+    ExportTheme(Modded, Stock, nullptr);
+    TFirmware next;
+    OpenDemo(next, "demo-next.bin");
+    const std::vector<uint8_t> lockBefore = BodyOf(Bitmap(next, "004-005"));
+
+    int reports = 0;
+    const TThemePlan plan = PlanTheme(next, false, [&](int32_t, int32_t) { ++reports; });
+    EXPECT_EQ(reports, 4);
+    const auto outcomes = Outcomes(plan);
+    EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::Applied);
+    EXPECT_EQ(outcomes.at("Icon_4"), TThemeOutcome::Applied);
+    EXPECT_EQ(outcomes.at("Battery_0"), TThemeOutcome::SizeMismatch);
+    EXPECT_EQ(outcomes.at("002-001"), TThemeOutcome::OtherVersion);
+    EXPECT_FALSE(plan.Complete());
+    EXPECT_FALSE(plan.HasErrors());
+    EXPECT_EQ(PlanSummary(plan), "2 applied, 0 already equal, 2 not applied");
+    // Planning changed nothing.
+    EXPECT_FALSE(next.Modified);
+    EXPECT_FALSE(Bitmap(next, "004-001")->GetPixel(0, 0));
+
+    ApplyThemeChanges(plan.Changes);
+    // The note icon stayed first; the stop icon moved behind the new lock icon.
+    EXPECT_TRUE(Bitmap(next, "004-001")->GetPixel(0, 0));
+    EXPECT_TRUE(Bitmap(next, "004-006")->GetPixel(15, 15));
+    EXPECT_EQ(BodyOf(Bitmap(next, "004-005")), lockBefore);
+    EXPECT_TRUE(Bitmap(next, "004-006")->Modified);
+    EXPECT_EQ(static_cast<TTextResource*>(next.FindByPath("002-001"))->GetText(), "Music");
+
+    RevertThemeChanges(plan.Changes);
+    TFirmware fresh;
+    OpenDemo(fresh, "demo-next.bin");
+    EXPECT_TRUE(CompareTrees(fresh, next).Same());
+
+    // Taking the sizes: the battery level is applied with the picture's size.
+    const TThemePlan sized = PlanTheme(next, true, nullptr);
+    EXPECT_EQ(Outcomes(sized).at("Battery_0"), TThemeOutcome::Applied);
+    ApplyThemeChanges(sized.Changes);
+    EXPECT_EQ(Bitmap(next, "007-001-001")->Height, 6u);
+}
+
+TEST_F(ThemeTest, TextsApplyToTheSameVersionAndEqualResourcesAreToldApart)
+{
+    ExportTheme(Modded, Stock, nullptr);
+    TFirmware same;
+    OpenDemo(same, "demo.bin");
+    Bitmap(same, "003-001")->SetPixel(0, 0, true);  // already as the theme has it
+    const TThemePlan plan = PlanTheme(same, false, nullptr);
+    const auto outcomes = Outcomes(plan);
+    EXPECT_EQ(outcomes.at("002-001"), TThemeOutcome::Applied);
+    EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::AlreadyEqual);
+    ApplyThemeChanges(plan.Changes);
+    EXPECT_EQ(static_cast<TTextResource*>(same.FindByPath("002-001"))->GetText(), "Musique");
+    EXPECT_EQ(CompareTrees(Modded, same).Entries.size(), 3u);  // battery size, the new bitmap, the data
+}
+
+TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnythingChanges)
+{
+    // A theme of the next version carries the lock icon, which the first
+    // version lacks.
+    TFirmware nextStock, nextModded;
+    OpenDemo(nextStock, "demo-next.bin");
+    OpenDemo(nextModded, "demo-next.bin");
+    Bitmap(nextModded, "004-005")->SetPixel(1, 1, true);   // Icon_12, the lock
+    Bitmap(nextModded, "004-001")->SetPixel(1, 1, true);   // Icon_0
+    ExportTheme(nextModded, nextStock, nullptr);
+    TFirmware first;
+    OpenDemo(first, "demo.bin");
+    const auto outcomes = Outcomes(PlanTheme(first, false, nullptr));
+    EXPECT_EQ(outcomes.at("Icon_12"), TThemeOutcome::NotFound);
+    EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::Applied);
+
+    // A file of the theme gone, another damaged: the plan says so and the
+    // file is untouched.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Icon_12.bmp")));
+    QFile bad(QStringLiteral("Icon_0.bmp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("BM not a bitmap");
+    bad.close();
+    const TThemePlan plan = PlanTheme(nextStock, false, nullptr);
+    EXPECT_EQ(Outcomes(plan).at("Icon_12"), TThemeOutcome::MissingFile);
+    EXPECT_EQ(Outcomes(plan).at("Icon_0"), TThemeOutcome::Unreadable);
+    EXPECT_TRUE(plan.HasErrors());
+    EXPECT_FALSE(nextStock.Modified);
+
+    // No theme at all.
+    ASSERT_TRUE(QFile::remove(QString::fromLatin1(ThemeManifestName)));
+    try {
+        PlanTheme(first, false, nullptr);
+        FAIL() << "planned without a manifest";
+    } catch (const EStoreError& e) {
+        EXPECT_STREQ(e.what(), "Error opening file theme.ini");
+    }
+}
