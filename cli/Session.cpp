@@ -43,9 +43,8 @@ void TSession::Open(const std::string& fileName, const std::string& settingsPath
 {
     FileName = fileName;
     SettingsPath = settingsPath;
-    File.LoadFromFile(fileName);
+    Document.Open(QFile::decodeName(fileName.c_str()), settingsPath);
     Options = LoadOptions(settingsPath);
-    Filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
 }
 
 TResource* TSession::Find(const std::string& path) const

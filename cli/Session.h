@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "document/Document.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "platform/Settings.h"
@@ -54,11 +55,12 @@ private:
 // output folder.
 void MakeFolder(const std::string& folder);
 
-// The opened file with the settings of its version, as the editor holds them
-// after File > Open.
+// The opened file with the settings of its version, opened through the same
+// document as the editor's File > Open.
 struct TSession {
-    TFirmware File;
-    TResFilter Filters;
+    TDocument Document;
+    TFirmware& File = Document.File;
+    TResFilter& Filters = Document.Filters;
     TOptions Options;
     std::string FileName;
     std::string SettingsPath;

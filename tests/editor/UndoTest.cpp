@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <functional>
@@ -42,6 +44,8 @@ public:
     {
         TMemoryStream memory;
         Form->ResourceFile.WriteInForm(memory, "write");
+        // Writing clears the flags it passes; the history gives them back.
+        Form->Document.SyncModified();
         return memory.Bytes();
     }
 
@@ -151,14 +155,14 @@ const TEditCase kEdits[] = {
      }},
     {"Import bitmaps",
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs& d) {
-         t.ChooseFilter(1);  // Icons: 004 and 007
+         t.ChooseFilter(1);  // Icons: 004 and 007, named Icon_0 and Icon_1
          QDir(t.Path("")).mkpath("in");
          QImage icon(16, 8, QImage::Format_RGB32);
          icon.fill(Qt::black);
-         ASSERT_TRUE(icon.save(t.Path("in/004.bmp"), "BMP"));
+         ASSERT_TRUE(icon.save(t.Path("in/Icon_0.bmp"), "BMP"));
          QImage splash(128, 40, QImage::Format_RGB32);
          splash.fill(Qt::black);
-         ASSERT_TRUE(splash.save(t.Path("in/007.bmp"), "BMP"));
+         ASSERT_TRUE(splash.save(t.Path("in/Icon_1.bmp"), "BMP"));
          d.FolderAnswers.push_back(t.Path("in"));
          w.Importall1->trigger();
          ASSERT_EQ(d.Notices.size(), 1u);
@@ -191,7 +195,7 @@ const TEditCase kEdits[] = {
          Bytes kvx;
          PutU24(kvx, 3);
          PutU24(kvx, 1);
-         for (uint8_t b : {'a', 'b', 0})
+         for (uint8_t b : {uint8_t('a'), uint8_t('b'), uint8_t(0)})
              kvx.push_back(b);
          WriteFile(t.Path("text.kvx"), kvx);
          t.SelectRow(5);
@@ -212,7 +216,7 @@ TEST_F(UndoTest, TheSavedStateIsUnmodifiedAndUndoingPastASaveIsNot)
 {
     Start();
     SelectRow(3);
-    Stroke(1, 1, 1, 1);
+    Stroke(16, 1, 16, 1);
     Stroke(11, 1, 11, 1);
     Form->Enregistrer1->trigger();
     EXPECT_FALSE(Form->ResourceFile.Modified);
@@ -244,7 +248,7 @@ TEST_F(UndoTest, OpenStartsANewHistory)
 {
     Start();
     SelectRow(3);
-    Stroke(1, 1, 1, 1);
+    Stroke(16, 1, 16, 1);
     Dialogs.YesNoAnswers = {true};
     OpenFile({Image(1, 8, 8)}, "other.bin");
     EXPECT_FALSE(Form->Undo1->isEnabled());
@@ -276,8 +280,8 @@ TEST_F(UndoTest, UndoShowsTheResourceThatChangedWhereverTheViewIs)
     Start();
     SelectRow(4);
     Form->sbOpen->click();  // into 005
-    SelectRow(0);           // 005-001
-    Stroke(1, 1, 1, 1);
+    SelectRow(0);           // 005-001, its first column lit
+    Stroke(1, 1, 1, 1, Qt::RightButton);
     Form->sbParent->click();
     ChooseFilter(1);  // Icons, which does not show 005-001
     SelectRow(0);
@@ -287,7 +291,7 @@ TEST_F(UndoTest, UndoShowsTheResourceThatChangedWhereverTheViewIs)
     EXPECT_EQ(Form->CurrentList, Form->ResourceFile.FindByPath("005"));
     EXPECT_EQ(Form->SelectedIndex(), 0);
     EXPECT_EQ(Form->CurrentGraphic, Form->ResourceFile.FindByPath("005-1"));
-    EXPECT_FALSE(Form->CurrentGraphic->GetPixel(0, 0));
+    EXPECT_TRUE(Form->CurrentGraphic->GetPixel(0, 0));
     EXPECT_TRUE(Form->mcPaint->isVisible());
 }
 
@@ -326,6 +330,23 @@ TEST_F(UndoTest, RemoveUndoRedoKeepsTheListTheSelectionAndASave)
     EXPECT_EQ(Lines()[4], "*005 - ");
 }
 
+std::string Describe(const TCommandState& s)
+{
+    std::string out;
+    const std::pair<const char*, bool> fields[] = {
+        {"Save", s.Save}, {"SaveAs", s.SaveAs}, {"ExportBitmaps", s.ExportBitmaps},
+        {"ImportBitmaps", s.ImportBitmaps}, {"Undo", s.Undo}, {"Redo", s.Redo}, {"BitmapMenu", s.BitmapMenu},
+        {"ResourceMenuVisible", s.ResourceMenuVisible}, {"ResourceMenu", s.ResourceMenu}, {"Clear", s.Clear},
+        {"Remove", s.Remove}, {"Add", s.Add}, {"ExportResource", s.ExportResource},
+        {"ImportResource", s.ImportResource}, {"FontMaker", s.FontMaker}, {"FilterBox", s.FilterBox},
+        {"OpenList", s.OpenList}, {"ParentList", s.ParentList}, {"Playback", s.Playback},
+    };
+    for (const auto& [name, on] : fields)
+        if (on)
+            out += std::string(name) + " ";
+    return out;
+}
+
 // The enabled commands in each situation, against the one computed state.
 TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
 {
@@ -355,7 +376,7 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
          [](UndoTest& t) {
              t.Start();
              t.SelectRow(3);
-             t.Stroke(1, 1, 1, 1);
+             t.Stroke(16, 1, 16, 1);
          },
          state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::Undo, &S::BitmapMenu,
                 &S::ResourceMenuVisible, &S::ResourceMenu, &S::Clear, &S::Add, &S::ExportResource,
@@ -364,7 +385,7 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
          [](UndoTest& t) {
              t.Start();
              t.SelectRow(3);
-             t.Stroke(1, 1, 1, 1);
+             t.Stroke(16, 1, 16, 1);
              t.Form->Undo1->trigger();
              t.SelectRow(4);
              t.Form->sbOpen->click();
@@ -396,7 +417,7 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
         row.Reach(*this);
         TfrmMainForm& w = *Form;
         const TCommandState computed = ComputeCommandState(w.CurrentViewState());
-        EXPECT_TRUE(computed == row.Expected);
+        EXPECT_EQ(Describe(computed), Describe(row.Expected));
         EXPECT_TRUE(w.Commands() == computed);
         // What the window shows is what was computed.
         const std::pair<bool, bool> shown[] = {

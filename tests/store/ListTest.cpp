@@ -295,3 +295,72 @@ TEST(List, EntriesReadAgainAndAgainAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The moves of whole children that taking an edit back needs: the very
+// object comes back to its place, and the list writes the bytes it wrote
+// before.
+TEST(List, ChildrenTakenOutComeBackToTheirPlace)
+{
+    TListResource list(0, TYPE_LIST);
+    Add<TTextResource>(list, 1, TYPE_TEXT, {'a', 0});
+    TGraphicResource* image = AddImage(list, 2, 8, 8);
+    Add<TSingleResource>(list, 3, TYPE_DATA, {1, 2, 3});
+    const Bytes before = Serialize(list);
+
+    std::unique_ptr<TResource> taken = list.TakeChild(1);
+    ASSERT_EQ(taken.get(), image);
+    EXPECT_EQ(list.ChildCount(), 2u);
+    EXPECT_EQ(taken->Parent, &list);  // still tells its id path
+    EXPECT_EQ(list.IndexOf(image), -1);
+    list.InsertChild(1, std::move(taken));
+    EXPECT_EQ(list.GetChild(1), image);
+    EXPECT_EQ(list.IndexOf(image), 1);
+    EXPECT_EQ(Serialize(list), before);
+
+    auto empty = std::make_unique<TSingleResource>(2, TYPE_EMPTY);
+    TResource* emptyAt = empty.get();
+    std::unique_ptr<TResource> replaced = list.ReplaceChild(1, std::move(empty));
+    EXPECT_EQ(replaced.get(), image);
+    EXPECT_EQ(list.GetChild(1), emptyAt);
+    EXPECT_EQ(emptyAt->Parent, &list);
+    replaced = list.ReplaceChild(1, std::move(replaced));
+    EXPECT_EQ(replaced.get(), emptyAt);
+    EXPECT_EQ(Serialize(list), before);
+
+    // At the end, and out of range: nothing happens, nothing is lost.
+    list.InsertChild(3, std::make_unique<TSingleResource>(4, TYPE_EMPTY));
+    EXPECT_EQ(list.ChildCount(), 4u);
+    EXPECT_EQ(list.TakeChild(9), nullptr);
+    EXPECT_EQ(list.ReplaceChild(9, std::make_unique<TSingleResource>(9, TYPE_EMPTY)), nullptr);
+    list.InsertChild(9, std::make_unique<TSingleResource>(9, TYPE_EMPTY));
+    EXPECT_EQ(list.ChildCount(), 4u);
+    // None of them marks anything: the history decides the marks.
+    EXPECT_FALSE(list.Modified);
+}
+
+TEST(List, SwappedFilesTakeEachOthersTreeAndForm)
+{
+    TFirmware a;
+    TFirmware b;
+    AddImage(a, 1, 8, 8);
+    Add<TTextResource>(b, 1, TYPE_TEXT, {'x', 0});
+    Add<TTextResource>(b, 2, TYPE_TEXT, {'y', 0});
+    b.FromImage = true;
+    b.ProductRevision = 7;
+    for (uint8_t c : Trailer(1, 2, 3, 4))
+        b.Trailer.AppendByte(c);
+    a.Swap(b);
+    EXPECT_EQ(a.ChildCount(), 2u);
+    EXPECT_EQ(b.ChildCount(), 1u);
+    EXPECT_EQ(a.GetChild(0)->Parent, &a);
+    EXPECT_EQ(b.GetChild(0)->Parent, &b);
+    EXPECT_EQ(a.GetChild(1)->GetIdPath(), "002");
+    EXPECT_TRUE(a.FromImage);
+    EXPECT_EQ(a.ProductRevision, 7);
+    EXPECT_EQ(a.GetVersionText(), "1.002-3.004");
+    EXPECT_EQ(b.Trailer.Length(), 0);
+}
+
+}  // namespace
