@@ -2,8 +2,6 @@
 #include "tests/platform/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +16,7 @@ namespace fs = std::filesystem;
 class TIniTest : public TSettingsFileTest {
 protected:
     std::vector<std::string> DirEntries() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename().string());
-        return names;
+        return TempFolder::Entries(Dir);
     }
 };
 
@@ -167,7 +163,7 @@ TEST_F(TIniTest, WriteRereadsTheFile) {
 TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing) {
     const std::string before = "[General]\nGrid=0\n";
     Store(before);
-    ::chmod(Path.c_str(), 0444);
+    TempFolder::MakeReadOnly(Path);  // also for root, who may write any file
     try {
         TIniFile(Path).WriteString("General", "Grid", "1");
         ADD_FAILURE() << "a read-only settings file was written";
