@@ -278,7 +278,7 @@ std::string LastErrorText()
 
 bool LastErrorWasMissing()
 {
-    return LastError == ERROR_FILE_NOT_FOUND;
+    return LastError == ERROR_FILE_NOT_FOUND || LastError == ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace FileApi
