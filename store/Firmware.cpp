@@ -277,11 +277,18 @@ void TFirmware::SaveToFile(const std::string& fileName)
         FileApi::TakePermissions(handle, exists ? target : std::string());
 
         WriteInForm(file, failure);
-        if (!file.Sync() || !file.Close())
+        // Writing the tree cleared its marks, yet what follows can still
+        // fail (the disk fills up when the buffer goes out); then nothing
+        // reached the file and the tree stays marked as unsaved.
+        if (!file.Sync() || !file.Close()) {
+            Modified = true;
             throw EStoreError(failure);
+        }
     }
-    if (!FileApi::Replace(temp.Name, target))
+    if (!FileApi::Replace(temp.Name, target)) {
+        Modified = true;
         throw EStoreError(failure);
+    }
     temp.Keep = true;
     FileApi::SyncFolder(FileApi::FolderOf(target));
 }

@@ -119,29 +119,42 @@ TEST_F(SafeSave, FileLockedByAnotherProgramIsKept)
 // process) as it does when the disk fills up.
 TEST_F(SafeSave, DiskFullKeepsTheOldFile)
 {
-    const Bytes before = Store("fw.bin", 0x11);
-    TFirmware fw;
-    OpenAndEdit(fw, "fw.bin", 0x22);
-    Add<TSingleResource>(fw, 3, TYPE_DATA, Bytes(100000, 0x5A));  // beyond the limit
+    struct TCase {
+        const char* What;
+        int64_t Extra;          // bytes of an added item
+        const char* Error;
+    } cases[] = {
+        // Refused while the tree is written: the list writer's message.
+        {"while writing", 100000, "Error writing resource (3)"},
+        // The tree fits the write buffer; the disk refuses it at the end.
+        {"at the end", 0, "Error writing file fw.bin"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Bytes before = Store("fw.bin", 0x11);
+        TFirmware fw;
+        OpenAndEdit(fw, "fw.bin", 0x22);
+        if (c.Extra > 0)
+            Add<TSingleResource>(fw, 3, TYPE_DATA, Bytes(static_cast<size_t>(c.Extra), 0x5A));
 
-    struct sigaction ignore {};
-    struct sigaction old {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const std::string error = ErrorOf([&] { fw.SaveToFile("fw.bin"); });
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    ::sigaction(SIGXFSZ, &old, nullptr);
+        struct sigaction ignore {};
+        struct sigaction old {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+        rlimit oldLimit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        rlimit limit = oldLimit;
+        limit.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const std::string error = ErrorOf([&] { fw.SaveToFile("fw.bin"); });
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        ::sigaction(SIGXFSZ, &old, nullptr);
 
-    // The list writer's message for the item the disk refused.
-    EXPECT_EQ(error, "Error writing resource (3)");
-    EXPECT_EQ(ReadFile("fw.bin"), before);
-    EXPECT_EQ(TempFolder::Entries(Dir), std::vector<std::string>{"fw.bin"});
-    EXPECT_TRUE(fw.Modified);
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(ReadFile("fw.bin"), before);
+        EXPECT_EQ(TempFolder::Entries(Dir), std::vector<std::string>{"fw.bin"});
+        EXPECT_TRUE(fw.Modified);  // so the window still asks before quitting
+    }
 }
 #endif
 
