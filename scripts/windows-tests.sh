@@ -46,7 +46,7 @@ command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 if [ ! -f "$dir/build.ninja" ]; then
     # shellcheck disable=SC2086
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_UI=OFF -DORVEK_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_UI=OFF -DORVEK_BENCH=ON \
         -DORVEK_GTEST_SOURCE=/usr/src/googletest $launcher >/dev/null || { echo "Windows build: configuring failed"; exit 1; }
 fi
 # shellcheck disable=SC2086
