@@ -35,7 +35,7 @@ THandle OpenForReading(const std::string& name)
     if (fd < 0)
         return Failed(NoFile);
     // A folder opens read-only on Linux but is no file to read.
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         LastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
