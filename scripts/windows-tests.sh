@@ -73,6 +73,9 @@ trap stop_wine EXIT
 
 # Wine must at least start: a container may forbid what it needs.
 if ! timeout "$suite_timeout" "$wine" cmd /c exit >/dev/null 2>&1; then
+    # A prefix cut off halfway would trouble the next run: start afresh then.
+    stop_wine
+    rm -rf "$WINEPREFIX"
     skip "Wine ($wine) cannot run programs here (it failed or timed out setting up $WINEPREFIX)"
 fi
 
