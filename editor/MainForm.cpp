@@ -50,7 +50,12 @@ const int MaxShownText = 4096;
 
 std::string NativeName(const QString& fileName)
 {
+    // The store takes UTF-8 names on Windows and the system's bytes elsewhere.
+#ifdef Q_OS_WIN
+    return fileName.toUtf8().toStdString();
+#else
     return QFile::encodeName(fileName).toStdString();
+#endif
 }
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const char* picture, int x, int y, int w, int h)

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#else
+// Without fontconfig (Windows) the fonts come from the system's fonts folder;
+// faces keep fontconfig's scale of weights, slants and widths.
+#include "platform/FontFolders.h"
+#define FC_WEIGHT_REGULAR 80
+#define FC_WEIGHT_DEMIBOLD 180
+#define FC_WEIGHT_BOLD 200
+#define FC_SLANT_ROMAN 0
+#define FC_WIDTH_NORMAL 100
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -16,6 +28,7 @@
 
 namespace {
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 // Accepts bitmap fonts again: Debian and others ship a rule that rejects
 // every non-scalable font, and an accept rule wins over a reject rule.
 const char* const AcceptBitmapFonts =
@@ -28,6 +41,7 @@ const char* const AcceptBitmapFonts =
     "    </acceptfont>\n"
     "  </selectfont>\n"
     "</fontconfig>\n";
+#endif
 
 // Glyphs larger than this come only from a damaged font; they are drawn empty.
 constexpr int MaxGlyphSide = 4096;
@@ -47,6 +61,7 @@ std::string Lower(const std::string& s)
     return out;
 }
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 int PatternInt(FcPattern* pattern, const char* object, int fallback)
 {
     int i = 0;
@@ -65,6 +80,7 @@ bool PatternBool(FcPattern* pattern, const char* object, bool fallback)
         return b != FcFalse;
     return fallback;
 }
+#endif
 
 // The strike heights of a bitmap face, as FreeType reports them.
 struct TStrikes {
@@ -80,7 +96,11 @@ public:
         return instance;
     }
 
+#ifdef ORVEK_HAVE_FONTCONFIG
     FcConfig* Config = nullptr;
+#else
+    std::vector<TFolderFace> Fonts;
+#endif
     FT_Library Library = nullptr;
 
     // Strike heights by file and face index; fonts do not change during a run.
@@ -106,17 +126,26 @@ private:
     {
         if (FT_Init_FreeType(&Library) != 0)
             Library = nullptr;
+#ifdef ORVEK_HAVE_FONTCONFIG
         Config = FcInitLoadConfig();
         if (Config) {
             FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(AcceptBitmapFonts),
                                            FcFalse);
             FcConfigBuildFonts(Config);
         }
+#else
+        for (const std::string& folder : SystemFontFolders()) {
+            std::vector<TFolderFace> found = ReadFontFolder(folder);
+            Fonts.insert(Fonts.end(), found.begin(), found.end());
+        }
+#endif
     }
     ~TServices()
     {
+#ifdef ORVEK_HAVE_FONTCONFIG
         if (Config)
             FcConfigDestroy(Config);
+#endif
         if (Library)
             FT_Done_FreeType(Library);
     }
@@ -124,6 +153,7 @@ private:
     std::map<std::pair<std::string, int>, TStrikes> StrikeCache;
 };
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 bool CoversWestern(FcPattern* pattern)
 {
     FcCharSet* charset = nullptr;
@@ -161,6 +191,7 @@ TFontFace FaceFromPattern(FcPattern* pattern)
     face.Width = PatternInt(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
     return face;
 }
+#endif
 
 // Appends the face, or one face per strike for a bitmap face.
 void AddFaces(TServices& services, const TFontFace& face, std::vector<TFontFace>& out)
@@ -212,6 +243,7 @@ TFontFace BestFace(const std::vector<TFontFace>& faces, int cellHeight, bool bol
     return *best;
 }
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 // fontconfig's substitute for a family it does not have; false when there is none.
 bool SubstituteFace(const std::string& family, TFontFace& out)
 {
@@ -239,6 +271,28 @@ bool SubstituteFace(const std::string& family, TFontFace& out)
     out = faces.front();
     return true;
 }
+#else
+std::vector<TFontFace> FontFamilyFacesOf(const std::string& family);
+
+// For a family the system lacks: the usual sans-serif families of Windows,
+// else the first scalable Western face found.
+bool SubstituteFace(const std::string&, TFontFace& out)
+{
+    for (const char* family : {"Arial", "Microsoft Sans Serif", "Tahoma", "Segoe UI", "DejaVu Sans"}) {
+        std::vector<TFontFace> faces = FontFamilyFacesOf(family);
+        if (!faces.empty()) {
+            out = BestFace(faces, 16, false, false);
+            return true;
+        }
+    }
+    for (const TFolderFace& f : TServices::Get().Fonts)
+        if (f.Face.Scalable && f.Face.Western) {
+            out = f.Face;
+            return true;
+        }
+    return false;
+}
+#endif
 
 // Row r of a FreeType bitmap, whichever way its rows run.
 const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned r)
@@ -279,6 +333,7 @@ void TMonoBitmap::SetInk(int x, int y, bool ink)
 
 // ---- family list ------------------------------------------------------------
 
+#ifdef ORVEK_HAVE_FONTCONFIG
 std::vector<std::string> FontFamilyNames()
 {
     TServices& services = TServices::Get();
@@ -355,6 +410,58 @@ bool AddFontFolder(const std::string& folder)
     FcDirCacheUnlink(dir, services.Config);
     return added;
 }
+
+#else
+namespace {
+bool CaseOrder(const std::string& a, const std::string& b)
+{
+    const std::string la = Lower(a), lb = Lower(b);
+    return la != lb ? la < lb : a < b;
+}
+
+std::vector<TFontFace> FontFamilyFacesOf(const std::string& family)
+{
+    TServices& services = TServices::Get();
+    std::vector<TFontFace> faces;
+    if (family.empty())
+        return faces;
+    const std::string lowerName = Lower(family);
+    std::set<std::pair<std::string, int>> seen;
+    for (const TFolderFace& f : services.Fonts)
+        if (Lower(f.Family) == lowerName && seen.insert({f.Face.File, f.Face.Index}).second)
+            AddFaces(services, f.Face, faces);
+    std::sort(faces.begin(), faces.end(), FaceOrder);
+    return faces;
+}
+} // namespace
+
+std::vector<std::string> FontFamilyNames()
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const TFolderFace& f : TServices::Get().Fonts)
+        if (seen.insert(Lower(f.Family)).second)
+            names.push_back(f.Family);
+    std::sort(names.begin(), names.end(), CaseOrder);
+    return names;
+}
+
+std::vector<TFontFace> FontFamilyFaces(const std::string& family)
+{
+    return FontFamilyFacesOf(family);
+}
+
+bool AddFontFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::u8path(folder), error))
+        return false;
+    std::vector<TFolderFace> found = ReadFontFolder(folder);
+    std::vector<TFolderFace>& fonts = TServices::Get().Fonts;
+    fonts.insert(fonts.end(), found.begin(), found.end());
+    return true;
+}
+#endif
 
 uint32_t Cp1252Char(uint8_t code)
 {

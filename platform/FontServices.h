@@ -5,7 +5,9 @@
 //
 // The services keep a fontconfig configuration of their own, in which bitmap
 // fonts are accepted (distributions commonly reject them), so that bitmap
-// families are offered next to the scalable ones. Everything here is
+// families are offered next to the scalable ones. Where fontconfig is missing
+// (Windows) they read the system's fonts folders with FreeType instead
+// (FontFolders.h). Everything here is
 // deterministic: the same font, size and character give the same pixels.
 #include <cstdint>
 #include <string>

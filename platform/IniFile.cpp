@@ -1,15 +1,7 @@
 #include "platform/IniFile.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/InPlaceWrite.h"
+#include "store/FileApi.h"
 
 namespace {
 
@@ -44,9 +36,6 @@ std::string StripQuotes(const std::string& value) {
     return IsQuotedPair(value) ? value.substr(1, value.size() - 2) : value;
 }
 
-std::string SystemMessage(int error) {
-    return std::strerror(error);
-}
 
 // Classifies one line (Text set); fills Kind, Name and ValuePos.
 void Classify(TIniFile::TLine& line) {
@@ -118,125 +107,75 @@ std::string LoadContent(const std::string& fileName, bool strict) {
         if (!strict) return std::string();
         throw EStoreError("Cannot read the settings file " + fileName + ": " + why);
     };
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        if (error == ENOENT) return std::string();
-        return fail(SystemMessage(error));
+    if (FileApi::KindOf(fileName) == FileApi::TKind::Other) return fail("not a regular file");
+    const FileApi::THandle file = FileApi::OpenForReading(fileName);
+    if (file == FileApi::NoFile) {
+        if (FileApi::LastErrorWasMissing()) return std::string();
+        return fail(FileApi::LastErrorText());
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
-        return fail(SystemMessage(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail("not a regular file");
-    }
-    if (info.st_size > TIniFile::MaxFileSize) {
-        ::close(fd);
-        return fail("the file is too large");
-    }
+    struct TCloser {
+        FileApi::THandle File;
+        ~TCloser() { FileApi::Close(File); }
+    } closer{file};
+    const int64_t size = FileApi::SizeOf(file);
+    if (size < 0) return fail(FileApi::LastErrorText());
+    if (size > TIniFile::MaxFileSize) return fail("the file is too large");
     std::string content;
     char chunk[16384];
     for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return fail(SystemMessage(error));
-        }
+        const int64_t got = FileApi::ReadAt(file, chunk, sizeof chunk, static_cast<int64_t>(content.size()));
+        if (got < 0) return fail(FileApi::LastErrorText());
         if (got == 0) break;
         content.append(chunk, static_cast<std::size_t>(got));
-        if (static_cast<long long>(content.size()) > TIniFile::MaxFileSize) {
-            ::close(fd);
-            return fail("the file is too large");
-        }
+        if (static_cast<long long>(content.size()) > TIniFile::MaxFileSize) return fail("the file is too large");
     }
-    ::close(fd);
     return content;
 }
-
 // Replaces the file with content through a temporary file and a rename.
 void ReplaceFile(const std::string& fileName, const std::string& content) {
     auto fail = [&](const std::string& why) {
         throw EStoreError("Cannot write the settings file " + fileName + ": " + why);
     };
-
     // Write through a symbolic link to its target instead of replacing the link.
     std::string target = fileName;
-    struct stat info {};
-    if (::lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(fileName.c_str(), resolved) != nullptr) target = resolved;
-    }
-
-    bool exists = ::stat(target.c_str(), &info) == 0;
+    const FileApi::TKind kind = FileApi::KindOf(fileName);
+    const bool exists = kind != FileApi::TKind::Missing;
     if (exists) {
-        if (!S_ISREG(info.st_mode)) fail("not a regular file");
+        if (kind != FileApi::TKind::PlainFile) fail("not a regular file");
         // A read-only file must stay untouched even though the rename would
         // be allowed by its folder (and even for an administrator).
-        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
-            fail("the file is read-only");
+        if (!FileApi::IsWritable(fileName)) fail("the file is read-only");
+        const std::string resolved = FileApi::CanonicalPath(fileName);
+        if (!resolved.empty()) target = resolved;
     }
-
-    std::string folder = ".";
-    std::string base = target;
-    std::size_t slash = target.rfind('/');
-    if (slash != std::string::npos) {
-        folder = slash == 0 ? "/" : target.substr(0, slash);
-        base = target.substr(slash + 1);
-    }
-    std::string prefix = (folder == "/" ? "" : folder) + "/." + base + "." + std::to_string(::getpid()) + ".";
     std::string tempName;
-    int fd = -1;
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempName = prefix + std::to_string(++counter) + ".tmp";
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        // A writable file in a folder that is not: rewritten where it lies.
-        if (fd < 0 && exists && errno == EACCES) return WriteSettingsInPlace(target, content);
-        if (fd < 0 && errno != EEXIST) fail(SystemMessage(errno));
-    }
-    if (fd < 0) fail("no temporary file could be created");
-
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(tempName.c_str());
-        fail(SystemMessage(error));
+    const FileApi::THandle file = FileApi::CreateTemporary(FileApi::FolderOf(target), tempName);
+    // A writable file in a folder that is not: rewritten where it lies.
+    if (file == FileApi::NoFile && exists && FileApi::LastErrorWasDenied()) return WriteSettingsInPlace(target, content);
+    if (file == FileApi::NoFile) fail(FileApi::LastErrorText());
+    auto abandon = [&]() {
+        const std::string why = FileApi::LastErrorText();
+        FileApi::Close(file);
+        FileApi::Remove(tempName);
+        fail(why);
     };
-    if (exists) (void)::fchmod(fd, info.st_mode & 07777);
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        if (put == 0) abandon(ENOSPC);
-        done += static_cast<std::size_t>(put);
+    FileApi::TakePermissions(file, exists ? target : std::string());
+    const int64_t size = static_cast<int64_t>(content.size());
+    if (FileApi::WriteAt(file, content.data(), size, 0) != size) abandon();
+    if (!FileApi::Flush(file)) abandon();
+    if (!FileApi::Close(file)) {
+        const std::string why = FileApi::LastErrorText();
+        FileApi::Remove(tempName);
+        fail(why);
     }
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(tempName.c_str());
-        fail(SystemMessage(error));
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(tempName.c_str());
-        fail(SystemMessage(error));
+    if (!FileApi::Replace(tempName, target)) {
+        const std::string why = FileApi::LastErrorText();
+        FileApi::Remove(tempName);
+        fail(why);
     }
     // Make the rename itself durable; a failure here leaves a valid file.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    FileApi::SyncFolder(FileApi::FolderOf(target));
 }
-
 bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }

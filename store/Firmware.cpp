@@ -1,13 +1,10 @@
 #include "Firmware.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "FileApi.h"
 
 namespace {
 
@@ -58,14 +55,6 @@ bool HeaderVersion(const std::string& header, const char* label, int32_t numbers
     numbers[1] = HeaderNumber(rest, 4);
     numbers[2] = HeaderNumber(rest, 8);
     return true;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Writes the image header for the trailer's version numbers and the two
@@ -138,7 +127,7 @@ public:
     ~TTempFile()
     {
         if (!Name.empty() && !Keep)
-            ::unlink(Name.c_str());
+            FileApi::Remove(Name);
     }
 };
 
@@ -283,48 +272,39 @@ void TFirmware::SaveToFile(const std::string& fileName)
     // its place only once it is completely on disk, so a failure halfway
     // (disk full, write error) never destroys the user's only copy.
     std::string target = fileName;
-    struct stat old {};
-    const bool exists = ::stat(fileName.c_str(), &old) == 0;
+    const FileApi::TKind kind = FileApi::KindOf(fileName);
+    const bool exists = kind != FileApi::TKind::Missing;
     if (exists) {
-        if (!S_ISREG(old.st_mode) || ::access(fileName.c_str(), W_OK) != 0)
-            throw EStoreError(failure);  // a read-only file stays as it is
-        char resolved[PATH_MAX];
-        if (::realpath(fileName.c_str(), resolved) != nullptr)
+        // A read-only file stays as it is, also for an administrator.
+        if (kind != FileApi::TKind::PlainFile || !FileApi::IsWritable(fileName))
+            throw EStoreError(failure);
+        const std::string resolved = FileApi::CanonicalPath(fileName);
+        if (!resolved.empty())
             target = resolved;  // replace the file a link points to, not the link
     }
     TTempFile temp;
     {
-        std::string pattern = FolderOf(target) + "/.orvek-save-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0)
+        const FileApi::THandle handle = FileApi::CreateTemporary(FileApi::FolderOf(target), temp.Name);
+        if (handle == FileApi::NoFile)
             throw EStoreError(failure);
-        temp.Name = name.data();
-        mode_t mode;
-        if (exists) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
-        TFileStream file(fd, TFileStream::TMode::Create);
+        TFileStream file(handle, TFileStream::TMode::Create);
+        FileApi::TakePermissions(handle, exists ? target : std::string());
 
         WriteInForm(file, failure);
-        if (!file.Sync() || !file.Close())
+        // Writing the tree cleared its marks, yet what follows can still
+        // fail (the disk fills up when the buffer goes out); then nothing
+        // reached the file and the tree stays marked as unsaved.
+        if (!file.Sync() || !file.Close()) {
+            Modified = true;
             throw EStoreError(failure);
+        }
     }
-    if (::rename(temp.Name.c_str(), target.c_str()) != 0)
+    if (!FileApi::Replace(temp.Name, target)) {
+        Modified = true;
         throw EStoreError(failure);
-    temp.Keep = true;
-    // Make the rename itself durable.
-    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
+    temp.Keep = true;
+    FileApi::SyncFolder(FileApi::FolderOf(target));
 }
 
 std::string TFirmware::GetVersionText() const

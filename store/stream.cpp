@@ -1,11 +1,9 @@
 #include "stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "FileApi.h"
 
 bool TStream::ReadU24(uint32_t& value)
 {
@@ -60,44 +58,15 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 namespace {
 constexpr size_t kFileBufferSize = 64 * 1024;
-
-// Writes all n bytes at offset; returns how many the file took.
-int64_t WriteAllAt(int fd, const uint8_t* p, int64_t n, int64_t offset)
-{
-    int64_t done = 0;
-    while (done < n) {
-        ssize_t w = ::pwrite(fd, p + done, static_cast<size_t>(n - done), offset + done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (w == 0)
-            break;
-        done += w;
-    }
-    return done;
-}
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, TMode mode) : Mode(mode)
 {
-    if (mode == TMode::Read)
-        Fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    else
-        Fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Fd >= 0 && mode == TMode::Read) {
-        // A folder opens read-only on Linux but is no file to read.
-        struct stat st;
-        if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(Fd);
-            Fd = -1;
-        }
-    }
+    File = mode == TMode::Read ? FileApi::OpenForReading(fileName) : FileApi::CreateForWriting(fileName);
     Buf.resize(kFileBufferSize);
 }
 
-TFileStream::TFileStream(int fd, TMode mode) : Fd(fd), Mode(mode)
+TFileStream::TFileStream(FileApi::THandle file, TMode mode) : File(file), Mode(mode)
 {
     Buf.resize(kFileBufferSize);
 }
@@ -111,7 +80,7 @@ bool TFileStream::FlushWrite()
 {
     if (Mode != TMode::Create)
         return !WriteFailed;
-    if (BufLen > 0 && !WriteFailed && WriteAllAt(Fd, Buf.data(), BufLen, BufStart) != BufLen)
+    if (BufLen > 0 && !WriteFailed && FileApi::WriteAt(File, Buf.data(), BufLen, BufStart) != BufLen)
         WriteFailed = true;
     BufStart += BufPos;
     BufLen = 0;
@@ -121,7 +90,7 @@ bool TFileStream::FlushWrite()
 
 int64_t TFileStream::Read(void* data, int64_t count)
 {
-    if (Fd < 0 || Mode != TMode::Read || count <= 0)
+    if (File == FileApi::NoFile || Mode != TMode::Read || count <= 0)
         return 0;
     auto* out = static_cast<uint8_t*>(data);
     int64_t done = 0;
@@ -139,18 +108,14 @@ int64_t TFileStream::Read(void* data, int64_t count)
         BufLen = 0;
         if (count - done >= static_cast<int64_t>(Buf.size())) {
             // Large reads go straight to the caller.
-            ssize_t r = ::pread(Fd, out + done, static_cast<size_t>(count - done), BufStart);
-            if (r < 0 && errno == EINTR)
-                continue;
+            const int64_t r = FileApi::ReadAt(File, out + done, count - done, BufStart);
             if (r <= 0)
                 break;
             BufStart += r;
             done += r;
             continue;
         }
-        ssize_t r = ::pread(Fd, Buf.data(), Buf.size(), BufStart);
-        if (r < 0 && errno == EINTR)
-            continue;
+        const int64_t r = FileApi::ReadAt(File, Buf.data(), static_cast<int64_t>(Buf.size()), BufStart);
         if (r <= 0)
             break;
         BufLen = r;
@@ -160,7 +125,7 @@ int64_t TFileStream::Read(void* data, int64_t count)
 
 int64_t TFileStream::Write(const void* data, int64_t count)
 {
-    if (Fd < 0 || Mode != TMode::Create || count <= 0 || WriteFailed)
+    if (File == FileApi::NoFile || Mode != TMode::Create || count <= 0 || WriteFailed)
         return 0;
     const auto* in = static_cast<const uint8_t*>(data);
     int64_t done = 0;
@@ -181,7 +146,7 @@ int64_t TFileStream::Write(const void* data, int64_t count)
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    if (Fd < 0)
+    if (File == FileApi::NoFile)
         return 0;
     const int64_t cur = BufStart + BufPos;
     int64_t base = origin == TSeekOrigin::Begin ? 0 : origin == TSeekOrigin::Current ? cur : Size();
@@ -209,12 +174,11 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 
 int64_t TFileStream::Size()
 {
-    if (Fd < 0)
+    if (File == FileApi::NoFile)
         return 0;
     if (Mode == TMode::Read && FileSize >= 0)
         return FileSize;
-    struct stat st;
-    int64_t size = ::fstat(Fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    int64_t size = std::max<int64_t>(FileApi::SizeOf(File), 0);
     if (Mode == TMode::Create)
         size = std::max(size, BufStart + BufLen);
     else
@@ -224,7 +188,7 @@ int64_t TFileStream::Size()
 
 bool TFileStream::Flush()
 {
-    if (Fd < 0)
+    if (File == FileApi::NoFile)
         return false;
     return FlushWrite();
 }
@@ -233,19 +197,19 @@ bool TFileStream::Sync()
 {
     if (!Flush())
         return false;
-    if (::fsync(Fd) != 0)
+    if (!FileApi::Flush(File))
         WriteFailed = true;
     return !WriteFailed;
 }
 
 bool TFileStream::Close()
 {
-    if (Fd < 0)
+    if (File == FileApi::NoFile)
         return !WriteFailed;
     bool ok = FlushWrite();
-    if (::close(Fd) != 0 && Mode == TMode::Create)
+    if (!FileApi::Close(File) && Mode == TMode::Create)
         ok = false;
-    Fd = -1;
+    File = FileApi::NoFile;
     if (!ok)
         WriteFailed = true;
     return ok;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FileApi.h"
+
 enum class TSeekOrigin { Begin, Current, End };
 
 class TStream {
@@ -58,20 +60,20 @@ public:
     enum class TMode { Read, Create };
     // Opens; check IsOpen() afterwards. Create makes the file or empties it.
     TFileStream(const std::string& fileName, TMode mode);
-    // Wraps an already open descriptor (the stream owns and closes it).
-    TFileStream(int fd, TMode mode);
+    // Wraps an already open file (the stream owns and closes it).
+    TFileStream(FileApi::THandle file, TMode mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
-    bool IsOpen() const { return Fd >= 0; }
+    bool IsOpen() const { return File != FileApi::NoFile; }
     int64_t Read(void* data, int64_t count) override;
     int64_t Write(const void* data, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t Size() override;
     // Writes out the buffer; false when the file refused bytes now or before.
     bool Flush();
-    // Flushes and forces the data onto the disk (fsync).
+    // Flushes and forces the data onto the disk.
     bool Sync();
     // Flushes and closes; false when anything written was refused.
     bool Close();
@@ -79,7 +81,7 @@ public:
 
 private:
     bool FlushWrite();
-    int Fd = -1;
+    FileApi::THandle File = FileApi::NoFile;
     TMode Mode;
     std::vector<uint8_t> Buf;
     int64_t BufStart = 0;   // file position of Buf[0]

@@ -2,8 +2,6 @@
 #include "tests/platform/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +16,7 @@ namespace fs = std::filesystem;
 class TIniTest : public TSettingsFileTest {
 protected:
     std::vector<std::string> DirEntries() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename().string());
-        return names;
+        return TempFolder::Entries(Dir);
     }
 };
 
@@ -167,12 +163,12 @@ TEST_F(TIniTest, WriteRereadsTheFile) {
 TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing) {
     const std::string before = "[General]\nGrid=0\n";
     Store(before);
-    ::chmod(Path.c_str(), 0444);
+    TempFolder::MakeReadOnly(Path);  // also for root, who may write any file
     try {
         TIniFile(Path).WriteString("General", "Grid", "1");
         ADD_FAILURE() << "a read-only settings file was written";
     } catch (const EStoreError& error) {
-        EXPECT_NE(std::string(error.what()).find(Path), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()), "Cannot write the settings file " + Path + ": the file is read-only");
     }
     EXPECT_EQ(Load(), before);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"OrvekResEdit.ini"});
@@ -183,6 +179,41 @@ TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing) {
         ADD_FAILURE() << "a settings file in a missing folder was written";
     } catch (const EStoreError& error) {
         EXPECT_NE(std::string(error.what()).find(nowhere), std::string::npos) << error.what();
+    }
+}
+
+// Windows line ends and a folder name beyond ASCII (UTF-8): read, written
+// back byte for byte, and named as given in a message.
+TEST_F(TIniTest, CrlfFileInAFolderOfAnyScript) {
+    const std::string folder = Dir + "/R\xC3\xA9glages \xD0\x9D\xD0\xB0\xD1\x81\xD1\x82 \xE8\xA8\xAD\xE5\xAE\x9A";
+    fs::create_directory(TempFolder::PathOf(folder));
+    const std::string file = folder + "/OrvekResEdit.ini";
+    const auto write = [&](const std::string& content) {
+        std::ofstream out(TempFolder::PathOf(file), std::ios::binary);
+        out << content;
+    };
+    const auto read = [&] {
+        std::ifstream in(TempFolder::PathOf(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    write("; \xC3\xA9t\xC3\xA9\r\n[General]\r\nGrid = 0\r\n\r\n[1.004-2.017]\r\nLogos=1-3\r\n");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("General", "Grid", "d"), "0");
+    EXPECT_EQ(ini.ReadString("1.004-2.017", "Logos", "d"), "1-3");
+    ini.WriteStrings("General", {{"Grid", "1"}, {"Fonts", "Petite police"}});
+    EXPECT_EQ(read(), "; \xC3\xA9t\xC3\xA9\r\n[General]\r\nGrid = 1\r\nFonts=Petite police\r\n\r\n"
+                      "[1.004-2.017]\r\nLogos=1-3\r\n");
+    EXPECT_EQ(TempFolder::Entries(folder), std::vector<std::string>{"OrvekResEdit.ini"});
+
+    const std::string nowhere = folder + "/\xE8\xA8\xAD/OrvekResEdit.ini";
+    try {
+        TIniFile(nowhere).WriteString("General", "Grid", "1");
+        ADD_FAILURE() << "a settings file in a missing folder was written";
+    } catch (const EStoreError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot write the settings file " + nowhere + ": ", 0), 0u)
+            << error.what();
     }
 }
 

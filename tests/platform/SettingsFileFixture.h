@@ -10,31 +10,24 @@
 #include <sstream>
 #include <string>
 
+#include "tests/store/TempFolder.h"
+
 class TSettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "orvek-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        Path = (fs::path(Dir) / "OrvekResEdit.ini").string();
+        Dir = TempFolder::Make("orvek-settings-");
+        Path = Dir + "/OrvekResEdit.ini";
     }
-    void TearDown() override
-    {
-        namespace fs = std::filesystem;
-        std::error_code ignored;
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Dir, ignored);
-    }
+    void TearDown() override { TempFolder::Remove(Dir); }
     void Store(const std::string& content)
     {
-        std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(TempFolder::PathOf(Path), std::ios::binary | std::ios::trunc);
         out << content;
     }
     std::string Load()
     {
-        std::ifstream in(Path, std::ios::binary);
+        std::ifstream in(TempFolder::PathOf(Path), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "store/Firmware.h"
+#include "tests/store/TempFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -47,13 +49,13 @@ inline Bytes Serialize(TResource& r)
 
 inline Bytes ReadFile(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(TempFolder::PathOf(name), std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 inline void WriteFile(const std::string& name, const Bytes& data)
 {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(TempFolder::PathOf(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
@@ -81,25 +83,29 @@ public:
     int64_t Taken = 0;
 };
 
+inline bool Exists(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(TempFolder::PathOf(name), ignored);
+}
+
 // Runs each test in a fresh temporary folder that becomes the current directory.
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvek-test-XXXXXX";
-        Dir = ::mkdtemp(tmpl);
-        char cwd[4096];
-        OldDir = ::getcwd(cwd, sizeof cwd);
-        ASSERT_EQ(::chdir(Dir.c_str()), 0);
+        Dir = TempFolder::Make("orvek-test-");
+        OldDir = std::filesystem::current_path();
+        std::filesystem::current_path(TempFolder::PathOf(Dir));
     }
     void TearDown() override
     {
-        (void)::chdir(OldDir.c_str());
-        (void)std::system(("chmod -R u+w '" + Dir + "' && rm -rf '" + Dir + "'").c_str());
+        std::filesystem::current_path(OldDir);
+        TempFolder::Remove(Dir);
     }
     std::string Path(const std::string& name) const { return Dir + "/" + name; }
     std::string Dir;
-    std::string OldDir;
+    std::filesystem::path OldDir;
 };
 
 template <class T>

@@ -1,0 +1,116 @@
+#include "platform/FontFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// fontconfig's scale, which the faces use whatever lists them.
+constexpr int WeightRegular = 80;
+constexpr int WeightBold = 200;
+constexpr int SlantItalic = 100;
+
+bool IsFontFile(const fs::path& path)
+{
+    std::string ext = path.extension().string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const char* known : {".ttf", ".otf", ".ttc", ".otc", ".fon", ".fnt", ".pcf", ".bdf", ".pfb", ".gz"})
+        if (ext == known)
+            return true;
+    return false;
+}
+
+bool CoversWestern(FT_Face face)
+{
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        return false;
+    for (FT_ULong c = 'A'; c <= 'Z'; ++c)
+        if (FT_Get_Char_Index(face, c) == 0 || FT_Get_Char_Index(face, c + ('a' - 'A')) == 0)
+            return false;
+    return true;
+}
+
+// The weight and width classes of the OS/2 table on fontconfig's scale,
+// so that ExtraLight and Condensed faces lose to the regular one.
+void TakeClasses(FT_Face face, TFontFace& out)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 == nullptr || os2->version == 0xFFFF)
+        return;
+    static const int Weights[] = {0, 40, 50, 80, 100, 180, 200, 205, 210};  // 100 .. 900
+    static const int Widths[] = {50, 63, 75, 87, 100, 113, 125, 150, 200};   // 1 .. 9
+    if (os2->usWeightClass >= 100 && os2->usWeightClass <= 900)
+        out.Weight = Weights[(os2->usWeightClass + 50) / 100 - 1];
+    if (os2->usWidthClass >= 1 && os2->usWidthClass <= 9)
+        out.Width = Widths[os2->usWidthClass - 1];
+}
+
+void ReadFile(FT_Library library, const std::string& file, std::vector<TFolderFace>& out)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0)
+        return;
+    const FT_Long count = face->num_faces;
+    for (FT_Long index = 0; index < count; ++index) {
+        if (index > 0 && FT_New_Face(library, file.c_str(), index, &face) != 0)
+            continue;
+        if (face->family_name != nullptr && face->family_name[0] != '\0') {
+            TFolderFace found;
+            found.Family = face->family_name;
+            found.Face.File = file;
+            found.Face.Index = static_cast<int>(index);
+            found.Face.Scalable = FT_IS_SCALABLE(face);
+            found.Face.Western = CoversWestern(face);
+            found.Face.Weight = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? WeightBold : WeightRegular;
+            found.Face.Slant = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? SlantItalic : 0;
+            TakeClasses(face, found.Face);
+            out.push_back(std::move(found));
+        }
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+}
+
+} // namespace
+
+std::vector<TFolderFace> ReadFontFolder(const std::string& folder)
+{
+    std::vector<TFolderFace> faces;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return faces;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(fs::u8path(folder), error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && IsFontFile(it->path()))
+            ReadFile(library, it->path().string(), faces);  // FreeType takes the system's narrow names
+    }
+    FT_Done_FreeType(library);
+    return faces;
+}
+
+std::vector<std::string> SystemFontFolders()
+{
+    std::vector<std::string> folders;
+#ifdef _WIN32
+    if (const char* windows = std::getenv("WINDIR"))
+        folders.push_back(std::string(windows) + "\\Fonts");
+    if (const char* local = std::getenv("LOCALAPPDATA"))
+        folders.push_back(std::string(local) + "\\Microsoft\\Windows\\Fonts");
+#else
+    folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"))
+        folders.push_back(std::string(home) + "/.local/share/fonts");
+#endif
+    return folders;
+}

@@ -1,0 +1,98 @@
+// Save and Save as when the system lets the save down: a full disk and a
+// folder that vanished after the file was opened. The user sees the error,
+// the file on disk keeps its bytes, no temporary file is left, and the
+// window keeps the edits so that they can be saved elsewhere.
+#include <QAction>
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "EditorFixture.h"
+
+using namespace fixture;
+
+namespace {
+
+class SaveFaultsTest : public WindowTest {
+protected:
+    // Opens a file of one large bitmap and sets its first pixel.
+    void OpenAndEdit(const QString& name)
+    {
+        OpenFile({Image(1, 128, 256)}, name);
+        SelectRow(0);
+        SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(Form->CurrentGraphic != nullptr && Form->CurrentGraphic->GetPixel(0, 0));
+    }
+
+    // After the failed save: the error was shown, nothing else, and the edit
+    // is still there, marked and unsaved.
+    void ExpectEditKept(const QString& error)
+    {
+        EXPECT_EQ(Dialogs.Errors, std::vector<QString>{TfrmMainForm::ErrorBoxText(error)});
+        EXPECT_TRUE(Dialogs.Notices.empty());
+        EXPECT_EQ(Lines(), QStringList{"*001 - image"});
+        EXPECT_TRUE(Form->ResourceFile.Modified);
+    }
+
+    // Save as to a fresh folder works and the saved file holds the edit.
+    void ExpectSavedElsewhere()
+    {
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath("rescued.bin");
+        Dialogs.Errors.clear();
+        Dialogs.SaveAnswers.push_back(copy);
+        Form->Saveas1->trigger();
+        EXPECT_TRUE(Dialogs.Errors.empty());
+        EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+        TFirmware saved;
+        saved.LoadFromFile(copy.toStdString());
+        auto* image = dynamic_cast<TGraphicResource*>(saved.GetChild(0));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->GetPixel(0, 0));
+    }
+};
+
+TEST_F(SaveFaultsTest, DiskFull)
+{
+    Create();
+    OpenAndEdit("res.bin");
+    const Bytes before = ReadFile(Path("res.bin"));
+
+    // The process's file size limit stands in for the full disk: a write
+    // past it fails (SIGXFSZ ignored) as a write to a full disk does.
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Form->Enregistrer1->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+
+    // The tree went into the write buffer whole; the disk refused it when
+    // the buffer went out.
+    ExpectEditKept("Error writing file " + Path("res.bin"));
+    EXPECT_EQ(ReadFile(Path("res.bin")), before);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"res.bin"});
+    ExpectSavedElsewhere();
+}
+
+TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
+{
+    Create();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("card"));
+    OpenAndEdit("card/res.bin");
+    ASSERT_TRUE(QDir(Path("card")).removeRecursively());
+
+    Form->Enregistrer1->trigger();
+    ExpectEditKept("Error writing file " + Path("card/res.bin"));
+    EXPECT_FALSE(QDir(Path("card")).exists());
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ExpectSavedElsewhere();
+}
+
+}  // namespace
