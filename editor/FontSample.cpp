@@ -112,7 +112,10 @@ TSampleSettings TfrmFontSample::CurrentSettings() const
 void TfrmFontSample::Redraw()
 {
     const TSampleSettings s = CurrentSettings();
-    const TSampleLayout layout = LayoutSample(Font, SampleCodes(edText->toPlainText()), s.Options);
+    // More than fills the largest picture: a pasted book costs no more.
+    constexpr int MaxCharacters = 100000;
+    const TSampleLayout layout =
+        LayoutSample(Font, SampleCodes(edText->toPlainText().left(MaxCharacters)), s.Options);
     Image = PictureImage(RenderSample(Font, layout), ColourOff, ColourOn);
     View->SetPicture(Image, s.Options.Zoom, s.Options.Width);
 }
