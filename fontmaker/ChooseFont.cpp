@@ -190,7 +190,7 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     udZoom = new QSpinBox(this);
     udZoom->setObjectName("udZoom");
     udZoom->setRange(1, MaxZoom);
-    udZoom->setPrefix("Zoom ");
+    // "2x": the box is narrow; its tooltip says what it does.
     udZoom->setSuffix("x");
     udZoom->setToolTip("Zoom of the preview");
     udZoom->setGeometry(446, 52, 63, 21);

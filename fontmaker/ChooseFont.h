@@ -103,7 +103,7 @@ public:
     QPushButton* btCancel;
     QFrame* Panel1;
     QWidget* PaintBox1;
-    QSpinBox* udZoom;  // under Cancel
+    QSpinBox* udZoom;  // zoom of the preview, under Cancel
 
 protected:
     void showEvent(QShowEvent* event) override;
