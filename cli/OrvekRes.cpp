@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "cli/Session.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
+#include "fontsample/SampleLayout.h"
+#include "fontsample/SampleText.h"
 #include "platform/Settings.h"
 #include "platform/SettingsPlaces.h"
 #include "store/Firmware.h"
@@ -39,6 +42,8 @@ struct TCommand {
 
 const char* const IniHelp = "  --ini SETTINGS   settings file for filters and names (default: the editor's,\n"
                             "                   see the README)\n";
+
+TCommand RenderTextUsage();
 
 const std::vector<TCommand>& Commands()
 {
@@ -86,6 +91,7 @@ const std::vector<TCommand>& Commands()
          "saves the result to OUT, or over FILE.\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
          3, 3, {}, {"-o"}},
+        RenderTextUsage(),
         {"check", "check FILE",
          "Opens FILE, writes it to memory in its own form and tells whether the result\n"
          "is FILE byte for byte, or where the first difference is (exit status 1).\n",
@@ -440,6 +446,63 @@ int Check(TSession& s, const TArguments&, std::ostream& out)
     return 1;
 }
 
+// ---- render-text: a sample text set in a font view's glyphs ---------------------
+
+TCommand RenderTextUsage()
+{
+    return {"render-text", "render-text FILE --filter NAME TEXT [--zoom N] [--spacing N] [--width N] [-o OUT.png]",
+            "Sets TEXT in the glyphs of the font view NAME, as the editor's window\n"
+            "Tools > Font sample shows it: line n of the view is the glyph of the n-th\n"
+            "character the font maker fills, each glyph at its own width; a character\n"
+            "the view lacks is an outlined box. Writes a PNG picture in the colours of the\n"
+            "settings to OUT, or rows of # (lit) and . to standard output.\n"
+            "  --filter NAME    the font's filter (required)\n"
+            "  --zoom N         pixels per glyph pixel, 1 to 8 (default 1)\n"
+            "  --spacing N      extra pixels after each glyph, 0 to 4 (default 0)\n"
+            "  --width N        wrapping width in pixels, 8 to 1024 (default 128)\n"
+            "  -o OUT.png       write a PNG file instead of text\n",
+            2, 2, {}, {"--filter", "--zoom", "--spacing", "--width", "-o"}};
+}
+
+int NumberOption(const TArguments& a, const std::string& option, int defaultValue, int low, int high)
+{
+    if (!a.HasValue(option))
+        return defaultValue;
+    const std::string& text = a.Value(option);
+    int32_t value = 0;
+    if (!ParseSettingsInteger(text, value) || value < low || value > high)
+        Fail(option + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) + " : " +
+             text);
+    return value;
+}
+
+int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    using fontsample::TSampleOptions;
+    if (!a.HasValue("--filter"))
+        Fail("render-text needs the font's view: --filter NAME");
+    TSampleOptions options;
+    options.Zoom = NumberOption(a, "--zoom", 1, TSampleOptions::MinZoom, TSampleOptions::MaxZoom);
+    options.Spacing = NumberOption(a, "--spacing", 0, TSampleOptions::MinSpacing, TSampleOptions::MaxSpacing);
+    options.Width = NumberOption(a, "--width", 128, TSampleOptions::MinWidth, TSampleOptions::MaxWidth);
+    const fontsample::TSampleFont font(Resources(s.View(a)));
+    const std::vector<int> codes = fontsample::SampleCodes(QString::fromUtf8(a.Positional[1].c_str()));
+    const fontsample::TPicture picture =
+        fontsample::ZoomPicture(fontsample::RenderSample(font, fontsample::LayoutSample(font, codes, options)),
+                                options.Zoom);
+    if (!a.HasValue("-o")) {
+        out << fontsample::PictureText(picture);
+        return 0;
+    }
+    const std::string& output = a.Value("-o");
+    const QImage image = fontsample::PictureImage(picture, s.Options.ColorPOff, s.Options.ColorPOn);
+    QSaveFile file(QFile::decodeName(output.c_str()));
+    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        Fail("Error writing file " + output);
+    out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
+    return 0;
+}
+
 using THandler = int (*)(TSession&, const TArguments&, std::ostream&);
 
 THandler HandlerOf(const std::string& name)
@@ -456,6 +519,7 @@ THandler HandlerOf(const std::string& name)
         {"diff", DiffCommand},
         {"theme-export", ThemeExportCommand},
         {"theme-apply", ThemeApplyCommand},
+        {"render-text", RenderTextCommand},
     };
     return handlers.at(name);
 }

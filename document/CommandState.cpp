@@ -8,7 +8,7 @@ auto Fields(const TCommandState& s)
 {
     return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
                     s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
-                    s.ImportResource, s.FontMaker, s.FilterBox, s.OpenList, s.ParentList, s.Playback);
+                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback);
 }
 
 }  // namespace
@@ -51,6 +51,7 @@ TCommandState ComputeCommandState(const TViewState& v)
     s.ImportResource = items.Import;
 
     s.FontMaker = v.FileLoaded && v.FilterView && v.FontView;
+    s.FontSample = s.FontMaker;
     s.FilterBox = v.FileLoaded;
     s.OpenList = v.Selected == TLineKind::List;
     s.ParentList = v.FileLoaded && !v.FilterView && v.InsideList;

@@ -42,6 +42,7 @@ struct TCommandState {
     bool ImportResource = false;
     // Tools
     bool FontMaker = false;
+    bool FontSample = false;  // offered exactly with the font maker
     // Browser and preview
     bool FilterBox = false;
     bool OpenList = false;    // sbOpen shown

@@ -39,6 +39,10 @@
 #include "widgets/WindowFont.h"
 #include "filters/ViewLines.h"
 #include "fontmaker/ChooseFont.h"
+#include "fontmaker/FontMakerSettings.h"
+#include "editor/FontSample.h"
+#include "editor/PreviewWindow.h"
+#include "fontsample/SampleText.h"
 
 namespace {
 
@@ -352,11 +356,33 @@ void TfrmMainForm::BuildMenus()
 
     Tools1 = menu("Tools1", "Tools");
     Font1 = item(Tools1, "Font1", "Font maker", false);
+    FontSample1 = item(Tools1, "FontSample1", "Font sample", false);
     N3 = separator(Tools1, "N3");
     Options1 = item(Tools1, "Options1", "Options");
 
     N2 = menu("N2", "?");
     About1 = item(N2, "About1", "About");
+
+    PreviewWindow1 = item(EnsureViewMenu(), "PreviewWindow1", "Preview window");
+}
+
+QMenu* TfrmMainForm::EnsureViewMenu()
+{
+    if (View1 != nullptr)
+        return View1;
+    QMenuBar* bar = menuBar();
+    View1 = bar->findChild<QMenu*>("View1", Qt::FindDirectChildrenOnly);
+    if (View1 == nullptr) {
+        View1 = new QMenu("View", bar);
+        View1->setObjectName("View1");
+        View1->menuAction()->setObjectName("View1");
+        // Right after "Bitmap".
+        const QList<QAction*> menus = bar->actions();
+        const qsizetype at = menus.indexOf(Bitmap1->menuAction());
+        QAction* before = at >= 0 && at + 1 < menus.size() ? menus[at + 1] : nullptr;
+        bar->insertMenu(before, View1);
+    }
+    return View1;
 }
 
 void TfrmMainForm::ConnectHandlers()
@@ -385,6 +411,8 @@ void TfrmMainForm::ConnectHandlers()
     on(Export2, &TfrmMainForm::Export2Click);
     on(Import2, &TfrmMainForm::Import2Click);
     on(Font1, &TfrmMainForm::Font1Click);
+    on(FontSample1, &TfrmMainForm::FontSample1Click);
+    on(PreviewWindow1, &TfrmMainForm::PreviewWindow1Click);
     on(Options1, &TfrmMainForm::Options);
     on(About1, &TfrmMainForm::About);
 
@@ -407,7 +435,12 @@ void TfrmMainForm::ConnectHandlers()
     connect(mcUpDown, &TUpDown::Clicked, this, guard(&TfrmMainForm::mcUpDownClick));
 
     connect(&Document, &TDocument::FileOpened, this, [this] { ForgetOldTree(); });
-    connect(&Document, &TDocument::HistoryChanged, this, [this] { Guarded([this] { UpdateActions(); }); });
+    connect(&Document, &TDocument::HistoryChanged, this, [this] {
+        Guarded([this] {
+            UpdateActions();
+            UpdateFontSample();
+        });
+    });
     connect(&Document, &TDocument::HistoryMoved, this,
             [this](const TDocument::TFocus& focus) { Guarded([&] { ShowHistoryMove(focus); }); });
 }
@@ -450,7 +483,31 @@ TfrmChooseFont* TfrmMainForm::ChooseFontWindow()
 {
     if (frmChooseFont == nullptr)
         frmChooseFont = new TfrmChooseFont(*DialogHost, this);
+    RestoreFontMakerChoices();
     return frmChooseFont;
+}
+
+void TfrmMainForm::RestoreFontMakerChoices()
+{
+    if (FontMakerChoicesRestored)
+        return;
+    FontMakerChoicesRestored = true;
+    if (const auto kept = LoadFontMakerChoices(NativeName(SettingsFileName)))
+        frmChooseFont->RestoreChoices(*kept);
+}
+
+TfrmFontSample* TfrmMainForm::FontSampleWindow()
+{
+    if (frmFontSample == nullptr)
+        frmFontSample = new TfrmFontSample(*DialogHost, NativeName(SettingsFileName), this);
+    return frmFontSample;
+}
+
+TfrmPreview* TfrmMainForm::PreviewWindow()
+{
+    if (frmPreview == nullptr)
+        frmPreview = new TfrmPreview(this);
+    return frmPreview;
 }
 
 TfrmEditPrefs* TfrmMainForm::EditPrefsWindow()
@@ -532,6 +589,9 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
     Guarded([&] { mayClose = FormCloseQuery(); });
     if (mayClose) {
         Timer1->stop();
+        // The sample window keeps its text in the settings as it closes.
+        if (frmFontSample != nullptr && frmFontSample->isVisible())
+            frmFontSample->close();
         event->accept();
     } else {
         event->ignore();
@@ -639,6 +699,7 @@ void TfrmMainForm::RefreshList(bool clearSelection)
             }
         }
         FlushLines();
+        ShowLineCharacters();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
@@ -769,6 +830,7 @@ void TfrmMainForm::ShowResourceInfo()
         SetStatusPanel(4, QString());
         SetStatusPanel(3, QString());
         SetStatusPanel(5, QString());
+        ShowGlyphCharacter();
         return;
     }
     SetStatusPanel(2, "ID: " + QString::fromStdString(CurrentResource->GetIdPath()));
@@ -778,6 +840,34 @@ void TfrmMainForm::ShowResourceInfo()
         SetStatusPanel(5, QString("Bitmap: %1 x %2").arg(CurrentGraphic->Width).arg(CurrentGraphic->Height));
     else
         SetStatusPanel(5, QString());
+    ShowGlyphCharacter();
+}
+
+void TfrmMainForm::ShowGlyphCharacter()
+{
+    const int row = SelectedIndex();
+    SetStatusPanel(GlyphCharacterPanel,
+                   CurrentViewState().FontView && row >= 0 ? fontsample::SlotCharacterText(row) : QString());
+}
+
+void TfrmMainForm::ShowLineCharacters()
+{
+    const bool font = CurrentViewState().FontView;
+    const int count = mcListe->count();
+    const int tipped = font ? std::min(count, fontsample::SlotCount) : 0;
+    const int touched = std::min(count, std::max(tipped, TooltipLines));
+    if (touched == 0) {
+        TooltipLines = 0;
+        return;
+    }
+    QAbstractItemModel* model = mcListe->model();
+    {
+        const QSignalBlocker blocker(model);
+        for (int i = 0; i < touched; ++i)
+            mcListe->item(i)->setToolTip(i < tipped ? fontsample::SlotCharacterText(i) : QString());
+    }
+    emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
+    TooltipLines = tipped;
 }
 
 // ===========================================================================
@@ -805,11 +895,21 @@ void TfrmMainForm::DrawCanvasNow()
         CurrentGraphic->DrawTo(surface, 0, 0, CanvasScale, Prefs.Grid, Prefs.ColorPOff, Prefs.ColorPOn);
     }
     mcPaint->repaint();
+    UpdateFontSample();
 }
 
 void TfrmMainForm::RepaintCanvas()
 {
     mcPaint->Invalidate();
+    UpdateFontSample();
+}
+
+void TfrmMainForm::UpdateFontSample()
+{
+    if (frmFontSample == nullptr || !frmFontSample->isVisible())
+        return;
+    static const std::vector<TResource*> none;
+    frmFontSample->ShowFont(Commands().FontSample ? LineObjects : none, Prefs.ColorPOff, Prefs.ColorPOn);
 }
 
 void TfrmMainForm::mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
@@ -884,6 +984,8 @@ void TfrmMainForm::ShowPreviewFrame()
     }
     mcPreview->setPixmap(QPixmap::fromImage(picture));
     mcPreview->resize(picture.size());
+    if (frmPreview != nullptr)
+        frmPreview->ShowFrame(picture);
 }
 
 void TfrmMainForm::Timer1Timer()
@@ -1276,10 +1378,37 @@ void TfrmMainForm::Font1Click()
             applied = ExecFontMaker(*ChooseFontWindow(), *DialogHost, LineObjects,
                                     [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
         });
+        // The choices are kept for the next start, applied or not, as they
+        // are kept for the next use within the run.
+        SaveFontMakerChoices(NativeName(SettingsFileName), frmChooseFont->Choices());
         if (applied) {
             RepaintCanvas();
             RefreshList(false);
         }
+    });
+}
+
+void TfrmMainForm::FontSample1Click()
+{
+    Guarded([this] {
+        if (!FontSample1->isEnabled())
+            return;
+        TfrmFontSample* window = FontSampleWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        UpdateFontSample();
+    });
+}
+
+void TfrmMainForm::PreviewWindow1Click()
+{
+    Guarded([this] {
+        TfrmPreview* window = PreviewWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        ShowPreviewFrame();
     });
 }
 
@@ -1408,6 +1537,7 @@ void TfrmMainForm::UpdateActions()
     Export2->setEnabled(c.ExportResource);
     Import2->setEnabled(c.ImportResource);
     Font1->setEnabled(c.FontMaker);
+    FontSample1->setEnabled(c.FontSample);
     mcFilter->setEnabled(c.FilterBox);
     sbOpen->setVisible(c.OpenList);
     sbParent->setVisible(c.ParentList);

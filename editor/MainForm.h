@@ -41,6 +41,8 @@ class TfrmAbout;
 class TfrmChangeBitmapSize;
 class TfrmChooseFont;
 class TfrmEditPrefs;
+class TfrmFontSample;
+class TfrmPreview;
 class TfrmMainForm;
 class TfrmProgress;
 
@@ -74,6 +76,9 @@ public:
     TfrmChangeBitmapSize* ChangeSizeWindow();
     TfrmChooseFont* ChooseFontWindow();
     TfrmEditPrefs* EditPrefsWindow();
+    // Tools > Font sample and View > Preview window: made on first use.
+    TfrmFontSample* FontSampleWindow();
+    TfrmPreview* PreviewWindow();
     TDialogHost& Dialogs() { return *DialogHost; }
 
     // The error box text: the message with "." appended when its last
@@ -95,6 +100,10 @@ public:
     void RefreshList(bool clearSelection);
     QString ListItemLabel(const TResource* resource) const;
     void ShowResourceInfo();
+    // In a font view: the character of the selected line's slot, in a
+    // status panel after the six of the resource.
+    void ShowGlyphCharacter();
+    static constexpr int GlyphCharacterPanel = 6;
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;
@@ -208,10 +217,16 @@ public:
     QAction* Import2;
     QMenu* Tools1;
     QAction* Font1;
+    QAction* FontSample1;
     QAction* N3;
     QAction* Options1;
     QMenu* N2;
     QAction* About1;
+    // The menu "View" after "Bitmap", made by EnsureViewMenu, and its item
+    // for the enlarged preview.
+    QMenu* View1 = nullptr;
+    QAction* PreviewWindow1 = nullptr;
+    QMenu* EnsureViewMenu();
 
     // Opens the file as File > Open does once its dialog is confirmed: the
     // same progress, messages and state afterwards. The program's start-up
@@ -244,6 +259,8 @@ public slots:
     void Import2Click();
     // Tools and ? menus
     void Font1Click();
+    void FontSample1Click();
+    void PreviewWindow1Click();
     void Options();
     void About();
 
@@ -296,6 +313,13 @@ private:
     // Whether the command is offered in the present state.
     bool Offered(bool TCommandState::*command) const;
     void ReportPaintError(const QString& message);
+    // The sample window follows the glyphs of the view: called whenever the
+    // canvas or the list shows a change and after each edit of the history.
+    void UpdateFontSample();
+    // The font view's lines carry the character of their slot as a tooltip.
+    void ShowLineCharacters();
+    // The font maker's choices of the settings file, once per dialog.
+    void RestoreFontMakerChoices();
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;
@@ -304,6 +328,10 @@ private:
     TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
     TfrmChooseFont* frmChooseFont = nullptr;
     TfrmEditPrefs* frmEditPrefs = nullptr;
+    TfrmFontSample* frmFontSample = nullptr;
+    TfrmPreview* frmPreview = nullptr;
+    bool FontMakerChoicesRestored = false;
+    int TooltipLines = 0;  // leading lines of mcListe that carry a tooltip
     TCommandState CommandState;
     bool Centred = false;
     bool PaintErrorReported = false;

@@ -8,7 +8,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyleOptionComboBox>
@@ -183,6 +185,15 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     Panel1->setGeometry(4, 32, 437, 132);
     PaintBox1 = new TPaintBox(this, Panel1);
     PaintBox1->setGeometry(2, 2, 433, 128);
+    // Not one of the designed controls: placed in the free corner under
+    // Cancel, so the designed layout stays as it is.
+    udZoom = new QSpinBox(this);
+    udZoom->setObjectName("udZoom");
+    udZoom->setRange(1, MaxZoom);
+    // "2x": the box is narrow; its tooltip says what it does.
+    udZoom->setSuffix("x");
+    udZoom->setToolTip("Zoom of the preview");
+    udZoom->setGeometry(446, 52, 63, 21);
 
     // activated: only the user's choices, not the refilling of the lists.
     // Every handler runs guarded: nothing may leave an event handler.
@@ -196,6 +207,7 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     connect(udRight, &TUpDown::Clicked, this, [this] { Guarded([this] { udRightClick(); }); });
     connect(btApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(udZoom, &QSpinBox::valueChanged, this, [this](int z) { Guarded([this, z] { SetPreviewZoom(z); }); });
 
     FormCreate();
 }
@@ -238,6 +250,7 @@ void TfrmChooseFont::FormCreate()
 void TfrmChooseFont::FormShow()
 {
     Guarded([this] { RenderGlyphs(); });
+    FitPreview();
 }
 
 void TfrmChooseFont::showEvent(QShowEvent* event)
@@ -372,7 +385,93 @@ void TfrmChooseFont::Guarded(const std::function<void()>& work)
 void TfrmChooseFont::RenderAndRepaint()
 {
     Guarded([this] { RenderGlyphs(); });
+    FitPreview();
     PaintBox1->update();
+}
+
+TFontMakerChoices TfrmChooseFont::Choices() const
+{
+    TFontMakerChoices c;
+    c.Family = Font.Family;
+    c.Height = Font.CellHeight;
+    c.Bold = Font.Bold;
+    c.Italic = Font.Italic;
+    c.Offset = udOffset->Position();
+    c.Right = udRight->Position();
+    return c;
+}
+
+void TfrmChooseFont::RestoreChoices(const TFontMakerChoices& c)
+{
+    const int family = cbFont->findText(QString::fromStdString(c.Family), Qt::MatchExactly);
+    if (family < 0)
+        return;  // no longer installed: the start state stays
+    cbFont->setCurrentIndex(family);
+    Font.Family = c.Family;
+    FillHeights(cbFont->currentText());
+    const int height = cbHeight->findText(QString::number(c.Height), Qt::MatchExactly);
+    if (height >= 0)
+        cbHeight->setCurrentIndex(height);
+    Font.CellHeight = HeightFromText();
+    {
+        const QSignalBlocker boldBlocker(ckBold), italicBlocker(ckItalic);
+        ckBold->setChecked(c.Bold);
+        ckItalic->setChecked(c.Italic);
+    }
+    Font.Bold = c.Bold;
+    Font.Italic = c.Italic;
+    udOffset->SetPosition(c.Offset);
+    udRight->SetPosition(c.Right);
+    labOffset->setText("Offset: " + QString::number(udOffset->Position()));
+    labOffset->adjustSize();
+    udRightClick();  // the label, and one rendering
+}
+
+void TfrmChooseFont::SetPreviewZoom(int zoom)
+{
+    Zoom = std::clamp(zoom, 1, MaxZoom);
+    if (udZoom->value() != Zoom) {
+        const QSignalBlocker blocker(udZoom);
+        udZoom->setValue(Zoom);
+    }
+    FitPreview();
+    PaintBox1->update();
+}
+
+std::vector<QPoint> TfrmChooseFont::ZoomedPositions(int width, int& bottom) const
+{
+    std::vector<QPoint> at;
+    at.reserve(size_t(Count));
+    int x = 6, y = 6;
+    for (int i = 0; i < Count; ++i) {
+        const int w = GlyphImages[i].width() * Zoom;
+        if (x > 6 && x + w > width - 6) {
+            y += 20 * Zoom;
+            x = 6;
+        }
+        at.emplace_back(x, y);
+        x += w + 3 * Zoom;
+    }
+    bottom = y + GlyphRows * Zoom + 6;
+    return at;
+}
+
+void TfrmChooseFont::FitPreview()
+{
+    int height = 128;
+    if (Zoom > 1) {
+        int bottom = 0;
+        ZoomedPositions(433, bottom);
+        height = std::max(height, bottom);
+        // As far down as the screen allows; below that the rows are cut.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            height = std::min(height, std::max(128, screen->availableGeometry().height() - 120));
+    }
+    if (PaintBox1->height() == height)
+        return;
+    PaintBox1->resize(433, height);
+    Panel1->resize(437, height + 4);
+    setFixedSize(513, 167 - 128 + height);
 }
 
 void TfrmChooseFont::cbFontChange()
@@ -435,6 +534,17 @@ void TfrmChooseFont::cbFontDrawItem(QPainter& painter, const QRect& rect, int in
 
 void TfrmChooseFont::PaintBox1Paint(QPainter& painter)
 {
+    if (Zoom > 1) {
+        int bottom = 0;
+        const std::vector<QPoint> at = ZoomedPositions(PaintBox1->width(), bottom);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (int i = 0; i < Count; ++i) {
+            const QImage& glyph = GlyphImages[i];
+            if (!glyph.isNull())
+                painter.drawImage(QRect(at[size_t(i)], glyph.size() * Zoom), glyph);
+        }
+        return;
+    }
     int x = 6, y = 6;
     for (int i = 0; i < Count; ++i) {
         if (i > 1 && (i - 1) % 32 == 0) {

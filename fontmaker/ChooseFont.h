@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fontmaker/FontMakerSettings.h"
 #include "widgets/UpDown.h"
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QFrame;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QSpinBox;
 class TDialogHost;
 class TGraphicResource;
 class TResource;
@@ -62,6 +64,19 @@ public:
     // of a font that could not be read are never applied.
     bool GlyphsValid() const { return RenderedOk; }
 
+    // The user's choices, to keep them for the next start; RestoreChoices
+    // takes them back when their family is still listed (else the dialog
+    // keeps its start state) and renders.
+    TFontMakerChoices Choices() const;
+    void RestoreChoices(const TFontMakerChoices& choices);
+
+    // The preview's zoom, 1 to 4. At 1 the preview is as designed; above, the
+    // glyph rows are set again to the preview's width and the dialog grows
+    // downward to show them, as far as the screen allows.
+    void SetPreviewZoom(int zoom);
+    int PreviewZoom() const { return Zoom; }
+    static constexpr int MaxZoom = 4;
+
     TFamilyProbe ProbeFontFamily(const QString& name) const;
     void FillHeights(const QString& name);
     void RenderGlyphs();
@@ -88,6 +103,7 @@ public:
     QPushButton* btCancel;
     QFrame* Panel1;
     QWidget* PaintBox1;
+    QSpinBox* udZoom;  // zoom of the preview, under Cancel
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +115,10 @@ private:
     // Runs a handler's work; an error goes to the error box.
     void Guarded(const std::function<void()>& work);
     int HeightFromText() const;
+    // The preview's size for the glyphs and the zoom.
+    void FitPreview();
+    // Top-left corners of the glyphs in the zoomed preview, wrapping at width.
+    std::vector<QPoint> ZoomedPositions(int width, int& bottom) const;
 
     TDialogHost& Host;
     int Count = 190;
@@ -107,6 +127,7 @@ private:
     TGlyphFont Font;
     QImage Mark;
     bool RenderedOk = true;
+    int Zoom = 1;
 };
 
 // The apply step of the font maker. entries are the lines of the list as

@@ -96,11 +96,11 @@ TEST_F(StartupTest, MenusHaveTheirCaptionsShortcutsAndStates)
     EXPECT_EQ(w.Paste1->shortcut(), QKeySequence("Ctrl+V"));
     for (QAction* sep : {w.N1, w.N7, w.N4, w.N5, w.N6, w.N3})
         EXPECT_TRUE(sep->isSeparator());
-    // The menu bar holds the six menus in order; Resource is hidden.
+    // The menu bar holds the menus in order; Resource is hidden.
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Bitmap", "Resource", "Tools", "?"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Bitmap", "View", "Resource", "Tools", "?"}));
 }
 
 TEST_F(StartupTest, ControlsSitAtTheirPlaces)

@@ -1,0 +1,25 @@
+#pragma once
+// The Qt side of a font sample: a typed text as character codes, the status
+// text of a glyph slot, and the 1:1 picture in the settings' colours.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "fontsample/SampleLayout.h"
+
+namespace fontsample {
+
+// Every character of text as its code page 1252 byte; a line break as
+// LineBreak; a character the code page lacks as NoCharacter.
+std::vector<int> SampleCodes(const QString& text);
+
+// How a status bar names the character of slot: 'A' 65 0x41. Empty for a slot
+// that holds no character.
+QString SlotCharacterText(int slot);
+
+// The picture with background pixels in colourOff and lit pixels in colourOn,
+// both 0x00BBGGRR as the settings keep them.
+QImage PictureImage(const TPicture& picture, uint32_t colourOff, uint32_t colourOn);
+
+}  // namespace fontsample
