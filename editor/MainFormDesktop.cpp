@@ -36,6 +36,15 @@ std::string NativeName(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
+// The recent files as the settings file stores them.
+std::vector<std::string> Utf8Names(const std::vector<QString>& names)
+{
+    std::vector<std::string> result;
+    for (const QString& name : names)
+        result.push_back(name.toUtf8().toStdString());
+    return result;
+}
+
 // Hands the events of the objects it watches to a function of the window.
 class TEventHook : public QObject {
 public:
@@ -317,14 +326,6 @@ void TfrmMainForm::StoreRecentFiles(const std::vector<std::string>& files)
             ShowError(StoreText(e.what()));
         }
     }
-}
-
-static std::vector<std::string> Utf8Names(const std::vector<QString>& names)
-{
-    std::vector<std::string> result;
-    for (const QString& name : names)
-        result.push_back(name.toUtf8().toStdString());
-    return result;
 }
 
 void TfrmMainForm::RememberRecentFile(const QString& fileName)
