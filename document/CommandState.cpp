@@ -8,7 +8,7 @@ auto Fields(const TCommandState& s)
 {
     return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
                     s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
-                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback);
+                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback, s.RecentFiles, s.FolderDrop);
 }
 
 }  // namespace
@@ -56,5 +56,8 @@ TCommandState ComputeCommandState(const TViewState& v)
     s.OpenList = v.Selected == TLineKind::List;
     s.ParentList = v.FileLoaded && !v.FilterView && v.InsideList;
     s.Playback = v.FileLoaded && v.FilterView && v.HasFrames;
+    s.RecentFiles = v.RecentCount > 0;
+    // Dropped folders are taken for the views that gather bitmaps by purpose.
+    s.FolderDrop = s.ImportBitmaps && v.FilterView;
     return s;
 }

@@ -19,6 +19,7 @@ struct TViewState {
     bool Special = false;       // the Resource menu is shown
     bool CanUndo = false;
     bool CanRedo = false;
+    int RecentCount = 0;        // files in File > Recent files
 };
 
 struct TCommandState {
@@ -48,6 +49,10 @@ struct TCommandState {
     bool OpenList = false;    // sbOpen shown
     bool ParentList = false;  // sbParent shown
     bool Playback = false;    // previous, play, next
+    // File > Recent files, as a whole
+    bool RecentFiles = false;
+    // A folder dropped on the list offers Import bitmaps from it
+    bool FolderDrop = false;
 
     bool operator==(const TCommandState& o) const;
 };

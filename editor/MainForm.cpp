@@ -164,6 +164,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     Resource1->menuAction()->setVisible(Prefs.Special);
 
     ConnectHandlers();
+    SetUpDesktop();
     UpdateActions();
 }
 
@@ -958,6 +959,8 @@ void TfrmMainForm::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
 
 void TfrmMainForm::MarkCurrentItem()
 {
+    // A stroke marks the file before it becomes an edit of the history.
+    UpdateCaption();
     const int row = SelectedIndex();
     if (row < 0)
         return;
@@ -1064,6 +1067,7 @@ void TfrmMainForm::OpenCommand()
     spec.Title = "Open";
     spec.DefaultExt = "bin";
     spec.Filter = ResourceFilter;
+    spec.Directory = OpenDialogFolder();
     spec.FileMustExist = true;
     QString fileName;
     if (!DialogHost->OpenFile(spec, fileName))
@@ -1096,7 +1100,7 @@ void TfrmMainForm::LoadResourceFile(const QString& fileName)
         HideProgressWindow();
         throw;
     }
-    setWindowTitle(QString(Caption) + " - " + ResourceFileName);
+    UpdateCaption();
     SetStatusPanel(0, "File: " + QFileInfo(ResourceFileName).fileName());
     SetStatusPanel(1, "Version: " + StoreText(ResourceFile.GetVersionText()));
     mcFilter->clear();
@@ -1106,6 +1110,7 @@ void TfrmMainForm::LoadResourceFile(const QString& fileName)
     mcFilter->setCurrentIndex(0);
     mcFilterChange();
     HideProgressWindow();
+    RememberRecentFile(ResourceFileName);
 }
 
 void TfrmMainForm::ForgetOldTree()
@@ -1199,27 +1204,32 @@ void TfrmMainForm::Importall1Click()
     Guarded([this] {
         if (!Offered(&TCommandState::ImportBitmaps) || !ChooseFolder(*DialogHost, ImportBitmapsFolderTitle))
             return;
-        repaint();
-        ShowProgressWindow();
-        TImportCounts counts;
-        try {
-            // The bitmaps applied before a failing file stay applied, and
-            // are one edit with the others: undo takes them all back.
-            RecordedEdit(LineObjects, "Import bitmaps", [&] {
-                counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
-                                       [this](int32_t p, int32_t m) { ShowProgress(p, m); });
-            });
-        } catch (...) {
-            // Their marks show before the error box.
-            RepaintCanvas();
-            RefreshList(false);
-            throw;
-        }
+        ImportBitmapsHere();
+    });
+}
+
+void TfrmMainForm::ImportBitmapsHere()
+{
+    repaint();
+    ShowProgressWindow();
+    TImportCounts counts;
+    try {
+        // The bitmaps applied before a failing file stay applied, and
+        // are one edit with the others: undo takes them all back.
+        RecordedEdit(LineObjects, "Import bitmaps", [&] {
+            counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
+                                   [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+        });
+    } catch (...) {
+        // Their marks show before the error box.
         RepaintCanvas();
         RefreshList(false);
-        HideProgressWindow();
-        DialogHost->NoticeBox(ImportCountMessage(counts));
-    });
+        throw;
+    }
+    RepaintCanvas();
+    RefreshList(false);
+    HideProgressWindow();
+    DialogHost->NoticeBox(ImportCountMessage(counts));
 }
 
 void TfrmMainForm::Copy1Click()
@@ -1512,6 +1522,7 @@ TViewState TfrmMainForm::CurrentViewState() const
     v.Special = Prefs.Special;
     v.CanUndo = Document.History().canUndo();
     v.CanRedo = Document.History().canRedo();
+    v.RecentCount = int(RecentFileNames.size());
     return v;
 }
 
@@ -1543,4 +1554,5 @@ void TfrmMainForm::UpdateActions()
     sbParent->setVisible(c.ParentList);
     for (QToolButton* b : {mcPrev, mcPlay, mcNext})
         b->setEnabled(c.Playback);
+    UpdateDesktopState(c);
 }

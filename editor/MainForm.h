@@ -21,6 +21,7 @@
 #include "document/Document.h"
 #include "editor/Canvas.h"
 #include "filters/ResFilter.h"
+#include "platform/RecentFiles.h"
 #include "platform/Settings.h"
 #include "store/Firmware.h"
 #include "widgets/DialogHost.h"
@@ -31,8 +32,11 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
@@ -104,6 +108,8 @@ public:
     // status panel after the six of the resource.
     void ShowGlyphCharacter();
     static constexpr int GlyphCharacterPanel = 6;
+    // The path of the list walked into ("List: 005 > 003").
+    static constexpr int ListPathPanel = 7;
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;
@@ -234,6 +240,30 @@ public:
     // directory at the time of the call.
     void OpenResourceFile(const QString& fileName);
 
+    // ---- keyboard, recent files and drops (MainFormDesktop.cpp) ----
+    // File > Recent files, after "Save as ...": the files opened last, the
+    // most recent first, on Ctrl+1 to Ctrl+8.
+    QMenu* Recent1 = nullptr;
+    QAction* RecentFileItems[MaxRecentFiles] = {};
+    std::vector<QString> RecentFileNames;
+    // Opens the file of item index as File > Open does; a file that is gone
+    // leaves the list with a notice.
+    void OpenRecentFile(int index);
+    // The file goes to the front of the recent files (in the settings file too).
+    void RememberRecentFile(const QString& fileName);
+    // Where the Open dialog starts: the folder of the file opened last, when
+    // it is still there; empty (no starting folder) otherwise.
+    QString OpenDialogFolder() const;
+    // The caption of the layout, then " *" while the file has unsaved changes.
+    void UpdateCaption();
+    // "005 > 003": the lists walked into from the top, empty at the top.
+    QString ListPathText() const;
+    // What a drop of these data on target would do; path: the dropped file.
+    enum class TDropKind { None, OpenFile, ImportBitmap, ImportFolder };
+    TDropKind DropKindFor(const QObject* target, const QMimeData* data, QString& path) const;
+    // Runs what a drop asks for (after the drop itself has returned).
+    void RunDrop(TDropKind kind, const QString& path);
+
 public slots:
     // File menu
     void Ouvrir1Click();
@@ -320,6 +350,20 @@ private:
     void ShowLineCharacters();
     // The font maker's choices of the settings file, once per dialog.
     void RestoreFontMakerChoices();
+    // Import bitmaps from the current directory into the lines shown: one edit.
+    void ImportBitmapsHere();
+    // Shortcuts, mnemonics, recent files, list walking and drops; run once the
+    // menus and connections are in place.
+    void SetUpDesktop();
+    void SetUpMnemonics();
+    void OpenMenuOf(QAction* menuAction);
+    bool DesktopEvent(QObject* watched, QEvent* event);
+    bool ListKeyPressed(const QKeyEvent* key);
+    void ShowRecentFiles();
+    void StoreRecentFiles(const std::vector<std::string>& files);
+    // The parts of UpdateActions that are not enabled states.
+    void UpdateDesktopState(const TCommandState& c);
+    bool RecentWriteFailed = false;
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;

@@ -32,7 +32,8 @@ public:
     virtual void ErrorBox(const QString& text) = 0;
     // Notice: application title, no icon, OK.
     virtual void NoticeBox(const QString& text) = 0;
-    // Warning with Yes and No; true for Yes.
+    // Warning with Yes and No; true for Yes. No is the default button: the
+    // questions ask before something is thrown away, and Return keeps it.
     virtual bool AskYesNo(const QString& text) = 0;
     // Shows one of the program's own modal windows; returns QDialog::exec's result.
     virtual int ExecDialog(QDialog& dialog) = 0;

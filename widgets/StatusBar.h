@@ -7,7 +7,9 @@
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PanelCount = 7;
+    // The six panels of the layout, then those the window adds after them
+    // (see TfrmMainForm's ...Panel constants).
+    static constexpr int PanelCount = 10;
     explicit TStatusBar(QWidget* parent);
     void SetPanel(int index, const QString& text, int width);
     QString PanelText(int index) const;

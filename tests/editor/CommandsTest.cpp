@@ -189,6 +189,12 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
 {
     const std::string settings = kSpecialSettings + WorkedSection;
     Start(settings);
+    // Open put the file at the top of the recent files, in a section of its own at the end.
+    const Bytes opened = ReadFile(SettingsPath());
+    ASSERT_GT(opened.size(), settings.size());
+    ASSERT_EQ(Bytes(opened.begin(), opened.begin() + long(settings.size())), Bytes(settings.begin(), settings.end()));
+    const std::string recent(opened.begin() + long(settings.size()), opened.end());
+    EXPECT_EQ(recent.rfind("\r\n[Recent]\r\nFile1=", 0), 0u) << recent;
     ChooseFilter(1);  // Icons, titled "Icon"
     const QStringList before = Lines();
 
@@ -201,7 +207,7 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
     };
     Form->Options1->trigger();
     EXPECT_FALSE(Form->Prefs.Grid);
-    EXPECT_EQ(ReadFile(SettingsPath()), Bytes(settings.begin(), settings.end()));
+    EXPECT_EQ(ReadFile(SettingsPath()), opened);
 
     Dialogs.OnDialog = [](QDialog& d) {
         auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
@@ -220,7 +226,7 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
     EXPECT_EQ(text,
               "; hand-written notes\r\n[General]\r\nSpecial=1\r\nFonts=Small font\r\nKeepSize=1\r\nUseNames=1\r\n"
               "DisplayNames=1\r\nGrid=1\r\nColorPOff=16777120\r\nColorPOn=8388608\r\n\r\n" +
-                  std::string(WorkedSection));
+                  std::string(WorkedSection) + recent);
     // Images with a display name now show it.
     EXPECT_NE(Lines(), before);
     EXPECT_EQ(Lines()[0], QString::fromStdString(

@@ -48,6 +48,10 @@ demo=$prefix/share/orvekresedit/demo/demo.bin
 # The editor starts, shows the demo file and seeds the user's settings.
 out=$(ORVEK_QUIT_WHEN_SHOWN=1 timeout 60 "$prefix/bin/OrvekResEdit" "$demo" 2>&1) || fail "the installed editor: $out"
 case $out in *"shown after"*) ;; *) fail "the installed editor did not show its window: $out" ;; esac
-cmp -s "$prefix/share/orvekresedit/OrvekResEdit.ini" "$mine" || fail "the user's settings are not the shipped ones"
+# The user's settings are the shipped ones, followed by the file just opened
+# in the recent files.
+shipped="$prefix/share/orvekresedit/OrvekResEdit.ini"
+head -c "$(stat -c %s "$shipped")" "$mine" | cmp -s - "$shipped" || fail "the user's settings are not the shipped ones"
+tr -d '\r' <"$mine" | grep -qxF "File1=$demo" || fail "the file opened is not the first of the recent files"
 "$prefix/bin/orvekres" tree "$demo" --filter Icons | cmp -s - "$tmp/tree.txt" || fail "orvekres after the editor's start"
 echo "installed and started from $prefix"
