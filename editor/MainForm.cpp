@@ -35,6 +35,7 @@
 #include "editor/ChangeBitmapSize.h"
 #include "bitmapio/Cp1252.h"
 #include "editor/EditPrefs.h"
+#include "document/Recovery.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/WindowFont.h"
 #include "filters/ViewLines.h"
@@ -527,6 +528,9 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
     Guarded([&] { mayClose = FormCloseQuery(); });
     if (mayClose) {
         Timer1->stop();
+        // A clean exit: the changes were saved or the user gave them up.
+        if (RecoveryOwner)
+            RecoveryOwner->Discard();
         event->accept();
     } else {
         event->ignore();
@@ -989,6 +993,11 @@ void TfrmMainForm::LoadResourceFile(const QString& fileName)
         HideProgressWindow();
         throw;
     }
+    ShowOpenedFile();
+}
+
+void TfrmMainForm::ShowOpenedFile()
+{
     setWindowTitle(QString(Caption) + " - " + ResourceFileName);
     SetStatusPanel(0, "File: " + QFileInfo(ResourceFileName).fileName());
     SetStatusPanel(1, "Version: " + StoreText(ResourceFile.GetVersionText()));

@@ -43,6 +43,8 @@ class TfrmChooseFont;
 class TfrmEditPrefs;
 class TfrmMainForm;
 class TfrmProgress;
+class TRecoveryCopy;
+class TRecoverySession;
 
 class TfrmMainForm : public QMainWindow {
     Q_OBJECT
@@ -219,6 +221,16 @@ public:
     // directory at the time of the call.
     void OpenResourceFile(const QString& fileName);
 
+    // ---- recovery copies (MainFormRecovery.cpp) ----
+    // Starts writing recovery copies of unsaved changes into folder, as the
+    // settings file allows.
+    void StartRecovery(const QString& folder);
+    // Offers each copy left by a program that is no longer running; called
+    // at start, before the file named on the command line is opened.
+    void OfferRecovery();
+    // nullptr until StartRecovery.
+    TRecoverySession* Recovery() const { return RecoveryOwner.get(); }
+
 public slots:
     // File menu
     void Ouvrir1Click();
@@ -294,6 +306,10 @@ private:
     // commands: -1 when there is none or the list shown is a filter view.
     int ResourceCommandPosition() const;
     void ReportPaintError(const QString& message);
+    // After Open: the title, the status bar, the filters and the list show the new file.
+    void ShowOpenedFile();
+    // Asks about one copy left behind; true when it was recovered.
+    bool OfferCopy(TRecoveryCopy& copy);
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;
@@ -311,6 +327,8 @@ private:
     // The resource behind each line of mcListe (none for separators and
     // "Res. not found"), kept beside the list box by AddLine.
     std::vector<TResource*> LineObjects;
+    // Declared last, so it is gone before the document it follows.
+    std::unique_ptr<TRecoverySession> RecoveryOwner;
 
     friend class TPaintBox;
 };
