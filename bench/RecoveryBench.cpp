@@ -39,12 +39,12 @@ struct TSetup {
             fw.SaveToFile(file.toStdString());
         }
         Document.Open(file, (kFolder + "/none.ini").toStdString());
-        Document.File.Modified = true;  // as after an edit
         Session = std::make_unique<TRecoverySession>(Document, kFolder + "/recovery");
         Session->SetTimerEnabled(false);
         TMemoryStream out;
         Document.File.WriteInForm(out, "write");
         Bytes = out.Bytes();
+        Document.File.Modified = true;  // as after an edit (writing cleared the flags)
     }
 };
 
@@ -58,8 +58,10 @@ void BM_RecoveryCopyWindowPart(benchmark::State& state)
 {
     TSetup& s = Setup();
     for (auto _ : state) {
-        if (!s.Session->WriteNow())
+        if (!s.Session->WriteNow()) {
             state.SkipWithError("no copy");
+            break;
+        }
         state.PauseTiming();
         s.Session->WaitForWrites();
         state.ResumeTiming();
@@ -71,8 +73,10 @@ void BM_RecoveryCopyWhole(benchmark::State& state)
 {
     TSetup& s = Setup();
     for (auto _ : state) {
-        if (!s.Session->WriteNow())
+        if (!s.Session->WriteNow()) {
             state.SkipWithError("no copy");
+            break;
+        }
         s.Session->WaitForWrites();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.Bytes.size()));

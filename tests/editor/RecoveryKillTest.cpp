@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 
 #include "EditorFixture.h"
@@ -104,8 +105,10 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
              const int copied = p.Last("copied");
              if (!p.WaitFor([copied](const QString& l) { return Number(l, "copying") > copied; }, 5000))
                  return false;
-             p.Process.waitForReadyRead(300);  // well into the write
-             return true;
+             // Well into the write, which waits halfway through for seconds.
+             // (On Linux its temporary file has no name: O_TMPFILE.)
+             QThread::msleep(300);
+             return p.Process.state() == QProcess::Running;
          },
          [](const TEditorProcess& p) { return std::make_pair(p.Last("copied"), p.Last("copied")); }},
     };

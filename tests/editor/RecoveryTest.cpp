@@ -164,6 +164,10 @@ TEST_F(RecoverySessionTest, WrittenAfterThePauseWithTheTreeAndItsDescription)
     ASSERT_TRUE(CopyOnDisk());
     EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File));
     EXPECT_FALSE(Session->Poll());  // nothing new since
+    // A copy is no save: the file and the edited resource stay marked.
+    EXPECT_TRUE(Document.File.Modified);
+    EXPECT_TRUE(Document.File.GetChild(3)->Modified);
+    EXPECT_FALSE(Document.File.GetChild(2)->Modified);
 
     QFile info(Session->InfoPath());
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
