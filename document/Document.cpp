@@ -1,6 +1,6 @@
 #include "document/Document.h"
 
-#include "document/Recovery.h"
+#include "document/RecoveryInfo.h"
 
 #include <QFile>
 #include <algorithm>

@@ -13,53 +13,23 @@
 //            as long as the program runs, so a second instance never offers
 //            or takes the copy of one that is still running.
 // Qt Core only: no window, no widget.
-#include <QDateTime>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/RecoveryInfo.h"
+
 class TDocument;
-class TFirmware;
-class TStream;
 
 // "recovery" in the per-user data folder (QStandardPaths::AppDataLocation).
 QString DefaultRecoveryFolder();
-
-// The two settings of section "General" (beside the keys Options writes).
-struct TRecoveryOptions {
-    bool Enabled = true;   // RecoveryCopies=1
-    int IntervalSeconds = 30;  // RecoveryInterval=30: the longest stretch of edits without a copy
-};
-// Never raises; a missing or bad value gives its default, an interval is kept
-// between 2 seconds and an hour.
-TRecoveryOptions LoadRecoveryOptions(const std::string& settingsPath);
-
-// What a copy's ID.info says.
-struct TRecoveryInfo {
-    QString Original;            // full path of the file the copy belongs to
-    qint64 Size = -1;            // its size when opened, -1 when unknown
-    qint64 ModifiedMs = -1;      // its modification time when opened (ms since 1970 UTC), -1 when unknown
-    QString Version;             // version text of the tree
-    QDateTime Copied;            // when the copy was made (UTC)
-    // Resources carrying the "*" mark: index paths from the root, "3.0.12".
-    QStringList Marked;
-
-    QByteArray Format() const;
-    // False when the text is no description (missing original or time).
-    bool Parse(const QByteArray& text);
-    // True when the original is no longer the file that was opened: another
-    // size or time, or gone.
-    bool OriginalChanged() const;
-};
 
 // When the next copy is due: a pause after the last change, and never more
 // than the interval after the first change not yet in a copy. Times in ms of
@@ -180,11 +150,3 @@ public:
 // The copies in folder whose program has ended (dead process, another boot,
 // or no lock at all), oldest first. Their locks are taken.
 std::vector<std::unique_ptr<TRecoveryCopy>> FindOrphanCopies(const QString& folder);
-
-// Marks the resources named by the index paths (those that no longer exist
-// are skipped); the paths of the marked resources of a tree.
-void ApplyMarks(TFirmware& file, const QStringList& marked);
-QStringList CollectMarks(const TFirmware& file);
-// The tree's bytes in the file's own form, as WriteInForm writes them, with
-// the "*" marks left as they were (writing clears them, as a save should).
-void WriteKeepingMarks(TFirmware& file, TStream& target, const std::string& failure);
