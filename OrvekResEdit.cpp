@@ -17,8 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "document/Recovery.h"
 #include "editor/MainForm.h"
+#include "editor/TestHooks.h"
 #include "platform/SettingsPlaces.h"
 
 namespace {
@@ -74,7 +77,12 @@ int main(int argc, char** argv)
 
     // The main window lives until the program ends; it makes its small
     // windows on first use.
-    TfrmMainForm frmMainForm(nullptr, settingsFile);
+    // Null unless a test that runs the program answers its questions.
+    const std::unique_ptr<TDialogHost> testDialogs = TestDialogHost();
+    TfrmMainForm frmMainForm(testDialogs.get(), settingsFile);
+    // Unsaved changes are copied to the per-user data folder as they come.
+    frmMainForm.StartRecovery(DefaultRecoveryFolder());
+    ApplyRecoveryTestHooks(frmMainForm);
     QApplication::setWindowIcon(frmMainForm.windowIcon());
     frmMainForm.show();
     const bool quitWhenShown = std::getenv("ORVEK_QUIT_WHEN_SHOWN") != nullptr;
@@ -82,8 +90,13 @@ int main(int argc, char** argv)
     // behind the progress window and any error box.
     const QString fileName = arguments.isEmpty() ? QString() : arguments[0];
     QTimer::singleShot(0, &frmMainForm, [&frmMainForm, &clock, fileName, quitWhenShown] {
+        // Changes a crash or a kill left behind are offered first; a file
+        // named as well then asks, as Open does, before it replaces them.
+        if (!quitWhenShown)
+            frmMainForm.OfferRecovery();
         if (!fileName.isEmpty())
             frmMainForm.OpenResourceFile(fileName);
+        RunTestHooksAfterStart(frmMainForm);
         if (quitWhenShown)
             QuitOnceShown(frmMainForm, clock);
     });

@@ -1,5 +1,7 @@
 #include "document/Document.h"
 
+#include "document/RecoveryInfo.h"
+
 #include <QFile>
 #include <algorithm>
 #include <memory>
@@ -73,6 +75,20 @@ void TDocument::Save(const QString& fileName)
     }
     Stack.setClean();
     SyncModified();
+    emit Saved();
+    emit HistoryChanged();
+}
+
+void TDocument::OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
+                              const std::string& settingsPath, const TProgress& progress)
+{
+    Open(copyName, settingsPath, progress);
+    FileName = originalName;
+    // No state of the history is the one on disk: undoing never clears the
+    // marks, and only Save makes the tree unmodified again.
+    Stack.resetClean();
+    ApplyMarks(File, marked);
+    File.Modified = true;
     emit HistoryChanged();
 }
 

@@ -12,6 +12,7 @@
 // current one touched it.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,12 @@ public:
     // Writes the tree to fileName in the form it was opened in; on success
     // the current state becomes the saved one.
     void Save(const QString& fileName);
+    // Opens a recovery copy (see document/Recovery.h) as the file originalName
+    // with unsaved changes: the tree of the copy, the name of the original
+    // (so Save writes there), the given resources marked, and a history whose
+    // saved state is none of its states, so no undo makes it unmodified.
+    void OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
+                       const std::string& settingsPath, const TProgress& progress = {});
     // Loads the filters again (after the settings changed), keeping the tree.
     void ReloadFilters(const std::string& settingsPath);
 
@@ -103,6 +110,8 @@ public:
 signals:
     // A new file was opened: everything the views show is out of date.
     void FileOpened();
+    // The tree was saved (to FileName or, by Save as, elsewhere).
+    void Saved();
     // An undo or redo changed the tree; focus tells what to show.
     void HistoryMoved(const TDocument::TFocus& focus);
     // The undo and redo texts or their availability changed, or the saved state.

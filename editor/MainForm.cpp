@@ -35,6 +35,7 @@
 #include "editor/ChangeBitmapSize.h"
 #include "bitmapio/Cp1252.h"
 #include "editor/EditPrefs.h"
+#include "document/Recovery.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/WindowFont.h"
 #include "filters/ViewLines.h"
@@ -593,6 +594,9 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
         // The sample window keeps its text in the settings as it closes.
         if (frmFontSample != nullptr && frmFontSample->isVisible())
             frmFontSample->close();
+        // A clean exit: the changes were saved or the user gave them up.
+        if (RecoveryOwner)
+            RecoveryOwner->Discard();
         event->accept();
     } else {
         event->ignore();
@@ -1100,6 +1104,11 @@ void TfrmMainForm::LoadResourceFile(const QString& fileName)
         HideProgressWindow();
         throw;
     }
+    ShowOpenedFile();
+}
+
+void TfrmMainForm::ShowOpenedFile()
+{
     UpdateCaption();
     SetStatusPanel(0, "File: " + QFileInfo(ResourceFileName).fileName());
     SetStatusPanel(1, "Version: " + StoreText(ResourceFile.GetVersionText()));

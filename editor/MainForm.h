@@ -49,6 +49,8 @@ class TfrmFontSample;
 class TfrmPreview;
 class TfrmMainForm;
 class TfrmProgress;
+class TRecoveryCopy;
+class TRecoverySession;
 
 class TfrmMainForm : public QMainWindow {
     Q_OBJECT
@@ -263,6 +265,15 @@ public:
     TDropKind DropKindFor(const QObject* target, const QMimeData* data, QString& path) const;
     // Runs what a drop asks for (after the drop itself has returned).
     void RunDrop(TDropKind kind, const QString& path);
+    // ---- recovery copies (MainFormRecovery.cpp) ----
+    // Starts writing recovery copies of unsaved changes into folder, as the
+    // settings file allows.
+    void StartRecovery(const QString& folder);
+    // Offers each copy left by a program that is no longer running; called
+    // at start, before the file named on the command line is opened.
+    void OfferRecovery();
+    // nullptr until StartRecovery.
+    TRecoverySession* Recovery() const { return RecoveryOwner.get(); }
 
 public slots:
     // File menu
@@ -364,6 +375,10 @@ private:
     // The parts of UpdateActions that are not enabled states.
     void UpdateDesktopState(const TCommandState& c);
     bool RecentWriteFailed = false;
+    // After Open: the title, the status bar, the filters and the list show the new file.
+    void ShowOpenedFile();
+    // Asks about one copy left behind; true when it was recovered.
+    bool OfferCopy(TRecoveryCopy& copy);
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;
@@ -385,6 +400,8 @@ private:
     // The resource behind each line of mcListe (none for separators and
     // "Res. not found"), kept beside the list box by AddLine.
     std::vector<TResource*> LineObjects;
+    // Declared last, so it is gone before the document it follows.
+    std::unique_ptr<TRecoverySession> RecoveryOwner;
 
     friend class TPaintBox;
 };

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 
 namespace {
@@ -143,4 +144,18 @@ bool TQtDialogHost::AskYesNo(const QString& text)
 int TQtDialogHost::ExecDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+TDialogHost::TThreeAnswer TQtDialogHost::AskYesNoOr(const QString& text, const QString& third)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, text, QMessageBox::Yes | QMessageBox::No, Owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    // The third answer sits apart from Yes and No: it is the one that cannot be undone.
+    QPushButton* other = box.addButton(third, QMessageBox::DestructiveRole);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    if (box.clickedButton() == other)
+        return TThreeAnswer::Third;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? TThreeAnswer::Yes : TThreeAnswer::No;
 }

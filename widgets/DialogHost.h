@@ -37,6 +37,16 @@ public:
     virtual bool AskYesNo(const QString& text) = 0;
     // Shows one of the program's own modal windows; returns QDialog::exec's result.
     virtual int ExecDialog(QDialog& dialog) = 0;
+
+    // A question with Yes (the default button), No and a third button
+    // captioned third. A host without its own box answers as AskYesNo does,
+    // so it never picks the third answer.
+    enum class TThreeAnswer { Yes, No, Third };
+    virtual TThreeAnswer AskYesNoOr(const QString& text, const QString& third)
+    {
+        (void)third;
+        return AskYesNo(text) ? TThreeAnswer::Yes : TThreeAnswer::No;
+    }
 };
 
 class TQtDialogHost : public TDialogHost {
@@ -50,6 +60,7 @@ public:
     void NoticeBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     int ExecDialog(QDialog& dialog) override;
+    TThreeAnswer AskYesNoOr(const QString& text, const QString& third) override;
 
 private:
     QWidget* Owner;

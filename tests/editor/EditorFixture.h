@@ -164,6 +164,8 @@ public:
     std::deque<QString> OpenAnswers;  // empty text = Cancel
     std::deque<QString> SaveAnswers;
     std::deque<bool> YesNoAnswers;    // none left = No
+    std::deque<TThreeAnswer> ThreeAnswers;  // none left = No
+    std::vector<QString> ThirdButtons;
     std::vector<TFileDialogSpec> OpenSpecs, SaveSpecs;
     std::vector<QString> Errors, Notices, Questions;
     std::deque<QString> FolderAnswers;  // empty text = Cancel
@@ -205,6 +207,16 @@ public:
             return false;
         const bool answer = YesNoAnswers.front();
         YesNoAnswers.pop_front();
+        return answer;
+    }
+    TThreeAnswer AskYesNoOr(const QString& text, const QString& third) override
+    {
+        Questions.push_back(text);
+        ThirdButtons.push_back(third);
+        if (ThreeAnswers.empty())
+            return TThreeAnswer::No;
+        const TThreeAnswer answer = ThreeAnswers.front();
+        ThreeAnswers.pop_front();
         return answer;
     }
     int ExecDialog(QDialog& dialog) override

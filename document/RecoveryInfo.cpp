@@ -1,0 +1,149 @@
+// The description beside a recovery copy, the two settings of the copies,
+// and the "*" marks a copy carries: plain data, no timers, no files of a session.
+#include "document/RecoveryInfo.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/IniFile.h"
+#include "platform/Settings.h"
+#include "store/Firmware.h"
+
+namespace {
+
+QByteArray Encoded(const QString& text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+QString Decoded(const QByteArray& text)
+{
+    return QUrl::fromPercentEncoding(text);
+}
+
+void CollectFrom(const TListResource& list, const QString& prefix, QStringList& out)
+{
+    for (uint32_t i = 0; i < list.ChildCount(); ++i) {
+        const TResource* child = list.GetChild(i);
+        if (child == nullptr || !child->Modified)
+            continue;
+        const QString path = prefix.isEmpty() ? QString::number(i) : prefix + '.' + QString::number(i);
+        out.append(path);
+        if (child->GetKind() == KIND_LIST)
+            CollectFrom(static_cast<const TListResource&>(*child), path, out);
+    }
+}
+
+}  // namespace
+
+TRecoveryOptions LoadRecoveryOptions(const std::string& settingsPath)
+{
+    TRecoveryOptions options;
+    try {
+        const TIniFile ini(settingsPath);
+        options.Enabled = ReadBoolOption(ini, GeneralSection, "RecoveryCopies", options.Enabled);
+        options.IntervalSeconds = std::clamp<int32_t>(
+            ReadIntegerOption(ini, GeneralSection, "RecoveryInterval", options.IntervalSeconds), 2, 3600);
+    } catch (...) {
+        // A settings file that cannot be read gives the defaults, as for the other options.
+    }
+    return options;
+}
+
+// ---- the description ----------------------------------------------------------
+
+QByteArray TRecoveryInfo::Format() const
+{
+    QByteArray text = "[Recovery]\n";
+    text += "Original=" + Encoded(Original) + '\n';
+    text += "Size=" + QByteArray::number(Size) + '\n';
+    text += "Modified=" + QByteArray::number(ModifiedMs) + '\n';
+    text += "Version=" + Encoded(Version) + '\n';
+    text += "Copied=" + Copied.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
+    text += "Marked=" + Marked.join(',').toLatin1() + '\n';
+    return text;
+}
+
+bool TRecoveryInfo::Parse(const QByteArray& text)
+{
+    *this = TRecoveryInfo();
+    bool sized = false;
+    bool stamped = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq);
+        const QByteArray value = line.mid(eq + 1);
+        if (key == "Original")
+            Original = Decoded(value);
+        else if (key == "Size")
+            Size = value.toLongLong(&sized);
+        else if (key == "Modified")
+            ModifiedMs = value.toLongLong(&stamped);
+        else if (key == "Version")
+            Version = Decoded(value);
+        else if (key == "Copied")
+            Copied = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
+        else if (key == "Marked" && !value.isEmpty())
+            Marked = QString::fromLatin1(value).split(',');
+    }
+    if (!sized)
+        Size = -1;
+    if (!stamped)
+        ModifiedMs = -1;
+    return !Original.isEmpty() && QFileInfo(Original).isAbsolute() && Copied.isValid();
+}
+
+bool TRecoveryInfo::OriginalChanged() const
+{
+    const QFileInfo file(Original);
+    if (!file.exists())
+        return true;
+    return (Size >= 0 && file.size() != Size) ||
+           (ModifiedMs >= 0 && file.lastModified().toMSecsSinceEpoch() != ModifiedMs);
+}
+
+// ---- marks --------------------------------------------------------------------------
+
+QStringList CollectMarks(const TFirmware& file)
+{
+    QStringList out;
+    CollectFrom(file, QString(), out);
+    return out;
+}
+
+void WriteKeepingMarks(TFirmware& file, TStream& target, const std::string& failure)
+{
+    const QStringList marked = CollectMarks(file);
+    const bool rootMarked = file.Modified;
+    try {
+        file.WriteInForm(target, failure);
+    } catch (...) {
+        ApplyMarks(file, marked);
+        file.Modified = rootMarked;
+        throw;
+    }
+    ApplyMarks(file, marked);
+    file.Modified = rootMarked;
+}
+
+void ApplyMarks(TFirmware& file, const QStringList& marked)
+{
+    for (const QString& path : marked) {
+        TResource* r = &file;
+        for (const QString& part : path.split('.')) {
+            bool ok = false;
+            const uint32_t index = part.toUInt(&ok);
+            if (!ok || r == nullptr || r->GetKind() != KIND_LIST) {
+                r = nullptr;
+                break;
+            }
+            r = static_cast<TListResource*>(r)->GetChild(index);
+        }
+        if (r != nullptr && r != &file)
+            r->MarkModified();
+    }
+}

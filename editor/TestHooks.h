@@ -1,0 +1,31 @@
+#pragma once
+// Hooks for the tests that run the editor as a program of its own (the
+// recovery test kills it and starts it again). Each is set by an environment
+// variable and does nothing without it; none is meant for users.
+//
+//   ORVEK_TEST_RECOVERY_PAUSE_MS     the pause after an edit before a recovery copy
+//   ORVEK_TEST_RECOVERY_INTERVAL_MS  the longest stretch of edits without a copy
+//   ORVEK_TEST_COPY_DELAY_MS         each copy but the first stops this long
+//                                    halfway through its write
+//   ORVEK_TEST_PAINT=N:MS:FOLDER     once a file is open, paints N strokes, one
+//                                    every MS ms, into the first bitmap; after
+//                                    stroke k the tree's bytes go to
+//                                    FOLDER/state-k.bin. Prints "stroke k",
+//                                    "copying k" and "copied k" (k strokes in the copy).
+//   ORVEK_TEST_ANSWER=yes|no|discard answers the recovery question (printed as
+//                                    "question: ..."); other questions get No,
+//                                    error boxes are printed as "error: ...".
+//   ORVEK_TEST_DUMP=FILE             after the offer of recovery copies, writes
+//                                    the tree to FILE, prints "dumped NAME
+//                                    modified=0|1" and quits.
+#include <memory>
+
+class TDialogHost;
+class TfrmMainForm;
+
+// The dialog host of ORVEK_TEST_ANSWER, or nullptr.
+std::unique_ptr<TDialogHost> TestDialogHost();
+// Applies the recovery timing hooks to the window's session.
+void ApplyRecoveryTestHooks(TfrmMainForm& window);
+// Runs after the start-up's offer and file: painting, dumping.
+void RunTestHooksAfterStart(TfrmMainForm& window);

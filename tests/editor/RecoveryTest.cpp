@@ -1,0 +1,509 @@
+// Recovery copies of unsaved changes: when they are written (with a clock of
+// the test's own), when they go, how a second program treats them, and the
+// offer at start with its three answers, a damaged copy and an original that
+// changed on disk.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "EditorFixture.h"
+#include "document/Recovery.h"
+#include "platform/Settings.h"
+#include "store/stream.h"
+
+using namespace fixture;
+
+namespace {
+
+Bytes TreeBytes(TFirmware& file)
+{
+    TMemoryStream out;
+    WriteKeepingMarks(file, out, "write");
+    return out.Bytes();
+}
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+TEST(RecoverySchedule, DueAfterThePauseAndNeverLaterThanTheInterval)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<qint64> Changes;
+        qint64 Due;
+    };
+    const TCase cases[] = {
+        {"one change", {1000}, 3000},
+        {"the pause starts again with each change", {1000, 2500, 4000}, 6000},
+        {"changes that never pause: the interval bounds the wait", {0, 1500, 3000, 29000, 29900}, 30000},
+        {"the bound counts from the first change not yet copied", {5000, 6900, 8800, 34000}, 35000},
+    };
+    for (const TCase& c : cases) {
+        TRecoverySchedule s;
+        for (qint64 t : c.Changes)
+            s.Changed(t);
+        EXPECT_TRUE(s.IsPending()) << c.Name;
+        EXPECT_EQ(s.DueAt(), c.Due) << c.Name;
+    }
+    TRecoverySchedule s;
+    s.Changed(0);
+    s.Clear();
+    EXPECT_FALSE(s.IsPending());
+    s.Changed(40000);  // a new run of edits after a copy
+    EXPECT_EQ(s.DueAt(), 42000);
+}
+
+TEST(RecoveryInfo, RoundTripsAndTellsAChangedOriginal)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("naïve file =; name.bin");
+    WriteFile(original, {1, 2, 3});
+    TRecoveryInfo info;
+    info.Original = original;
+    info.Size = 3;
+    info.ModifiedMs = QFileInfo(original).lastModified().toMSecsSinceEpoch();
+    info.Version = "1.004-2.017";
+    info.Copied = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    info.Marked = {"0", "4.1"};
+    TRecoveryInfo back;
+    ASSERT_TRUE(back.Parse(info.Format()));
+    EXPECT_EQ(back.Original, original);
+    EXPECT_EQ(back.Size, 3);
+    EXPECT_EQ(back.ModifiedMs, info.ModifiedMs);
+    EXPECT_EQ(back.Version, info.Version);
+    EXPECT_EQ(back.Copied, info.Copied);
+    EXPECT_EQ(back.Marked, info.Marked);
+    EXPECT_FALSE(back.OriginalChanged());
+
+    WriteFile(original, {1, 2, 3, 4});
+    EXPECT_TRUE(back.OriginalChanged());
+    QFile::remove(original);
+    EXPECT_TRUE(back.OriginalChanged());
+
+    for (const char* damaged : {"", "garbage\x01\x02", "[Recovery]\nOriginal=relative.bin\nCopied=2026-01-01T00:00:00Z\n",
+                                "[Recovery]\nOriginal=%2Fa.bin\nCopied=not a time\n"})
+        EXPECT_FALSE(back.Parse(QByteArray(damaged))) << damaged;
+}
+
+TEST(RecoveryOptions, DefaultsAndTheKeysOptionsLeaveAlone)
+{
+    QTemporaryDir dir;
+    const std::string ini = Native(dir.filePath("OrvekResEdit.ini"));
+    TRecoveryOptions none = LoadRecoveryOptions(ini);
+    EXPECT_TRUE(none.Enabled);
+    EXPECT_EQ(none.IntervalSeconds, 30);
+
+    WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryCopies=0\r\nRecoveryInterval=90\r\n");
+    SaveOptions(ini, TOptions());  // what Options writes keeps the two keys
+    TRecoveryOptions set = LoadRecoveryOptions(ini);
+    EXPECT_FALSE(set.Enabled);
+    EXPECT_EQ(set.IntervalSeconds, 90);
+
+    WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=0\r\n");
+    EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 2);
+    WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=x\r\n");
+    EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 30);
+}
+
+// A document on a small file, a session in a folder of its own and a clock
+// the test moves.
+class RecoverySessionTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Folder = Dir.filePath("recovery");
+    TDocument Document;
+    qint64 Now = 0;
+    std::unique_ptr<TRecoverySession> Session;
+
+    void SetUp() override
+    {
+        WriteFile(Dir.filePath("res.bin"), ResourceFileBytes(WorkedExample()));
+        Document.Open(Dir.filePath("res.bin"), Native(Dir.filePath("none.ini")));
+        Session = StartSession();
+    }
+
+    std::unique_ptr<TRecoverySession> StartSession()
+    {
+        auto session = std::make_unique<TRecoverySession>(Document, Folder);
+        session->SetClock([this] { return Now; });
+        session->SetTimerEnabled(false);
+        return session;
+    }
+
+    // One undoable edit: a pixel of the image 004.
+    void Paint(uint32_t x)
+    {
+        auto* image = static_cast<TGraphicResource*>(Document.File.GetChild(3));
+        Document.BeginStroke(image);
+        image->SetPixel(x, 1, !image->GetPixel(x, 1));
+        Document.EndStroke();
+    }
+
+    bool CopyOnDisk()
+    {
+        Session->WaitForWrites();
+        return QFile::exists(Session->CopyPath());
+    }
+};
+
+TEST_F(RecoverySessionTest, WrittenAfterThePauseWithTheTreeAndItsDescription)
+{
+    ASSERT_TRUE(Session->IsActive());
+    Now = 10000;
+    Paint(0);
+    Now = 11999;
+    EXPECT_FALSE(Session->Poll());
+    EXPECT_FALSE(CopyOnDisk());
+    Now = 12000;
+    EXPECT_TRUE(Session->Poll());
+    ASSERT_TRUE(CopyOnDisk());
+    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File));
+    EXPECT_FALSE(Session->Poll());  // nothing new since
+    // A copy is no save: the file and the edited resource stay marked.
+    EXPECT_TRUE(Document.File.Modified);
+    EXPECT_TRUE(Document.File.GetChild(3)->Modified);
+    EXPECT_FALSE(Document.File.GetChild(2)->Modified);
+
+    QFile info(Session->InfoPath());
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    TRecoveryInfo read;
+    ASSERT_TRUE(read.Parse(info.readAll()));
+    EXPECT_EQ(read.Original, Dir.filePath("res.bin"));
+    EXPECT_EQ(read.Size, QFileInfo(Dir.filePath("res.bin")).size());
+    EXPECT_EQ(read.Version, "1.004-2.017");
+    EXPECT_EQ(read.Marked, QStringList{"3"});
+    EXPECT_LE(qAbs(read.Copied.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    EXPECT_TRUE(QFileInfo::exists(Folder + "/" + Session->Id() + ".lock"));
+}
+
+TEST_F(RecoverySessionTest, EditsThatNeverPauseAreCopiedAtTheInterval)
+{
+    qint64 firstWrite = -1;
+    for (Now = 0; Now <= 40000; Now += 500) {
+        if (Now % 1000 == 0 && Now <= 35000)
+            Paint(static_cast<uint32_t>(Now / 1000 % 16));
+        if (Session->Poll() && firstWrite < 0)
+            firstWrite = Now;
+    }
+    EXPECT_EQ(firstWrite, 30000);
+    EXPECT_TRUE(CopyOnDisk());
+    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File));  // the copy after the last edit
+}
+
+TEST_F(RecoverySessionTest, NeverWrittenDuringAStroke)
+{
+    auto* image = static_cast<TGraphicResource*>(Document.File.GetChild(3));
+    Paint(0);
+    Document.BeginStroke(image);
+    image->SetPixel(5, 5, true);
+    Now = 60000;
+    EXPECT_FALSE(Session->Poll());
+    EXPECT_FALSE(CopyOnDisk());
+    Document.EndStroke();
+    Now = 62000;
+    EXPECT_TRUE(Session->Poll());
+    EXPECT_TRUE(CopyOnDisk());
+}
+
+TEST_F(RecoverySessionTest, GoesWhenTheChangesAreSavedOrUndoneAndStaysWhileTheyAreNot)
+{
+    Paint(0);
+    EXPECT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    Document.Undo();  // back to what is on disk
+    EXPECT_FALSE(CopyOnDisk());
+    EXPECT_FALSE(QFile::exists(Session->InfoPath()));
+
+    Document.Redo();
+    EXPECT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    Document.Save(Dir.filePath("res.bin"));
+    EXPECT_FALSE(CopyOnDisk());
+
+    // Copies turned off: none is written, an existing one goes.
+    Paint(1);
+    EXPECT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    Session->SetOptions({false, 30});
+    EXPECT_FALSE(CopyOnDisk());
+    Paint(2);
+    EXPECT_FALSE(Session->WriteNow());
+    EXPECT_FALSE(CopyOnDisk());
+}
+
+TEST_F(RecoverySessionTest, ASecondProgramLeavesARunningOnesCopyAlone)
+{
+    Paint(0);
+    EXPECT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    // The second program's scan finds the copy locked by a live process.
+    EXPECT_TRUE(FindOrphanCopies(Folder).empty());
+    EXPECT_TRUE(QFile::exists(Session->CopyPath()));
+    // When the first session ends without a clean exit (its copy stays), the copy is offered.
+    const QString copyPath = Session->CopyPath();
+    Session.reset();
+    auto orphans = FindOrphanCopies(Folder);
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0]->CopyPath, copyPath);
+    // ... and only to one program at a time.
+    EXPECT_TRUE(FindOrphanCopies(Folder).empty());
+    orphans[0]->Release();
+    EXPECT_EQ(FindOrphanCopies(Folder).size(), 1u);
+}
+
+TEST_F(RecoverySessionTest, AStaleLockOfADeadProcessLetsTheCopyBeOffered)
+{
+    Paint(0);
+    EXPECT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    const QString id = Session->Id();
+    Session.reset();
+    // What a killed program leaves: its lock file naming a process that is gone.
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    WriteText(Folder + "/" + id + ".lock", std::to_string(deadPid) + "\nOrvekResEdit\n\n");
+    auto orphans = FindOrphanCopies(Folder);
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0]->Id, id);
+    EXPECT_TRUE(orphans[0]->InfoRead);
+
+    // A lock of a process that runs keeps it.
+    orphans.clear();
+    QProcess live;
+    live.start("sleep", {"30"});
+    ASSERT_TRUE(live.waitForStarted());
+    WriteText(Folder + "/" + id + ".lock", std::to_string(live.processId()) + "\nsleep\n\n");
+    EXPECT_TRUE(FindOrphanCopies(Folder).empty());
+    live.kill();
+    live.waitForFinished();
+}
+
+TEST_F(RecoverySessionTest, ADescriptionWithoutItsCopyIsDropped)
+{
+    QDir().mkpath(Folder);
+    WriteText(Folder + "/1-2.info", "[Recovery]\nOriginal=%2Fa.bin\nCopied=2026-01-01T00:00:00Z\n");
+    EXPECT_TRUE(FindOrphanCopies(Folder).empty());
+    EXPECT_FALSE(QFile::exists(Folder + "/1-2.info"));
+}
+
+// ---- the window ------------------------------------------------------------------------
+
+class RecoveryWindowTest : public WindowTest {
+protected:
+    QString Folder() const { return Path("recovery"); }
+
+    // A window on res.bin whose session is driven by the test.
+    TfrmMainForm& CreateWithRecovery()
+    {
+        Create();
+        Form->StartRecovery(Folder());
+        Form->Recovery()->SetTimerEnabled(false);
+        return *Form;
+    }
+
+    // Leaves a copy of res.bin with image 004's first pixel painted, as a
+    // killed program would: the window that made it is gone without Exit.
+    Bytes LeaveCopy()
+    {
+        CreateWithRecovery();
+        OpenFile(WorkedExample());
+        auto* image = static_cast<TGraphicResource*>(Form->ResourceFile.GetChild(3));
+        Form->Document.BeginStroke(image);
+        image->SetPixel(0, 0, !image->GetPixel(0, 0));
+        Form->Document.EndStroke();
+        EXPECT_TRUE(Form->Recovery()->WriteNow());
+        Form->Recovery()->WaitForWrites();
+        const Bytes painted = TreeBytes(Form->ResourceFile);
+        Form.reset();
+        Dialogs = TScriptedDialogs();
+        return painted;
+    }
+
+    std::vector<QString> CopiesLeft() const
+    {
+        std::vector<QString> names;
+        for (const QString& n : QDir(Folder()).entryList({"*.bin", "*.info"}, QDir::Files))
+            names.push_back(n);
+        return names;
+    }
+};
+
+TEST_F(RecoveryWindowTest, ExitAndAConfirmedOpenRemoveTheCopyARefusedOpenKeepsIt)
+{
+    TfrmMainForm& w = CreateWithRecovery();
+    OpenFile(WorkedExample());
+    auto* image = static_cast<TGraphicResource*>(w.ResourceFile.GetChild(3));
+    auto paint = [&] {
+        w.Document.BeginStroke(image);
+        image->SetPixel(1, 1, !image->GetPixel(1, 1));
+        w.Document.EndStroke();
+        ASSERT_TRUE(w.Recovery()->WriteNow());
+        w.Recovery()->WaitForWrites();
+        ASSERT_EQ(CopiesLeft().size(), 2u);
+    };
+    paint();
+    // Open refused at the question: the changes and their copy stay.
+    Dialogs.YesNoAnswers = {false};
+    w.Ouvrir1->trigger();
+    w.Recovery()->WaitForWrites();
+    EXPECT_EQ(CopiesLeft().size(), 2u);
+    // Confirmed, but the file fails to open: still the same changes.
+    WriteFile(Path("bad.bin"), {1, 2, 3});
+    Dialogs.YesNoAnswers = {true};
+    Dialogs.OpenAnswers = {Path("bad.bin")};
+    w.Ouvrir1->trigger();
+    w.Recovery()->WaitForWrites();
+    EXPECT_EQ(CopiesLeft().size(), 2u);
+    // Confirmed and opened: the copy goes.
+    Dialogs.YesNoAnswers = {true};
+    Dialogs.OpenAnswers = {Path("res.bin")};
+    w.Ouvrir1->trigger();
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+
+    image = static_cast<TGraphicResource*>(w.ResourceFile.GetChild(3));
+    paint();
+    // Exit refused: stays; Exit confirmed: goes.
+    Dialogs.YesNoAnswers = {false};
+    EXPECT_FALSE(w.close());
+    w.Recovery()->WaitForWrites();
+    EXPECT_EQ(CopiesLeft().size(), 2u);
+    Dialogs.YesNoAnswers = {true};
+    EXPECT_TRUE(w.close());
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+}
+
+TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeUnderTheOriginalNameAndSaveWritesThere)
+{
+    const Bytes painted = LeaveCopy();
+    const Bytes original = ReadFile(Path("res.bin"));
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(Dialogs.Questions[0].startsWith("Recover the unsaved changes of " + Path("res.bin") + " from "));
+    EXPECT_TRUE(Dialogs.Questions[0].endsWith(" ?")) << Dialogs.Questions[0].toStdString();
+    EXPECT_EQ(Dialogs.ThirdButtons, std::vector<QString>{"Discard"});
+    EXPECT_TRUE(Dialogs.Errors.empty());
+
+    EXPECT_TRUE(w.FileLoaded());
+    EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
+    EXPECT_TRUE(w.ResourceFile.Modified);
+    EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);  // its "*" mark came back
+    EXPECT_FALSE(w.ResourceFile.GetChild(2)->Modified);
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
+    EXPECT_TRUE(w.Enregistrer1->isEnabled());
+    EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+    EXPECT_EQ(ReadFile(Path("res.bin")), original);  // nothing written yet
+    // The old copy is gone; this program's own holds the changes now.
+    w.Recovery()->WaitForWrites();
+    EXPECT_EQ(CopiesLeft(), (std::vector<QString>{w.Recovery()->Id() + ".bin", w.Recovery()->Id() + ".info"}));
+
+    // Undo has nothing to take back, and does not make the tree look saved.
+    w.Document.Undo();
+    EXPECT_TRUE(w.ResourceFile.Modified);
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(ReadFile(Path("res.bin")), painted);
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+}
+
+TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
+{
+    LeaveCopy();
+    const std::vector<QString> left = CopiesLeft();
+    ASSERT_EQ(left.size(), 2u);
+    {
+        TfrmMainForm& w = CreateWithRecovery();
+        Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::No};
+        w.OfferRecovery();
+        EXPECT_EQ(Dialogs.Questions.size(), 1u);
+        EXPECT_FALSE(w.FileLoaded());
+        EXPECT_EQ(CopiesLeft(), left);
+        Form.reset();
+    }
+    Dialogs = TScriptedDialogs();
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Third};
+    w.OfferRecovery();
+    EXPECT_EQ(Dialogs.Questions.size(), 1u);  // offered again
+    EXPECT_FALSE(w.FileLoaded());
+    EXPECT_TRUE(CopiesLeft().empty());
+    EXPECT_TRUE(QDir(Folder()).entryList({"*.lock"}, QDir::Files).size() == 1u);  // this program's own
+}
+
+TEST_F(RecoveryWindowTest, TheQuestionSaysWhenTheOriginalChangedOnDisk)
+{
+    LeaveCopy();
+    WriteFile(Path("res.bin"), ResourceFileBytes({Text(1, "someone else's version")}));
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::No};
+    w.OfferRecovery();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(Dialogs.Questions[0].contains("The file has changed on disk since it was opened"));
+    Form.reset();
+
+    QFile::remove(Path("res.bin"));
+    Dialogs = TScriptedDialogs();
+    CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::No};
+    Form->OfferRecovery();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(Dialogs.Questions[0].contains("The file is no longer there"));
+}
+
+TEST_F(RecoveryWindowTest, ADamagedCopyIsReportedAndKeptAside)
+{
+    LeaveCopy();
+    const std::vector<QString> left = CopiesLeft();
+    ASSERT_EQ(left.size(), 2u);
+    WriteFile(Folder() + "/" + left[0], {'n', 'o', 't', ' ', 'a', ' ', 't', 'r', 'e', 'e'});  // ID.bin
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    EXPECT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors, std::vector<QString>{"Error reading version."});
+    EXPECT_FALSE(w.FileLoaded());
+    EXPECT_TRUE(CopiesLeft().empty());
+    EXPECT_EQ(QDir(Folder() + "/damaged").entryList(QDir::Files), QStringList({left[0], left[1]}));
+
+    // A damaged description: no question, the usual message, kept aside too.
+    QDir(Folder() + "/damaged").removeRecursively();
+    Form.reset();
+    Dialogs = TScriptedDialogs();
+    LeaveCopy();
+    const std::vector<QString> again = CopiesLeft();
+    WriteText(Folder() + "/" + again[1], "\x01\x02 nothing");
+    CreateWithRecovery();
+    Form->OfferRecovery();
+    EXPECT_TRUE(Dialogs.Questions.empty());
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + Folder() + "/" + again[1] + ".");
+    EXPECT_EQ(QDir(Folder() + "/damaged").entryList(QDir::Files).size(), 2u);
+}
+
+TEST_F(RecoveryWindowTest, TurnedOffInTheSettingsNoCopyIsWritten)
+{
+    WriteText(SettingsPath(), "[General]\r\nRecoveryCopies=0\r\n");
+    TfrmMainForm& w = CreateWithRecovery();
+    OpenFile(WorkedExample());
+    auto* image = static_cast<TGraphicResource*>(w.ResourceFile.GetChild(3));
+    w.Document.BeginStroke(image);
+    image->SetPixel(1, 1, true);
+    w.Document.EndStroke();
+    EXPECT_FALSE(w.Recovery()->WriteNow());
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+}
+
+}  // namespace
