@@ -8,7 +8,8 @@ auto Fields(const TCommandState& s)
 {
     return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
                     s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
-                    s.ImportResource, s.FontMaker, s.FilterBox, s.OpenList, s.ParentList, s.Playback);
+                    s.ImportResource, s.FontMaker, s.FilterBox, s.OpenList, s.ParentList, s.Playback, s.ZoomIn,
+                    s.ZoomOut, s.ZoomReset, s.Tools, s.Transforms, s.QuarterTurns, s.ApplyToView);
 }
 
 }  // namespace
@@ -55,5 +56,13 @@ TCommandState ComputeCommandState(const TViewState& v)
     s.OpenList = v.Selected == TLineKind::List;
     s.ParentList = v.FileLoaded && !v.FilterView && v.InsideList;
     s.Playback = v.FileLoaded && v.FilterView && v.HasFrames;
+
+    s.ZoomIn = v.Zoom < 32;
+    s.ZoomOut = v.Zoom > 1;
+    s.ZoomReset = true;
+    s.Tools = s.Transforms = v.Selected == TLineKind::Image;
+    // Every bitmap of the view: those that are not square are passed over.
+    s.QuarterTurns = s.Transforms && (v.AreaSquare || v.ApplyToView);
+    s.ApplyToView = v.FileLoaded;
     return s;
 }

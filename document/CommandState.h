@@ -19,6 +19,9 @@ struct TViewState {
     bool Special = false;       // the Resource menu is shown
     bool CanUndo = false;
     bool CanRedo = false;
+    int Zoom = 5;               // screen pixels per bitmap pixel on the canvas
+    bool AreaSquare = false;    // the selection, else the bitmap shown, is square
+    bool ApplyToView = false;   // the transforms act on every bitmap of the view
 };
 
 struct TCommandState {
@@ -47,6 +50,15 @@ struct TCommandState {
     bool OpenList = false;    // sbOpen shown
     bool ParentList = false;  // sbParent shown
     bool Playback = false;    // previous, play, next
+    // View menu
+    bool ZoomIn = false;
+    bool ZoomOut = false;
+    bool ZoomReset = false;
+    // Bitmap menu: tools and transforms of the bitmap shown
+    bool Tools = false;
+    bool Transforms = false;
+    bool QuarterTurns = false;  // rotate 90 degrees: square areas only
+    bool ApplyToView = false;
 
     bool operator==(const TCommandState& o) const;
 };

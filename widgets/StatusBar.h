@@ -7,7 +7,8 @@
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PanelCount = 6;
+    // Six panels of the file and the resource, then the zoom and the tool of the canvas.
+    static constexpr int PanelCount = 8;
     explicit TStatusBar(QWidget* parent);
     void SetPanel(int index, const QString& text, int width);
     QString PanelText(int index) const;
@@ -18,6 +19,6 @@ protected:
 
 private:
     QString Texts[PanelCount];
-    int Widths[PanelCount] = {0, 0, 0, 0, 0, 0};
+    int Widths[PanelCount] = {};
 };
 

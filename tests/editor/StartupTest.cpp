@@ -96,11 +96,11 @@ TEST_F(StartupTest, MenusHaveTheirCaptionsShortcutsAndStates)
     EXPECT_EQ(w.Paste1->shortcut(), QKeySequence("Ctrl+V"));
     for (QAction* sep : {w.N1, w.N7, w.N4, w.N5, w.N6, w.N3})
         EXPECT_TRUE(sep->isSeparator());
-    // The menu bar holds the six menus in order; Resource is hidden.
+    // The menu bar holds the six menus in order, with View after Bitmap; Resource is hidden.
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Bitmap", "Resource", "Tools", "?"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Bitmap", "View", "Resource", "Tools", "?"}));
 }
 
 TEST_F(StartupTest, ControlsSitAtTheirPlaces)
@@ -125,9 +125,10 @@ TEST_F(StartupTest, ControlsSitAtTheirPlaces)
     EXPECT_EQ(w.Label2->text(), "Preview:");
     EXPECT_EQ(w.mcDelay->pos(), QPoint(640, 16));
     EXPECT_EQ(w.mcEdit->maxLength(), 31);
-    // Fixed size: the window cannot grow or shrink.
-    EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    // It starts at its smallest size and may grow.
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
+    EXPECT_EQ(w.ClientArea->minimumSize(), QSize(750, 241));
+    EXPECT_GT(w.maximumWidth(), 750);
 }
 
 TEST_F(StartupTest, StatusPanelWidthIsTextPlusBlankPlusTen)
