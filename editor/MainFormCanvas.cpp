@@ -747,8 +747,14 @@ void TfrmMainForm::TransformCommand(TTransform op, const QString& text)
             throw;
         }
         HideProgressWindow();
-        // The "*" marks of every line changed.
-        RefreshList(false);
+        // The "*" marks of the lines changed, without rebuilding the list.
+        for (int row = 0; row < mcListe->count(); ++row) {
+            const TResource* r = LineResource(row);
+            QListWidgetItem* item = mcListe->item(row);
+            if (r != nullptr && r->Modified && !item->text().startsWith('*'))
+                item->setText("*" + item->text());
+        }
+        RepaintCanvas();
     } else {
         if (CurrentGraphic == nullptr)
             return;

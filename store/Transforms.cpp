@@ -164,6 +164,92 @@ TPixelGrid Transformed(const TPixelGrid& grid, TTransform op)
     return out;
 }
 
+namespace {
+
+// The fast form for areas of up to 64 rows (every bitmap of the format has
+// at most 40): each column of the area as one word, bit r for row Top + r.
+// A transform other than a quarter turn permutes the columns and the bits of
+// every column the same way, so it costs a few operations per column and
+// page instead of a few per pixel.
+bool ApplyByColumns(TGraphicResource& bitmap, TTransform op, const TPixelArea& area)
+{
+    const uint32_t w = area.Width;
+    const uint32_t h = area.Height;
+    const uint64_t rows = h == 64 ? ~0ull : (1ull << h) - 1;
+    const uint64_t length = uint64_t(bitmap.Body.Length());
+    const uint8_t* body = bitmap.Body.Bytes();
+    const uint32_t firstPage = area.Top / 8;
+    const uint32_t lastPage = (area.Top + h - 1) / 8;
+    auto index = [&](uint32_t page, uint32_t x) { return 6 + uint64_t(page) * bitmap.Width + x; };
+
+    std::vector<uint64_t> columns(w, 0);
+    for (uint32_t x = 0; x < w; ++x) {
+        uint64_t word = 0;
+        for (uint32_t p = firstPage; p <= lastPage; ++p) {
+            const uint64_t i = index(p, area.Left + x);
+            if (i >= length)
+                break;
+            // Bit b of page p is row 8p + b, which is bit 8p + b - Top of the word.
+            const int shift = int(8 * p) - int(area.Top);
+            const uint64_t bits = body[i];
+            word |= shift >= 0 ? bits << shift : bits >> -shift;
+        }
+        columns[x] = word & rows;
+    }
+
+    auto reverseBits = [h](uint64_t v) {
+        uint64_t r = 0;
+        for (uint32_t b = 0; b < h; ++b, v >>= 1)
+            r = (r << 1) | (v & 1);
+        return r;
+    };
+    switch (op) {
+    case TTransform::FlipH: std::reverse(columns.begin(), columns.end()); break;
+    case TTransform::ShiftLeft: std::rotate(columns.begin(), columns.begin() + 1, columns.end()); break;
+    case TTransform::ShiftRight: std::rotate(columns.begin(), columns.end() - 1, columns.end()); break;
+    case TTransform::Rotate180:
+        std::reverse(columns.begin(), columns.end());
+        for (uint64_t& c : columns)
+            c = reverseBits(c);
+        break;
+    default:
+        for (uint64_t& c : columns) {
+            switch (op) {
+            case TTransform::FlipV: c = reverseBits(c); break;
+            case TTransform::Invert: c = ~c & rows; break;
+            case TTransform::ShiftUp: c = (c >> 1) | ((c & 1) << (h - 1)); break;
+            case TTransform::ShiftDown: c = ((c << 1) & rows) | (c >> (h - 1)); break;
+            default: break;
+            }
+        }
+        break;
+    }
+
+    bool changed = false;
+    for (uint32_t x = 0; x < w; ++x) {
+        for (uint32_t p = firstPage; p <= lastPage; ++p) {
+            const uint64_t i = index(p, area.Left + x);
+            if (i >= length)
+                break;
+            const int shift = int(8 * p) - int(area.Top);
+            const uint64_t inPage = shift >= 0 ? rows >> shift : rows << -shift;
+            const uint64_t bits = shift >= 0 ? columns[x] >> shift : columns[x] << -shift;
+            const uint8_t mask = uint8_t(inPage);
+            const uint8_t old = body[i];
+            const uint8_t now = uint8_t((old & ~mask) | (uint8_t(bits) & mask));
+            if (now != old) {
+                bitmap.Body.SetItem(uint32_t(i), now);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        bitmap.MarkModified();
+    return changed;
+}
+
+}  // namespace
+
 bool ApplyTransform(TGraphicResource& bitmap, TTransform op, const TPixelArea& wanted)
 {
     // A quarter turn asks for the square as chosen: a square cut short by a
@@ -173,6 +259,8 @@ bool ApplyTransform(TGraphicResource& bitmap, TTransform op, const TPixelArea& w
     const TPixelArea area = UsableArea(bitmap, wanted);
     if (area.Empty() || !TransformFits(op, area))
         return false;
+    if (area.Height <= 64 && op != TTransform::RotateRight && op != TTransform::RotateLeft)
+        return ApplyByColumns(bitmap, op, area);
     return WritePixels(bitmap, area.Left, area.Top, Transformed(ReadPixels(bitmap, area), op));
 }
 

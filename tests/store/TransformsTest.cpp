@@ -111,6 +111,42 @@ TEST(Transforms, TableOfSmallBitmaps)
     }
 }
 
+TEST(Transforms, ColumnWordsAgreeWithThePixelGrid)
+{
+    // The fast form against the plain one (the grid transformed pixel by
+    // pixel), on random pictures, areas on and off byte edges, short bodies.
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const TTransform ops[] = {TTransform::FlipH,      TTransform::FlipV,    TTransform::Invert,
+                              TTransform::ShiftLeft,  TTransform::ShiftRight, TTransform::ShiftUp,
+                              TTransform::ShiftDown,  TTransform::Rotate180};
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t w = 1 + next() % 20;
+        const uint32_t h = 1 + next() % 40;
+        Rows rows(h, std::string(w, '.'));
+        for (std::string& row : rows)
+            for (char& c : row)
+                c = next() % 2 ? '#' : '.';
+        const int full = int(6 + (h + 7) / 8 * w);
+        const int keep = next() % 4 == 0 ? int(6 + next() % uint32_t(full - 5)) : -1;
+        TPixelArea area;
+        area.Left = next() % w;
+        area.Top = next() % h;
+        area.Width = 1 + next() % w;
+        area.Height = 1 + next() % h;
+        for (TTransform op : ops) {
+            auto fast = Bitmap(rows, keep);
+            auto plain = Bitmap(rows, keep);
+            ApplyTransform(*fast, op, area);
+            const TPixelArea usable = UsableArea(*plain, area);
+            if (!usable.Empty())
+                WritePixels(*plain, usable.Left, usable.Top, Transformed(ReadPixels(*plain, usable), op));
+            ASSERT_EQ(Picture(*fast), Picture(*plain)) << TransformName(op) << " round " << round;
+            ASSERT_EQ(fast->Body.Length(), plain->Body.Length());
+        }
+    }
+}
+
 TEST(Transforms, FourOfEachComeBackToTheStart)
 {
     const Rows start = {"#..#.", ".##..", "....#", "#...."};
