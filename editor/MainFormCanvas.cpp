@@ -1,17 +1,8 @@
 // TfrmMainForm: the canvas in its scroll area (drawing, zoom, painting with
-// the mouse and the keyboard, the drawing tools and the selection), the
-// bitmap transforms, and the window that grows with its controls.
+// the mouse and the keyboard, the drawing tools and the selection).
 #include <QAction>
-#include <QActionGroup>
-#include <QClipboard>
-#include <QFile>
-#include <QGuiApplication>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,29 +10,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bitmapio/BitmapExchange.h"
 #include "editor/MainForm.h"
-#include "platform/IniFile.h"
 #include "store/Drawing.h"
 #include "store/Transforms.h"
 #include "widgets/StatusBar.h"
 
 namespace {
 
-const char* const WindowSection = "Window";
-// The client area at start, as the window was designed.
-constexpr int StartWidth = 750;
-constexpr int StartHeight = 241;
-constexpr int ListLineHeight = 13;
 // A damaged bitmap may claim millions of columns: the canvas stops here.
 constexpr int MaxCanvasSide = 16384;
 // Two successive mouse positions further apart than this are not joined.
 constexpr int MaxStrokeStep = 65536;
-
-std::string SettingsName(const QString& fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
 
 bool OnBitmap(const TGraphicResource* g, TCell c)
 {
@@ -108,166 +87,6 @@ void TfrmMainForm::BuildCanvasArea()
     mcPaint->setObjectName("mcPaint");
     mcPaint->resize(640, 170);
     mcScroll->setWidget(mcPaint);
-}
-
-void TfrmMainForm::BuildViewMenu()
-{
-    View1 = new QMenu("View", menuBar());
-    View1->setObjectName("View1");
-    View1->menuAction()->setObjectName("View1");
-    menuBar()->insertMenu(Resource1->menuAction(), View1);
-    ZoomIn1 = View1->addAction("Zoom in");
-    ZoomIn1->setObjectName("ZoomIn1");
-    ZoomIn1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomOut1 = View1->addAction("Zoom out");
-    ZoomOut1->setObjectName("ZoomOut1");
-    ZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    ZoomReset1 = View1->addAction("Actual size");
-    ZoomReset1->setObjectName("ZoomReset1");
-    ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-}
-
-void TfrmMainForm::BuildToolItems()
-{
-    Bitmap1->addSeparator()->setObjectName("NTool1");
-    Tool1 = Bitmap1->addMenu("Tool");
-    Tool1->setObjectName("Tool1");
-    Tool1->menuAction()->setObjectName("Tool1");
-    auto* group = new QActionGroup(this);
-    // The letters work on the focused canvas only, so they are shown, not
-    // made shortcuts that would take them from the text box.
-    auto tool = [&](const char* name, const char* caption) {
-        QAction* a = Tool1->addAction(caption);
-        a->setObjectName(name);
-        a->setCheckable(true);
-        group->addAction(a);
-        return a;
-    };
-    ToolPencil1 = tool("ToolPencil1", "Pencil\tB");
-    ToolLine1 = tool("ToolLine1", "Line\tL");
-    ToolRectangle1 = tool("ToolRectangle1", "Rectangle\tR");
-    ToolFilledRectangle1 = tool("ToolFilledRectangle1", "Filled rectangle\tShift+R");
-    ToolFill1 = tool("ToolFill1", "Fill\tF");
-    ToolSelect1 = tool("ToolSelect1", "Select\tS");
-    ToolPencil1->setChecked(true);
-}
-
-void TfrmMainForm::BuildTransformItems()
-{
-    Bitmap1->addSeparator()->setObjectName("NTransform1");
-    auto item = [this](const char* name, const char* caption) {
-        QAction* a = Bitmap1->addAction(QString::fromUtf8(caption));
-        a->setObjectName(name);
-        return a;
-    };
-    FlipH1 = item("FlipH1", "Flip horizontally");
-    FlipV1 = item("FlipV1", "Flip vertically");
-    Invert1 = item("Invert1", "Invert");
-    ShiftLeft1 = item("ShiftLeft1", "Shift left");
-    ShiftLeft1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
-    ShiftRight1 = item("ShiftRight1", "Shift right");
-    ShiftRight1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
-    ShiftUp1 = item("ShiftUp1", "Shift up");
-    ShiftUp1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
-    ShiftDown1 = item("ShiftDown1", "Shift down");
-    ShiftDown1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
-    Rotate1 = item("Rotate1", "Rotate 180°");
-    RotateRight1 = item("RotateRight1", "Rotate 90° right");
-    RotateLeft1 = item("RotateLeft1", "Rotate 90° left");
-    Bitmap1->addSeparator()->setObjectName("NApply1");
-    ApplyToView1 = item("ApplyToView1", "Apply to every bitmap of this view");
-    ApplyToView1->setCheckable(true);
-}
-
-void TfrmMainForm::ConnectCanvasHandlers()
-{
-    auto on = [this](QAction* action, const std::function<void()>& f) {
-        connect(action, &QAction::triggered, this, [this, f] { Guarded(f); });
-    };
-    on(ZoomIn1, [this] { if (Commands().ZoomIn) SetZoom(ZoomIn(Zoom())); });
-    on(ZoomOut1, [this] { if (Commands().ZoomOut) SetZoom(ZoomOut(Zoom())); });
-    on(ZoomReset1, [this] { SetZoom(CanvasScale); });
-    const std::pair<QAction*, TCanvasTool> tools[] = {
-        {ToolPencil1, TCanvasTool::Pencil}, {ToolLine1, TCanvasTool::Line},
-        {ToolRectangle1, TCanvasTool::Rectangle}, {ToolFilledRectangle1, TCanvasTool::FilledRectangle},
-        {ToolFill1, TCanvasTool::Fill}, {ToolSelect1, TCanvasTool::Select}};
-    for (const auto& [action, tool] : tools)
-        on(action, [this, tool = tool] { SetTool(tool); });
-    const std::pair<QAction*, TTransform> transforms[] = {
-        {FlipH1, TTransform::FlipH},         {FlipV1, TTransform::FlipV},
-        {Invert1, TTransform::Invert},       {ShiftLeft1, TTransform::ShiftLeft},
-        {ShiftRight1, TTransform::ShiftRight}, {ShiftUp1, TTransform::ShiftUp},
-        {ShiftDown1, TTransform::ShiftDown}, {Rotate1, TTransform::Rotate180},
-        {RotateRight1, TTransform::RotateRight}, {RotateLeft1, TTransform::RotateLeft}};
-    for (const auto& [action, op] : transforms) {
-        QAction* a = action;
-        on(a, [this, a, op = op] { TransformCommand(op, a->text()); });
-    }
-    on(ApplyToView1, [this] { UpdateActions(); });
-}
-
-// ===========================================================================
-// Window size
-// ===========================================================================
-
-void TfrmMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    Guarded([this] { LayoutClient(); });
-}
-
-void TfrmMainForm::LayoutClient()
-{
-    const int dw = std::max(0, ClientArea->width() - StartWidth);
-    const int dh = std::max(0, ClientArea->height() - StartHeight);
-    // The top bar keeps its places; the list grows by whole lines, the
-    // content panels with the window; the status bar stays at the bottom.
-    mcListe->setGeometry(3, 21, 97, 199 + dh / ListLineHeight * ListLineHeight);
-    for (QWidget* panel : {mcPnlGraph, mcPnlHex, mcPnlText})
-        panel->setGeometry(105, 48, 640 + dw, 170 + dh);
-    mcScroll->setGeometry(0, 0, 640 + dw, 170 + dh);
-    mcDonnes->setGeometry(0, 0, 640 + dw, 170 + dh);
-    mcStatus->setGeometry(0, 223 + dh, StartWidth + dw, 18);
-    UpdateCanvasSize();
-}
-
-void TfrmMainForm::LoadWindowSettings()
-{
-    const TIniFile ini(SettingsName(SettingsFileName));
-    auto number = [&](const char* key, int fallback, int low, int high) {
-        const std::string text = ini.ReadString(WindowSection, key, std::string());
-        char* end = nullptr;
-        const long value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || end == nullptr || *end != '\0')
-            return fallback;
-        return int(std::clamp<long>(value, low, high));
-    };
-    SavedClientSize = QSize(number("Width", StartWidth, StartWidth, MaxCanvasSide),
-                            number("Height", StartHeight, StartHeight, MaxCanvasSide));
-    SavedMaximized = number("Maximized", 0, 0, 1) != 0;
-    SavedZoom = number("Zoom", CanvasScale, MinZoom, MaxZoom);
-    mcPaint->Zoom = SavedZoom;
-    if (SavedClientSize != QSize(StartWidth, StartHeight))
-        resize(minimumSizeHint() + SavedClientSize - QSize(StartWidth, StartHeight));
-    if (SavedMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TfrmMainForm::SaveWindowSettings()
-{
-    const bool maximized = isMaximized();
-    // A maximised window keeps the size it comes back to.
-    const QSize size = maximized ? SavedClientSize : ClientArea->size();
-    if (size == SavedClientSize && maximized == SavedMaximized && Zoom() == SavedZoom)
-        return;
-    TIniFile ini(SettingsName(SettingsFileName));
-    ini.WriteStrings(WindowSection, {{"Width", std::to_string(size.width())},
-                                     {"Height", std::to_string(size.height())},
-                                     {"Maximized", maximized ? "1" : "0"},
-                                     {"Zoom", std::to_string(Zoom())}});
-    SavedClientSize = size;
-    SavedMaximized = maximized;
-    SavedZoom = Zoom();
 }
 
 // ===========================================================================
@@ -700,103 +519,5 @@ bool TfrmMainForm::SelectNeighbourLine(int step)
     mcListeClick();
     if (canvasHadFocus && mcPnlGraph->isVisible())
         mcPaint->setFocus();
-    return true;
-}
-
-// ===========================================================================
-// Transforms, copy and paste of the selection
-// ===========================================================================
-
-TPixelArea TfrmMainForm::TransformArea() const
-{
-    if (CurrentGraphic == nullptr)
-        return {};
-    if (!mcPaint->Selection.Empty())
-        return mcPaint->Selection;
-    TPixelArea all;
-    all.Width = CurrentGraphic->Width;
-    all.Height = CurrentGraphic->Height;
-    return all;
-}
-
-void TfrmMainForm::TransformCommand(TTransform op, const QString& text)
-{
-    if (!Commands().Transforms)
-        return;
-    const QString name = QString(text).remove('&');
-    if (ApplyToView1->isChecked()) {
-        std::vector<TResource*> bitmaps;
-        for (TResource* r : LineResources())
-            if (r != nullptr && r->GetKind() == KIND_IMAGE && std::find(bitmaps.begin(), bitmaps.end(), r) == bitmaps.end())
-                bitmaps.push_back(r);
-        if (bitmaps.empty())
-            return;
-        const int n = int(bitmaps.size());
-        ShowProgressWindow();
-        try {
-            RecordedEdit(bitmaps, name, [&] {
-                for (int i = 0; i < n; ++i) {
-                    ApplyTransform(*static_cast<TGraphicResource*>(bitmaps[size_t(i)]), op);
-                    if (i % 64 == 0)
-                        ShowProgress(i, n);
-                }
-                ShowProgress(n, n);
-            });
-        } catch (...) {
-            HideProgressWindow();
-            throw;
-        }
-        HideProgressWindow();
-        // The "*" marks of the lines changed, without rebuilding the list.
-        for (int row = 0; row < mcListe->count(); ++row) {
-            const TResource* r = LineResource(row);
-            QListWidgetItem* item = mcListe->item(row);
-            if (r != nullptr && r->Modified && !item->text().startsWith('*'))
-                item->setText("*" + item->text());
-        }
-        RepaintCanvas();
-    } else {
-        if (CurrentGraphic == nullptr)
-            return;
-        const TPixelArea area = TransformArea();
-        if (!TransformFits(op, area))
-            return;
-        RecordedEdit({CurrentGraphic}, name, [&] { ApplyTransform(*CurrentGraphic, op, area); });
-        RepaintCanvas();
-        MarkCurrentItem();
-    }
-    ShowPreviewFrame();
-}
-
-bool TfrmMainForm::CopySelection()
-{
-    if (CurrentGraphic == nullptr || mcPaint->Selection.Empty())
-        return false;
-    const TPixelGrid grid = ReadPixels(*CurrentGraphic, mcPaint->Selection);
-    if (grid.Width == 0 || grid.Height == 0)
-        return true;
-    TGraphicResource part(0, TYPE_IMAGE);
-    part.Resize(grid.Width, grid.Height);
-    WritePixels(part, 0, 0, grid);
-    CopyToClipBoard(&part, *QGuiApplication::clipboard());
-    return true;
-}
-
-bool TfrmMainForm::PasteSelection()
-{
-    if (CurrentGraphic == nullptr || mcPaint->Selection.Empty())
-        return false;
-    // The clipboard's picture at its own size, then laid over the bitmap at
-    // the selection's top-left corner, cut at the bitmap's edges.
-    TGraphicResource picture(0, TYPE_IMAGE);
-    picture.Resize(1, 1);
-    if (!PasteFromClipBoard(&picture, *QGuiApplication::clipboard(), false))
-        return true;
-    const TPixelGrid grid = ReadPixels(picture, UsableArea(picture));
-    const TPixelArea at = mcPaint->Selection;
-    RecordedEdit({CurrentGraphic}, "Paste", [&] { WritePixels(*CurrentGraphic, at.Left, at.Top, grid); });
-    RepaintCanvas();
-    MarkCurrentItem();
-    ShowPreviewFrame();
     return true;
 }
