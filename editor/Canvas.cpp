@@ -40,6 +40,8 @@ TPaintBox::TPaintBox(TfrmMainForm* owner, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A click or Tab gives it the keyboard: arrows, Space and the tool letters.
     setFocusPolicy(Qt::StrongFocus);
+    Ants.setInterval(150);
+    connect(&Ants, &QTimer::timeout, this, [this] { MarchAnts(); });
 }
 
 void TPaintBox::Invalidate()
@@ -82,11 +84,13 @@ void TPaintBox::paintEvent(QPaintEvent* event)
         }
     }
     if (!Selection.Empty()) {
-        const QRect r = CellsRect(int(Selection.Left), int(Selection.Top), int(Selection.Left + Selection.Width) - 1,
-                                  int(Selection.Top + Selection.Height) - 1);
+        const QRect r = SelectionOutline();
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(r);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+        dashes.setDashPattern({4, 4});
+        dashes.setDashOffset(AntsOffset % 8);
+        painter.setPen(dashes);
         painter.drawRect(r);
     }
     if (hasFocus() && Owner->CurrentGraphic != nullptr) {
@@ -167,4 +171,35 @@ bool TPaintBox::focusNextPrevChild(bool next)
     bool moved = false;
     Owner->Guarded([&] { moved = Owner->SelectNeighbourLine(next ? 1 : -1); });
     return moved || QWidget::focusNextPrevChild(next);
+}
+
+QRect TPaintBox::SelectionOutline() const
+{
+    return CellsRect(int(Selection.Left), int(Selection.Top), int(Selection.Left + Selection.Width) - 1,
+                     int(Selection.Top + Selection.Height) - 1);
+}
+
+void TPaintBox::MarchAnts()
+{
+    if (Selection.Empty())
+        return;
+    ++AntsOffset;
+    const QRect r = SelectionOutline().adjusted(-1, -1, 1, 1);
+    // The four sides only, not the inside.
+    update(QRect(r.left(), r.top(), r.width(), 2));
+    update(QRect(r.left(), r.bottom() - 1, r.width(), 2));
+    update(QRect(r.left(), r.top(), 2, r.height()));
+    update(QRect(r.right() - 1, r.top(), 2, r.height()));
+}
+
+void TPaintBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Ants.start();
+}
+
+void TPaintBox::hideEvent(QHideEvent* event)
+{
+    Ants.stop();
+    QWidget::hideEvent(event);
 }

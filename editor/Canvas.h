@@ -1,6 +1,7 @@
 #pragma once
 // The bitmap canvas mcPaint and the drawing surface it paints with.
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -78,7 +79,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab on the canvas move through the list's lines.
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The selection's outline as marching ants: the dashes move on a step
+    // at each tick, and only the outline is repainted.
+    QRect SelectionOutline() const;
+    void MarchAnts();
+
     TfrmMainForm* Owner;
+    QTimer Ants;
+    int AntsOffset = 0;
 };
