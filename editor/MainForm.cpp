@@ -414,7 +414,9 @@ void TfrmMainForm::showEvent(QShowEvent* event)
 {
     if (!Centred) {
         Centred = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A move would take a window restored maximised out of that state.
+        QScreen* screen = isMaximized() ? nullptr : QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
             const QRect area = screen->availableGeometry();
             const QSize size = frameGeometry().size();
             move(area.center() - QPoint(size.width() / 2, size.height() / 2));

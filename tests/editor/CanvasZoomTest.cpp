@@ -403,6 +403,15 @@ TEST_F(CanvasZoomTest, KeyboardPaintsAndMovesThroughTheLines)
     Key(Qt::Key_Space, Qt::ControlModifier);
     Key(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(Graphic()->GetPixel(2, 1));
+    // Each key is one edit.
+    w.Undo1->trigger();
+    EXPECT_FALSE(Graphic()->GetPixel(2, 1));
+    w.Undo1->trigger();
+    EXPECT_TRUE(Graphic()->GetPixel(2, 1));
+    w.Redo1->trigger();
+    EXPECT_FALSE(Graphic()->GetPixel(2, 1));
+    w.Redo1->trigger();
+    EXPECT_TRUE(Graphic()->GetPixel(2, 1));
     // The cursor scrolls into view at the far corner.
     for (int i = 0; i < 50; ++i)
         Key(Qt::Key_Down);
@@ -458,6 +467,17 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     EXPECT_EQ(again.ClientArea->size(), QSize(850, 301));
     EXPECT_EQ(again.Zoom(), 8);
     EXPECT_EQ(again.mcStatus->geometry(), QRect(0, 283, 850, 18));
+
+    // Maximised, it comes back maximised; a damaged section gives the start values.
+    again.showMaximized();
+    ASSERT_TRUE(again.close());
+    Form.reset();
+    EXPECT_TRUE(Create().isMaximized());
+    Form.reset();
+    WriteText(SettingsPath(), general + "[Window]\r\nWidth=wide\r\nHeight=-5\r\nZoom=999\r\n");
+    TfrmMainForm& damaged = Create();
+    EXPECT_EQ(damaged.ClientArea->size(), QSize(750, 241));
+    EXPECT_EQ(damaged.Zoom(), 32);
 }
 
 TEST_F(CanvasZoomTest, TheViewMenuFollowsBitmapAndTheNewItemsFollowTheOldOnes)
