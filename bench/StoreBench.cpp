@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchFile.h"
+#include "store/Transforms.h"
 
 namespace {
 
@@ -88,6 +89,22 @@ void BM_Open(benchmark::State& state, const std::string& file)
     }
 }
 
+// A transform of 2048 bitmaps of 128 x 40, the store's part alone.
+void BM_Transform2048(benchmark::State& state, TTransform op)
+{
+    std::vector<std::unique_ptr<TGraphicResource>> owned;
+    std::vector<TResource*> bitmaps;
+    for (uint32_t i = 0; i < 2048; ++i) {
+        owned.push_back(BenchBitmap(i + 1, i));
+        bitmaps.push_back(owned.back().get());
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ApplyTransformToEach(bitmaps, op));
+}
+
+BENCHMARK_CAPTURE(BM_Transform2048, invert, TTransform::Invert)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transform2048, flip_h, TTransform::FlipH)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transform2048, shift_down, TTransform::ShiftDown)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainReadWrite, resource_file, kResourceFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenSave, resource_file, kResourceFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, resource_file, kResourceFile)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 //   view of 2048 entries (goal: under 20 ms each);
 // - one painting step on a 128 x 40 bitmap, the mouse handling from the cell
 //   test to the "*" mark, the canvas shown at once (goal: under 2 ms);
+// - the same step at zoom 32, against drawing the whole canvas; a change of
+//   zoom and a scroll at zoom 32 (goal: under 16 ms each); a transform of
+//   every bitmap of a filter view of 2048 (goal: under 50 ms);
 // - File > Open of the 16 MiB file through the window, progress reports
 //   included, against LoadFromFile alone (goal: within 1.2 times).
 //
@@ -10,6 +13,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -133,6 +139,88 @@ void BM_PaintStep_128x40(benchmark::State& state)
     }
 }
 
+// The same steps at zoom 32 (a canvas of 4096 x 1280): only the cells that
+// changed are drawn and brought on screen (goal: under 2 ms a step).
+void BM_PaintStep_128x40_Zoom32(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcListe->setCurrentRow(3);
+    if (w.Form.CurrentGraphic == nullptr || w.Form.CurrentGraphic->Width != 128) {
+        state.SkipWithError("no 128 x 40 bitmap selected");
+        return;
+    }
+    w.Form.SetZoom(32);
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const int x = (step % 128) * 32 + 16;
+        const int y = ((step / 128) % 40) * 32 + 16;
+        const Qt::MouseButtons button = (step / (128 * 40)) % 2 ? Qt::RightButton : Qt::LeftButton;
+        w.Form.mcPaintMouseMove(button, Qt::NoModifier, x, y);
+        ++step;
+    }
+}
+
+// The baseline of the step above: the whole bitmap onto the canvas and the
+// canvas onto the screen, as a step did when the canvas was 640 x 170.
+void BM_WholeCanvas_128x40_Zoom32(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcListe->setCurrentRow(3);
+    w.Form.SetZoom(32);
+    QApplication::processEvents();
+    for (auto _ : state)
+        w.Form.DrawCanvasNow();
+}
+
+// A zoom change (new canvas size, the bitmap drawn anew, the visible part on
+// screen) and a scroll of the canvas at zoom 32 (goal: under 16 ms each).
+void BM_Zoom_128x40(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcListe->setCurrentRow(3);
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        w.Form.SetZoom(step++ % 2 ? 32 : 24);
+        w.Form.mcScroll->viewport()->repaint();
+    }
+}
+
+void BM_Scroll_128x40_Zoom32(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcListe->setCurrentRow(3);
+    w.Form.SetZoom(32);
+    QApplication::processEvents();
+    int step = 0;
+    QScrollBar* bar = w.Form.mcScroll->horizontalScrollBar();
+    for (auto _ : state) {
+        bar->setValue((step++ * 97) % (bar->maximum() + 1));
+        w.Form.mcScroll->viewport()->repaint();
+    }
+}
+
+// Invert on every bitmap of the filter view of 2048 bitmaps, as one edit of
+// the history, progress window and the list's marks included (goal: under 50 ms).
+void BM_TransformView2048(benchmark::State& state)
+{
+    TOpenedWindow w;
+    w.Form.mcFilter->setCurrentIndex(1);
+    w.Form.mcFilterChange();
+    w.Form.mcListe->setCurrentRow(0);
+    w.Form.ApplyToView1->setChecked(true);
+    w.Form.UpdateActions();
+    for (auto _ : state) {
+        w.Form.TransformCommand(TTransform::Invert, "Invert");
+        state.PauseTiming();
+        w.Form.Document.History().clear();
+        state.ResumeTiming();
+    }
+    if (w.Form.mcListe->count() != 2048)
+        state.SkipWithError("the filter view does not hold 2048 bitmaps");
+}
+
 // Open as the user runs it: the dialog's answer, the progress window, the
 // tree, the filters of the version, the list of the top level.
 void BM_Open_Window(benchmark::State& state, const std::string& settings)
@@ -161,6 +249,11 @@ void BM_LoadFromFile(benchmark::State& state)
 BENCHMARK(BM_RefreshList_All2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshList_Filter2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintStep_128x40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintStep_128x40_Zoom32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeCanvas_128x40_Zoom32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Zoom_128x40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll_128x40_Zoom32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformView2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open_Window, no_filters, kNoFilterSettingsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open_Window, filter_of_2048, kSettingsFile)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@
 #include "platform/SettingsPlaces.h"
 #include "store/Firmware.h"
 #include "store/StoreError.h"
+#include "store/Transforms.h"
 #include "store/stream.h"
 
 namespace {
@@ -92,6 +93,15 @@ const std::vector<TCommand>& Commands()
          "  -o OUT           write the result to OUT instead of FILE\n",
          3, 3, {}, {"-o"}},
         RenderTextUsage(),
+        {"transform", "transform FILE PATH|--filter NAME OP [-o OUT]",
+         "Transforms the bitmap PATH, or every bitmap of the filter NAME's view, and\n"
+         "saves the result to OUT, or over FILE when a bitmap changed. OP is one of\n"
+         "flip-h, flip-v, invert, shift-left, shift-right, shift-up, shift-down,\n"
+         "rotate-180, rotate-right, rotate-left (shifts wrap around; quarter turns only\n"
+         "turn square bitmaps).\n"
+         "  --filter NAME    a filter of the file's version in the settings file\n"
+         "  -o OUT           write the result to OUT instead of FILE\n",
+         2, 3, {}, {"--filter", "-o"}},
         {"check", "check FILE",
          "Opens FILE, writes it to memory in its own form and tells whether the result\n"
          "is FILE byte for byte, or where the first difference is (exit status 1).\n",
@@ -420,6 +430,32 @@ int ImportCommand(TSession& s, const TArguments& a, std::ostream& out)
     return 0;
 }
 
+int TransformCommand(TSession& s, const TArguments& a, std::ostream& out)
+{
+    const bool filter = a.HasValue("--filter");
+    if (a.Positional.size() != (filter ? 2u : 3u))
+        throw TUsageError{filter ? "--filter NAME takes the place of PATH" : "missing arguments"};
+    const std::string& name = a.Positional.back();
+    TTransform op;
+    if (!ParseTransform(name, op))
+        throw TUsageError{"unknown operation " + name};
+    std::vector<TResource*> bitmaps;
+    if (filter) {
+        bitmaps = Resources(s.View(a));
+    } else {
+        TResource* resource = s.Find(a.Positional[1]);
+        if (resource->GetKind() != KIND_IMAGE)
+            Fail("Not a bitmap : " + a.Positional[1]);
+        bitmaps.push_back(resource);
+    }
+    const int changed = ApplyTransformToEach(bitmaps, op);
+    out << changed << (changed == 1 ? " bitmap" : " bitmaps") << " changed\n";
+    // Without -o an unchanged file is left as it is.
+    if (a.HasValue("-o") || changed > 0)
+        s.Save(a.Value("-o"), out);
+    return 0;
+}
+
 int Check(TSession& s, const TArguments&, std::ostream& out)
 {
     TMemoryStream written;
@@ -515,6 +551,7 @@ THandler HandlerOf(const std::string& name)
         {"import-bitmaps", ImportBitmapsCommand},
         {"export", ExportCommand},
         {"import", ImportCommand},
+        {"transform", TransformCommand},
         {"check", Check},
         {"diff", DiffCommand},
         {"theme-export", ThemeExportCommand},
@@ -568,6 +605,10 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         TSession session;
         session.Open(parsed.Positional[0], settings);
         return HandlerOf(command->Name)(session, parsed, out);
+    } catch (const TUsageError& e) {
+        // Arguments that only the command itself can judge.
+        err << "orvekres " << command->Name << ": " << e.Text << "\n\n" << CommandUsage(*command);
+        return 2;
     } catch (const std::exception& e) {
         out.flush();
         err << ErrorBoxText(StoreText(e.what())).toStdString() << '\n';

@@ -8,7 +8,9 @@ auto Fields(const TCommandState& s)
 {
     return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
                     s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
-                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback, s.RecentFiles, s.FolderDrop);
+                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback,
+                    s.RecentFiles, s.FolderDrop, s.ZoomIn, s.ZoomOut, s.ZoomReset, s.Tools, s.Transforms,
+                    s.QuarterTurns, s.ApplyToView);
 }
 
 }  // namespace
@@ -59,5 +61,13 @@ TCommandState ComputeCommandState(const TViewState& v)
     s.RecentFiles = v.RecentCount > 0;
     // Dropped folders are taken for the views that gather bitmaps by purpose.
     s.FolderDrop = s.ImportBitmaps && v.FilterView;
+
+    s.ZoomIn = v.Zoom < 32;
+    s.ZoomOut = v.Zoom > 1;
+    s.ZoomReset = true;
+    s.Tools = s.Transforms = v.Selected == TLineKind::Image;
+    // Every bitmap of the view: those that are not square are passed over.
+    s.QuarterTurns = s.Transforms && (v.AreaSquare || v.ApplyToView);
+    s.ApplyToView = v.FileLoaded;
     return s;
 }

@@ -20,6 +20,9 @@ struct TViewState {
     bool CanUndo = false;
     bool CanRedo = false;
     int RecentCount = 0;        // files in File > Recent files
+    int Zoom = 5;               // screen pixels per bitmap pixel on the canvas
+    bool AreaSquare = false;    // the selection, else the bitmap shown, is square
+    bool ApplyToView = false;   // the transforms act on every bitmap of the view
 };
 
 struct TCommandState {
@@ -53,6 +56,15 @@ struct TCommandState {
     bool RecentFiles = false;
     // A folder dropped on the list offers Import bitmaps from it
     bool FolderDrop = false;
+    // View menu
+    bool ZoomIn = false;
+    bool ZoomOut = false;
+    bool ZoomReset = false;
+    // Bitmap menu: tools and transforms of the bitmap shown
+    bool Tools = false;
+    bool Transforms = false;
+    bool QuarterTurns = false;  // rotate 90 degrees: square areas only
+    bool ApplyToView = false;
 
     bool operator==(const TCommandState& o) const;
 };

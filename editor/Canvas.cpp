@@ -1,7 +1,10 @@
 #include "editor/Canvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +38,10 @@ TPaintBox::TPaintBox(TfrmMainForm* owner, QWidget* parent)
     // expect; a held button also keeps them coming outside the canvas.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click or Tab gives it the keyboard: arrows, Space and the tool letters.
+    setFocusPolicy(Qt::StrongFocus);
+    Ants.setInterval(150);
+    connect(&Ants, &QTimer::timeout, this, [this] { MarchAnts(); });
 }
 
 void TPaintBox::Invalidate()
@@ -43,7 +50,12 @@ void TPaintBox::Invalidate()
     update();
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+QRect TPaintBox::CellsRect(int left, int top, int right, int bottom) const
+{
+    return QRect(QPoint(left * Zoom, top * Zoom), QPoint((right + 1) * Zoom - 1, (bottom + 1) * Zoom - 1));
+}
+
+void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (BufferStale) {
         try {
@@ -57,7 +69,35 @@ void TPaintBox::paintEvent(QPaintEvent*)
         BufferStale = false;
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, Buffer);
+    // Only what was exposed: at a high zoom the buffer is far larger than
+    // the part a scroll or a painted cell brings on screen.
+    const QRect exposed = event->rect();
+    painter.drawImage(exposed.topLeft(), Buffer, exposed);
+
+    const bool grid = GridShows(Owner->Prefs.Grid, Zoom);
+    if (!Preview.empty()) {
+        const QColor colour(TImageSurface::ToRgb(PreviewLit ? Owner->Prefs.ColorPOn : Owner->Prefs.ColorPOff));
+        for (const TCell& c : Preview) {
+            const QRect r(c.X * Zoom, c.Y * Zoom, Zoom - (grid ? 1 : 0), Zoom - (grid ? 1 : 0));
+            if (r.intersects(exposed))
+                painter.fillRect(r, colour);
+        }
+    }
+    if (!Selection.Empty()) {
+        const QRect r = SelectionOutline();
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(r);
+        QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+        dashes.setDashPattern({4, 4});
+        dashes.setDashOffset(AntsOffset % 8);
+        painter.setPen(dashes);
+        painter.drawRect(r);
+    }
+    if (hasFocus() && Owner->CurrentGraphic != nullptr) {
+        painter.setPen(QPen(QColor(255, 128, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(Cursor.X * Zoom + 1, Cursor.Y * Zoom + 1, std::max(Zoom - 1, 1), std::max(Zoom - 1, 1)));
+    }
 }
 
 namespace {
@@ -90,4 +130,76 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     Owner->Guarded([&] { Owner->mcPaintMouseMove(buttons, modifiers, x, y); });
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    Owner->Guarded([&] { handled = Owner->CanvasKey(event->key(), event->modifiers()); });
+    if (handled)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TPaintBox::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        event->ignore();  // the scroll area scrolls
+        return;
+    }
+    const int zoom = event->angleDelta().y() > 0 ? ZoomIn(Zoom) : ZoomOut(Zoom);
+    const QPointF at = event->position();
+    Owner->Guarded([&] { Owner->SetZoom(zoom, at); });
+    event->accept();
+}
+
+void TPaintBox::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool TPaintBox::focusNextPrevChild(bool next)
+{
+    bool moved = false;
+    Owner->Guarded([&] { moved = Owner->SelectNeighbourLine(next ? 1 : -1); });
+    return moved || QWidget::focusNextPrevChild(next);
+}
+
+QRect TPaintBox::SelectionOutline() const
+{
+    return CellsRect(int(Selection.Left), int(Selection.Top), int(Selection.Left + Selection.Width) - 1,
+                     int(Selection.Top + Selection.Height) - 1);
+}
+
+void TPaintBox::MarchAnts()
+{
+    if (Selection.Empty())
+        return;
+    ++AntsOffset;
+    const QRect r = SelectionOutline().adjusted(-1, -1, 1, 1);
+    // The four sides only, not the inside.
+    update(QRect(r.left(), r.top(), r.width(), 2));
+    update(QRect(r.left(), r.bottom() - 1, r.width(), 2));
+    update(QRect(r.left(), r.top(), 2, r.height()));
+    update(QRect(r.right() - 1, r.top(), 2, r.height()));
+}
+
+void TPaintBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Ants.start();
+}
+
+void TPaintBox::hideEvent(QHideEvent* event)
+{
+    Ants.stop();
+    QWidget::hideEvent(event);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The bitmap canvas mcPaint and the drawing surface it paints with.
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
+#include "editor/CanvasTools.h"
 #include "store/Resource.h"
+#include "store/Transforms.h"
 
 class TfrmMainForm;
 
@@ -29,23 +34,61 @@ private:
 // with the mouse can draw the bitmap at once instead of waiting for a repaint
 // event; a repaint only copies Buffer to the screen, and rebuilds it through
 // mcPaintPaint when the view was invalidated.
+//
+// The canvas sits in a scroll area and is as large as the bitmap at its Zoom
+// (at least the visible area). Over the bitmap it draws the keyboard's cell
+// cursor, the selection as a dashed rectangle and the shape a tool is
+// drawing before the button is let go.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     TPaintBox(TfrmMainForm* owner, QWidget* parent);
     // Marks the buffer out of date and schedules a repaint.
     void Invalidate();
+    // The canvas pixels of a rectangle of cells at the zoom in force.
+    QRect CellsRect(int left, int top, int right, int bottom) const;
 
     QImage Buffer;
     bool BufferStale = true;
+    int Zoom = 5;
+
+    TCanvasTool Tool = TCanvasTool::Pencil;
+    // The keyboard's cell, shown while the canvas has the focus.
+    TCell Cursor;
+    // The selection (none when empty) and the corner Shift+arrows grow it from.
+    TPixelArea Selection;
+    TCell SelectionAnchor;
+    // A tool's shape while its button is held, drawn over the bitmap.
+    std::vector<TCell> Preview;
+    bool PreviewLit = true;
+    // Where the tool's drag started, and the last cell of a pencil stroke.
+    TCell ToolAnchor;
+    bool StrokeHasLast = false;
+    bool ToolDragging = false;
+    // The bitmap the selection and the cursor belong to.
+    const TGraphicResource* Shown = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab on the canvas move through the list's lines.
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    TfrmMainForm* Owner;
-};
+    // The selection's outline as marching ants: the dashes move on a step
+    // at each tick, and only the outline is repainted.
+    QRect SelectionOutline() const;
+    void MarchAnts();
 
+    TfrmMainForm* Owner;
+    QTimer Ants;
+    int AntsOffset = 0;
+};

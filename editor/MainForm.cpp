@@ -136,13 +136,16 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
 
     setObjectName("frmMainForm");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
     setWindowIcon(QIcon(":/editor/images/icon.png"));
     BuildControls();
     BuildMenus();
-    // Fixed size: the client area of 750 x 241 under the menu bar.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    BuildViewMenu();
+    BuildToolItems();
+    BuildTransformItems();
+    // The client area starts at 750 x 241 under the menu bar and may grow.
+    resize(minimumSizeHint());
 
     // FormCreate
     setWindowTitle(Caption);
@@ -162,10 +165,12 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     mcUpDownClick();
     Prefs.Fonts.clear();
     LoadSettings();
+    LoadWindowSettings();
     Resource1->menuAction()->setVisible(Prefs.Special);
 
     ConnectHandlers();
     SetUpDesktop();
+    ConnectCanvasHandlers();
     UpdateActions();
 }
 
@@ -183,7 +188,7 @@ void TfrmMainForm::BuildControls()
 {
     ClientArea = new QWidget(this);
     ClientArea->setObjectName("ClientArea");
-    ClientArea->setFixedSize(750, 241);
+    ClientArea->setMinimumSize(750, 241);
     setCentralWidget(ClientArea);
     QWidget* c = ClientArea;
 
@@ -265,9 +270,7 @@ void TfrmMainForm::BuildControls()
     QPalette grey = mcPnlGraph->palette();
     grey.setColor(QPalette::Window, QColor(CanvasGrey));
     mcPnlGraph->setPalette(grey);
-    mcPaint = new TPaintBox(this, mcPnlGraph);
-    mcPaint->setObjectName("mcPaint");
-    mcPaint->setGeometry(0, 0, 640, 170);
+    BuildCanvasArea();
 
     mcPnlHex = ContentPanel(c, "mcPnlHex");
     mcDonnes = new QPlainTextEdit(mcPnlHex);
@@ -451,7 +454,9 @@ void TfrmMainForm::showEvent(QShowEvent* event)
 {
     if (!Centred) {
         Centred = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A move would take a window restored maximised out of that state.
+        QScreen* screen = isMaximized() ? nullptr : QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
             const QRect area = screen->availableGeometry();
             const QSize size = frameGeometry().size();
             move(area.center() - QPoint(size.width() / 2, size.height() / 2));
@@ -597,6 +602,7 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
         // A clean exit: the changes were saved or the user gave them up.
         if (RecoveryOwner)
             RecoveryOwner->Discard();
+        Guarded([this] { SaveWindowSettings(); });
         event->accept();
     } else {
         event->ignore();
@@ -879,86 +885,12 @@ void TfrmMainForm::ShowLineCharacters()
 // Canvas and preview
 // ===========================================================================
 
-void TfrmMainForm::mcPaintPaint()
-{
-    // The grey of the panel lies under the canvas: it shows around the bitmap
-    // and through the grid.
-    mcPaint->Buffer.fill(CanvasGrey);
-    if (CurrentGraphic == nullptr)
-        return;
-    TImageSurface surface(mcPaint->Buffer);
-    CurrentGraphic->DrawTo(surface, 0, 0, CanvasScale, Prefs.Grid, Prefs.ColorPOff, Prefs.ColorPOn);
-}
-
-void TfrmMainForm::DrawCanvasNow()
-{
-    if (mcPaint->BufferStale) {
-        mcPaintPaint();
-        mcPaint->BufferStale = false;
-    } else if (CurrentGraphic != nullptr) {
-        TImageSurface surface(mcPaint->Buffer);
-        CurrentGraphic->DrawTo(surface, 0, 0, CanvasScale, Prefs.Grid, Prefs.ColorPOff, Prefs.ColorPOn);
-    }
-    mcPaint->repaint();
-    UpdateFontSample();
-}
-
-void TfrmMainForm::RepaintCanvas()
-{
-    mcPaint->Invalidate();
-    UpdateFontSample();
-}
-
 void TfrmMainForm::UpdateFontSample()
 {
     if (frmFontSample == nullptr || !frmFontSample->isVisible())
         return;
     static const std::vector<TResource*> none;
     frmFontSample->ShowFont(Commands().FontSample ? LineObjects : none, Prefs.ColorPOff, Prefs.ColorPOn);
-}
-
-void TfrmMainForm::mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                    int x, int y)
-{
-    LastPaintColumn = -1;
-    LastPaintRow = -1;
-    // A second button pressed during a stroke carries the same stroke on.
-    if (!Document.InStroke())
-        Document.BeginStroke(CurrentGraphic);
-    mcPaintMouseMove(buttons, modifiers, x, y);
-}
-
-void TfrmMainForm::mcPaintMouseUp(Qt::MouseButtons buttons)
-{
-    if (!buttons.testFlag(Qt::LeftButton) && !buttons.testFlag(Qt::RightButton))
-        Document.EndStroke();
-}
-
-void TfrmMainForm::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
-{
-    if (CurrentGraphic == nullptr)
-        return;
-    const int column = x / CanvasScale;  // truncates toward zero: -3 gives 0
-    const int row = y / CanvasScale;
-    if (column == LastPaintColumn && row == LastPaintRow)
-        return;
-    const bool left = buttons.testFlag(Qt::LeftButton);
-    const bool right = buttons.testFlag(Qt::RightButton);
-    if (!left && !right)
-        return;
-    LastPaintColumn = column;
-    LastPaintRow = row;
-    // Negative cells lie outside every bitmap: nothing to read or change.
-    const bool inside = column >= 0 && row >= 0;
-    bool value;
-    if (modifiers.testFlag(Qt::ControlModifier))
-        value = !(inside && CurrentGraphic->GetPixel(uint32_t(column), uint32_t(row)));
-    else
-        value = left;
-    if (inside)
-        CurrentGraphic->SetPixel(uint32_t(column), uint32_t(row), value);
-    DrawCanvasNow();
-    MarkCurrentItem();
 }
 
 void TfrmMainForm::MarkCurrentItem()
@@ -1243,12 +1175,17 @@ void TfrmMainForm::ImportBitmapsHere()
 
 void TfrmMainForm::Copy1Click()
 {
-    Guarded([this] { CopyToClipBoard(CurrentGraphic, *QGuiApplication::clipboard()); });
+    Guarded([this] {
+        if (!CopySelection())
+            CopyToClipBoard(CurrentGraphic, *QGuiApplication::clipboard());
+    });
 }
 
 void TfrmMainForm::Paste1Click()
 {
     Guarded([this] {
+        if (PasteSelection())
+            return;
         bool pasted = false;
         RecordedEdit({CurrentGraphic}, "Paste", [&] {
             pasted = PasteFromClipBoard(CurrentGraphic, *QGuiApplication::clipboard(), Prefs.KeepSize);
@@ -1532,6 +1469,10 @@ TViewState TfrmMainForm::CurrentViewState() const
     v.CanUndo = Document.History().canUndo();
     v.CanRedo = Document.History().canRedo();
     v.RecentCount = int(RecentFileNames.size());
+    v.Zoom = mcPaint->Zoom;
+    const TPixelArea area = TransformArea();
+    v.AreaSquare = !area.Empty() && area.Width == area.Height;
+    v.ApplyToView = ApplyToView1 != nullptr && ApplyToView1->isChecked();
     return v;
 }
 
@@ -1564,4 +1505,15 @@ void TfrmMainForm::UpdateActions()
     for (QToolButton* b : {mcPrev, mcPlay, mcNext})
         b->setEnabled(c.Playback);
     UpdateDesktopState(c);
+    if (View1 != nullptr) {
+        ZoomIn1->setEnabled(c.ZoomIn);
+        ZoomOut1->setEnabled(c.ZoomOut);
+        ZoomReset1->setEnabled(c.ZoomReset);
+        Tool1->menuAction()->setEnabled(c.Tools);
+        for (QAction* a : {FlipH1, FlipV1, Invert1, ShiftLeft1, ShiftRight1, ShiftUp1, ShiftDown1, Rotate1})
+            a->setEnabled(c.Transforms);
+        RotateRight1->setEnabled(c.QuarterTurns);
+        RotateLeft1->setEnabled(c.QuarterTurns);
+        ApplyToView1->setEnabled(c.ApplyToView);
+    }
 }

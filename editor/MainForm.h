@@ -11,6 +11,8 @@
 // the error box and never unwinds into Qt's event loop.
 #include <QImage>
 #include <QMainWindow>
+#include <QPointF>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +41,7 @@ class QListWidget;
 class QMimeData;
 class QMenu;
 class QPlainTextEdit;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class TfrmAbout;
@@ -187,6 +190,7 @@ public:
     QLabel* mcDelay;
     TUpDown* mcUpDown;
     QWidget* mcPnlGraph;
+    QScrollArea* mcScroll;  // inside mcPnlGraph, holds mcPaint
     TPaintBox* mcPaint;
     QWidget* mcPnlHex;
     QPlainTextEdit* mcDonnes;
@@ -223,6 +227,30 @@ public:
     QAction* N6;
     QAction* Export2;
     QAction* Import2;
+    // View menu (after Bitmap)
+    QMenu* View1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ZoomReset1 = nullptr;
+    // Bitmap menu, after the items above: the tools and the transforms
+    QMenu* Tool1 = nullptr;
+    QAction* ToolPencil1 = nullptr;
+    QAction* ToolLine1 = nullptr;
+    QAction* ToolRectangle1 = nullptr;
+    QAction* ToolFilledRectangle1 = nullptr;
+    QAction* ToolFill1 = nullptr;
+    QAction* ToolSelect1 = nullptr;
+    QAction* FlipH1 = nullptr;
+    QAction* FlipV1 = nullptr;
+    QAction* Invert1 = nullptr;
+    QAction* ShiftLeft1 = nullptr;
+    QAction* ShiftRight1 = nullptr;
+    QAction* ShiftUp1 = nullptr;
+    QAction* ShiftDown1 = nullptr;
+    QAction* Rotate1 = nullptr;
+    QAction* RotateRight1 = nullptr;
+    QAction* RotateLeft1 = nullptr;
+    QAction* ApplyToView1 = nullptr;  // checkable: the transforms act on every bitmap of the view
     QMenu* Tools1;
     QAction* Font1;
     QAction* FontSample1;
@@ -325,7 +353,34 @@ public slots:
     void mcNextClick();
     void mcUpDownClick();
 
+public:
+    // ---- zoom, window size, tools, keyboard, transforms (MainFormCanvas.cpp) ----
+    int Zoom() const;
+    // Sets the zoom (clamped to 1..32); the canvas point at stays under the
+    // pointer, or the view keeps its middle when at is negative.
+    void SetZoom(int zoom, QPointF at = QPointF(-1, -1));
+    void SetTool(TCanvasTool tool);
+    // Drops the selection (Escape).
+    void DropSelection();
+    // A key on the focused canvas; true when it was one of the canvas's.
+    bool CanvasKey(int key, Qt::KeyboardModifiers modifiers);
+    // Selects the line step lines down (up when negative) and shows it; false
+    // when there is no such line.
+    bool SelectNeighbourLine(int step);
+    // A transform of the selection, else of the bitmap, or of every bitmap
+    // of the view with ApplyToView1 checked: one edit of the history.
+    void TransformCommand(TTransform op, const QString& text);
+    // The settings section "Window": the window's size, maximised or not, and the zoom.
+    void LoadWindowSettings();
+    void SaveWindowSettings();
+    // Places the controls that grow with the window.
+    void LayoutClient();
+    // Copy and paste of the selection when there is one; false otherwise.
+    bool CopySelection();
+    bool PasteSelection();
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -333,6 +388,24 @@ private:
     void BuildControls();
     void LoadResourceFile(const QString& fileName);
     void BuildMenus();
+    void BuildCanvasArea();
+    void BuildViewMenu();
+    void BuildToolItems();
+    void BuildTransformItems();
+    void ConnectCanvasHandlers();
+    // The canvas as large as the bitmap at the zoom, and at least the visible area.
+    void UpdateCanvasSize();
+    // Draws the given cells into the canvas buffer and shows them at once.
+    void DrawCells(const std::vector<TCell>& cells);
+    // The stroke's cells from the last one to (column, row), under the cell memo.
+    std::vector<TCell> StrokeCells(int column, int row) const;
+    void ToolPress(bool lit, int column, int row);
+    void ToolMove(int column, int row);
+    void ToolRelease();
+    void ShowCanvasStatus();
+    void MoveCursor(int dx, int dy, bool extend);
+    void PaintCursorCell(int mode);  // 1 set, 0 clear, -1 toggle
+    TPixelArea TransformArea() const;
     void ConnectHandlers();
     void AddLine(const QString& text, TResource* resource);
     void FlushLines();
@@ -393,6 +466,10 @@ private:
     int TooltipLines = 0;  // leading lines of mcListe that carry a tooltip
     TCommandState CommandState;
     bool Centred = false;
+    // The size and zoom read from the settings file, to write only changes.
+    QSize SavedClientSize;
+    bool SavedMaximized = false;
+    int SavedZoom = 0;
     bool PaintErrorReported = false;
     // RefreshList gathers its lines and hands them to the list at once.
     bool CollectingLines = false;

@@ -276,3 +276,26 @@ TEST(OrvekResProgram, RunsWithoutADisplay)
     EXPECT_EQ(process.exitCode(), 2);
 }
 
+TEST_F(OrvekResTest, TransformChangesOneBitmapOrAFilterViewAndSavesSafely)
+{
+    const Bytes before = ReadAll(Path("demo.bin"));
+    const TRun one = Run({"transform", File, "003-009", "shift-left", "-o", Local("out.bin")});
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(one.Out, "1 bitmap changed\nResources saved\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before);
+    EXPECT_EQ(Split(Run({"show", Local("out.bin"), "003-009"}).Out)[2], "..####..####....");
+
+    // Every bitmap of a view, over the file itself; twice gives the file back.
+    const TRun view = Run({"transform", File, "--filter", "Font", "invert"});
+    ASSERT_EQ(view.Status, 0) << view.Err;
+    EXPECT_NE(ReadAll(Path("demo.bin")), before);
+    ASSERT_EQ(Run({"transform", File, "--filter", "Font", "invert"}).Status, 0);
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before);
+
+    EXPECT_EQ(Run({"transform", File, "003-009", "spin"}).Status, 2);
+    EXPECT_EQ(Run({"transform", File, "--filter", "Font", "003-009", "invert"}).Status, 2);
+    const TRun text = Run({"transform", File, "001", "invert"});
+    EXPECT_EQ(text.Status, 1);
+    EXPECT_EQ(text.Err, "Not a bitmap : 001.\n");
+    EXPECT_EQ(ReadAll(Path("demo.bin")), before);
+}

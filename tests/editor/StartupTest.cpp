@@ -125,9 +125,10 @@ TEST_F(StartupTest, ControlsSitAtTheirPlaces)
     EXPECT_EQ(w.Label2->text(), "Preview:");
     EXPECT_EQ(w.mcDelay->pos(), QPoint(640, 16));
     EXPECT_EQ(w.mcEdit->maxLength(), 31);
-    // Fixed size: the window cannot grow or shrink.
-    EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    // It starts at its smallest size and may grow.
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
+    EXPECT_EQ(w.ClientArea->minimumSize(), QSize(750, 241));
+    EXPECT_GT(w.maximumWidth(), 750);
 }
 
 TEST_F(StartupTest, StatusPanelWidthIsTextPlusBlankPlusTen)
