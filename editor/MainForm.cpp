@@ -367,8 +367,6 @@ void TfrmMainForm::BuildMenus()
 
     N2 = menu("N2", "?");
     About1 = item(N2, "About1", "About");
-
-    PreviewWindow1 = item(EnsureViewMenu(), "PreviewWindow1", "Preview window");
 }
 
 QMenu* TfrmMainForm::EnsureViewMenu()

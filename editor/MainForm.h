@@ -115,6 +115,9 @@ public:
     static constexpr int GlyphCharacterPanel = 6;
     // The path of the list walked into ("List: 005 > 003").
     static constexpr int ListPathPanel = 7;
+    // The canvas's zoom and tool while a bitmap is shown.
+    static constexpr int ZoomPanel = 8;
+    static constexpr int ToolPanel = 9;
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;
@@ -258,9 +261,8 @@ public:
     QAction* Options1;
     QMenu* N2;
     QAction* About1;
-    // The menu "View" after "Bitmap", made by EnsureViewMenu, and its item
-    // for the enlarged preview.
-    QMenu* View1 = nullptr;
+    // The enlarged preview's item of the View menu, after the zoom items;
+    // EnsureViewMenu makes the menu, after "Bitmap".
     QAction* PreviewWindow1 = nullptr;
     QMenu* EnsureViewMenu();
 

@@ -146,6 +146,7 @@ void TfrmMainForm::DrawCanvasNow()
         CurrentGraphic->DrawTo(surface, 0, 0, Zoom(), GridShows(Prefs.Grid, Zoom()), Prefs.ColorPOff, Prefs.ColorPOn);
     }
     mcPaint->repaint();
+    UpdateFontSample();
 }
 
 void TfrmMainForm::DrawCells(const std::vector<TCell>& cells)
@@ -171,6 +172,7 @@ void TfrmMainForm::DrawCells(const std::vector<TCell>& cells)
     }
     if (!dirty.isEmpty())
         mcPaint->repaint(dirty);
+    UpdateFontSample();
 }
 
 void TfrmMainForm::RepaintCanvas()
@@ -195,17 +197,18 @@ void TfrmMainForm::RepaintCanvas()
     UpdateCanvasSize();
     p.Invalidate();
     ShowCanvasStatus();
+    UpdateFontSample();
 }
 
 void TfrmMainForm::ShowCanvasStatus()
 {
     if (CurrentGraphic == nullptr) {
-        SetStatusPanel(6, QString());
-        SetStatusPanel(7, QString());
+        SetStatusPanel(ZoomPanel, QString());
+        SetStatusPanel(ToolPanel, QString());
         return;
     }
-    SetStatusPanel(6, QString("Zoom: %1").arg(Zoom()));
-    SetStatusPanel(7, QString("Tool: %1").arg(ToolCaption(mcPaint->Tool)));
+    SetStatusPanel(ZoomPanel, QString("Zoom: %1").arg(Zoom()));
+    SetStatusPanel(ToolPanel, QString("Tool: %1").arg(ToolCaption(mcPaint->Tool)));
 }
 
 void TfrmMainForm::SetZoom(int zoom, QPointF at)

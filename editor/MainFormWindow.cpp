@@ -39,10 +39,7 @@ std::string SettingsName(const QString& fileName)
 
 void TfrmMainForm::BuildViewMenu()
 {
-    View1 = new QMenu("View", menuBar());
-    View1->setObjectName("View1");
-    View1->menuAction()->setObjectName("View1");
-    menuBar()->insertMenu(Resource1->menuAction(), View1);
+    EnsureViewMenu();
     ZoomIn1 = View1->addAction("Zoom in");
     ZoomIn1->setObjectName("ZoomIn1");
     ZoomIn1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -52,6 +49,8 @@ void TfrmMainForm::BuildViewMenu()
     ZoomReset1 = View1->addAction("Actual size");
     ZoomReset1->setObjectName("ZoomReset1");
     ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    PreviewWindow1 = View1->addAction("Preview window");
+    PreviewWindow1->setObjectName("PreviewWindow1");
 }
 
 void TfrmMainForm::BuildToolItems()

@@ -121,7 +121,7 @@ TEST_F(CanvasZoomTest, CellsAndGridAtEveryZoom)
         Press({4 * z, 2 * z}, Qt::LeftButton);
         Release({4 * z, 2 * z});
         EXPECT_TRUE(Graphic()->GetPixel(4, 2));
-        EXPECT_EQ(w.mcStatus->PanelText(6), QString(" Zoom: %1").arg(z));
+        EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::ZoomPanel), QString(" Zoom: %1").arg(z));
     }
     // The steps, their ends and the reset to 5.
     w.SetZoom(32);

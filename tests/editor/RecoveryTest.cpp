@@ -400,7 +400,7 @@ TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeUnderTheOriginalNameAndSaveWr
     EXPECT_TRUE(w.ResourceFile.Modified);
     EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);  // its "*" mark came back
     EXPECT_FALSE(w.ResourceFile.GetChild(2)->Modified);
-    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin") + " *");  // unsaved changes
     EXPECT_TRUE(w.Enregistrer1->isEnabled());
     EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
     EXPECT_EQ(ReadFile(Path("res.bin")), original);  // nothing written yet

@@ -15,6 +15,15 @@ namespace {
 
 class SaveFaultsTest : public WindowTest {
 protected:
+    // The files in the test's folder but the settings file (which records
+    // the recent files): no temporary file of a save may be among them.
+    QStringList FilesLeft() const
+    {
+        QStringList files = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("OrvekResEdit.ini");
+        return files;
+    }
+
     // Opens a file of one large bitmap and sets its first pixel.
     void OpenAndEdit(const QString& name)
     {
@@ -77,7 +86,7 @@ TEST_F(SaveFaultsTest, DiskFull)
     // the buffer went out.
     ExpectEditKept("Error writing file " + Path("res.bin"));
     EXPECT_EQ(ReadFile(Path("res.bin")), before);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"res.bin"});
+    EXPECT_EQ(FilesLeft(), QStringList{"res.bin"});
     ExpectSavedElsewhere();
 }
 
@@ -91,7 +100,7 @@ TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
     Form->Enregistrer1->trigger();
     ExpectEditKept("Error writing file " + Path("card/res.bin"));
     EXPECT_FALSE(QDir(Path("card")).exists());
-    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(FilesLeft().isEmpty());
     ExpectSavedElsewhere();
 }
 
