@@ -5,6 +5,7 @@
 // tell its bitmaps apart; options written back read back as written, and the
 // write keeps the filters as they were.
 #include <QString>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -113,9 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     reread.DisplayNames == changed.DisplayNames && reread.Grid == changed.Grid &&
                     reread.ColorPOff == changed.ColorPOff && reread.ColorPOn == changed.ColorPOn,
                 "options read back as written");
-    bool general = section.size() == 7;
+    // The reader looks a section up with blanks around its name removed and
+    // without regard to case: " general" is the options' own section.
+    size_t first = 0, last = section.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(section[first])))
+        ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(section[last - 1])))
+        --last;
+    bool general = last - first == 7;
     for (size_t i = 0; general && i < 7; ++i)
-        general = std::tolower(static_cast<unsigned char>(section[i])) == "general"[i];
+        general = std::tolower(static_cast<unsigned char>(section[first + i])) == "general"[i];
     if (!general)
         fuzz::Check(Resolve(path, section, *tree) == resolved, "writing the options keeps the filters");
     return 0;
