@@ -83,7 +83,10 @@ bool PixelRowsMissing(QFile& file)
         return false;
     const int64_t rows = height < 0 ? -height : height;
     const int64_t stride = (width * bits + 31) / 32 * 4;
-    return file.size() < int64_t(dataOffset) + stride * rows;
+    // A header can promise rows whose total size overflows 64 bits (2^34
+    // bytes a row, 2^31 rows): compare by division, which cannot.
+    const int64_t available = file.size() - int64_t(dataOffset);
+    return available < 0 || rows > available / stride;
 }
 
 TGraphicResource* AsGraphic(TResource* resource)

@@ -4,8 +4,8 @@
 // before the import; the rest is the file. A refused or unopened file
 // changes nothing; with "keep size" the size stays; whatever was applied
 // exports and imports back to the same pixels.
-#include <QBuffer>
 #include <QImageWriter>
+#include <QtGlobal>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,14 @@ TSnapshot Take(TGraphicResource& r)
 }
 
 }  // namespace
+
+// Qt warns once per pixel about a colour index beyond a damaged file's
+// palette: millions of lines of log and much of the time of a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
