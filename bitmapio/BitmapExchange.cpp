@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
+#include <map>
 
 #include "bitmapio/Cp1252.h"
 #include "store/StoreError.h"
@@ -32,8 +33,14 @@ bool UnfitForFileName(QChar c)
     throw EStoreError(message.toStdString());
 }
 
-bool IsWhite(QRgb colour)
+// A picture with transparency (a PNG pasted from a browser, a 32-bit BMP
+// with an alpha mask) keeps arbitrary colours under its see-through pixels,
+// often black; what the user sees there is the background, so a pixel less
+// than half opaque is clear whatever its colour.
+bool IsClear(QRgb colour)
 {
+    if (qAlpha(colour) < 128)
+        return true;
     return qRed(colour) == 255 && qGreen(colour) == 255 && qBlue(colour) == 255;
 }
 
@@ -76,7 +83,10 @@ bool PixelRowsMissing(QFile& file)
         return false;
     const int64_t rows = height < 0 ? -height : height;
     const int64_t stride = (width * bits + 31) / 32 * 4;
-    return file.size() < int64_t(dataOffset) + stride * rows;
+    // A header can promise rows whose total size overflows 64 bits (2^34
+    // bytes a row, 2^31 rows): compare by division, which cannot.
+    const int64_t available = file.size() - int64_t(dataOffset);
+    return available < 0 || rows > available / stride;
 }
 
 TGraphicResource* AsGraphic(TResource* resource)
@@ -107,7 +117,7 @@ void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keep
     h = std::min(h, resource->Height);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
-            resource->SetPixel(x, y, !IsWhite(image.pixel(static_cast<int>(x), static_cast<int>(y))));
+            resource->SetPixel(x, y, !IsClear(image.pixel(static_cast<int>(x), static_cast<int>(y))));
 }
 
 QImage ResourceToImage(const TGraphicResource* resource)
@@ -140,13 +150,53 @@ QString BitmapFileName(const TGraphicResource* resource, bool useNames)
     return QString::fromStdString(resource->GetIdPath()) + QStringLiteral(".bmp");
 }
 
-void ExportBitmap(const TGraphicResource* resource, bool useNames)
+std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, bool useNames)
+{
+    std::vector<QString> names(entries.size());
+    std::map<QString, const TResource*> taken;  // case-folded name -> its bitmap
+    std::map<const TResource*, QString> given;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TGraphicResource* graphic = AsGraphic(entries[i]);
+        if (graphic == nullptr)
+            continue;
+        const auto known = given.find(graphic);
+        if (known != given.end()) {
+            names[i] = known->second;
+            continue;
+        }
+        const auto isFree = [&](const QString& name) {
+            return taken.find(name.toCaseFolded()) == taken.end();
+        };
+        QString name = BitmapFileName(graphic, useNames);
+        if (!isFree(name)) {
+            const QString stem = name.chopped(4) + QStringLiteral(" (") +
+                                 QString::fromStdString(graphic->GetIdPath()) + QLatin1Char(')');
+            name = stem + QStringLiteral(".bmp");
+            for (int n = 2; !isFree(name); ++n)
+                name = stem + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".bmp");
+        }
+        taken.emplace(name.toCaseFolded(), graphic);
+        given.emplace(graphic, name);
+        names[i] = name;
+    }
+    return names;
+}
+
+namespace {
+
+void WriteBitmapFile(const TGraphicResource* resource, const QString& name)
 {
     const QImage image = ResourceToImage(resource);
-    const QString name = BitmapFileName(resource, useNames);
     QImageWriter writer(name, "bmp");
     if (!writer.write(image))
         Raise(QStringLiteral("Error writing file ") + name);
+}
+
+}  // namespace
+
+void ExportBitmap(const TGraphicResource* resource, bool useNames)
+{
+    WriteBitmapFile(resource, BitmapFileName(resource, useNames));
 }
 
 bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize)
@@ -192,6 +242,7 @@ int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
                   const TProgressReport& progress)
 {
     const auto count = static_cast<int32_t>(entries.size());
+    const std::vector<QString> names = ExchangeFileNames(entries, useNames);
     int exported = 0;
     for (int32_t i = 0; i < count; ++i) {
         const TGraphicResource* graphic = AsGraphic(entries[static_cast<size_t>(i)]);
@@ -199,7 +250,7 @@ int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
             continue;
         if (progress)
             progress(i, count);
-        ExportBitmap(graphic, useNames);
+        WriteBitmapFile(graphic, names[static_cast<size_t>(i)]);
         ++exported;
     }
     return exported;
@@ -209,6 +260,7 @@ TImportCounts ImportBitmaps(const std::vector<TResource*>& entries, bool keepSiz
                             const TProgressReport& progress)
 {
     const auto count = static_cast<int32_t>(entries.size());
+    const std::vector<QString> names = ExchangeFileNames(entries, useNames);
     TImportCounts counts;
     for (int32_t i = 0; i < count; ++i) {
         TGraphicResource* graphic = AsGraphic(entries[static_cast<size_t>(i)]);
@@ -217,7 +269,7 @@ TImportCounts ImportBitmaps(const std::vector<TResource*>& entries, bool keepSiz
         if (progress)
             progress(i + 1, count);
         const bool wasModified = graphic->Modified;
-        if (ImportBitmapFile(BitmapFileName(graphic, useNames), graphic, keepSize)) {
+        if (ImportBitmapFile(names[static_cast<size_t>(i)], graphic, keepSize)) {
             ++counts.Imported;
             if (!wasModified && graphic->Modified)
                 ++counts.Changed;

@@ -4,8 +4,9 @@
 // list to or from a folder of bitmap files.
 //
 // Colour convention in every direction: written out, a set pixel is black and
-// a clear one white, one bit per pixel; read in, only pure white
-// (255, 255, 255) is clear and every other colour is set.
+// a clear one white, one bit per pixel; read in, pure white (255, 255, 255)
+// and every pixel less than half opaque (alpha below 128) are clear, every
+// other colour is set.
 //
 // Bitmap files are named without a folder and live in the process's current
 // directory, which the folder dialog (ChooseFolder) sets before the folder
@@ -60,6 +61,18 @@ QImage ResourceToImage(const TGraphicResource* resource);
 // becomes "_": the file always stays inside the current directory.
 QString BitmapFileName(const TGraphicResource* resource, bool useNames);
 
+// The file names of a whole view of bitmaps, one per entry ("" for an entry
+// that is no bitmap), shared by every command that writes or reads a folder of
+// them so that each bitmap comes back to its own place. Each bitmap starts
+// from BitmapFileName. Two display names can give one file name (they differ
+// only in characters that became "_", or in case, which a Windows folder does
+// not tell apart), and a display name can equal another bitmap's id path: a
+// bitmap whose name is already taken by an earlier, different bitmap of the
+// entries gets "<name> (<id path>).bmp" instead, and when even that is taken,
+// "<name> (<id path>) 2.bmp", 3, and so on. A bitmap listed twice keeps one
+// name. Names compare without regard to case.
+std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, bool useNames);
+
 // Writes the resource as a 1-bit BMP file named BitmapFileName into the
 // current directory, replacing a file of that name.
 // Raises "Error writing file <name>" when the file cannot be written.
@@ -87,6 +100,8 @@ using TProgressReport = std::function<void(int32_t position, int32_t maximum)>;
 // The entries are the lines of the list as shown: one pointer per line, null
 // for lines that carry no resource (separators, entries that name nothing).
 // Only graphic resources are visited, and only they report progress.
+
+// Both name the files with ExchangeFileNames.
 
 // Exports every graphic entry into the current directory, reporting each at
 // its position counted from 0. Returns the number of files written (a bitmap

@@ -75,7 +75,8 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
 
     ckKeepSize->setGeometry(4, 4, 189, 17);
     ckUseNames->setGeometry(4, 20, 193, 17);
-    ckDisplayNames->setGeometry(4, 36, 193, 17);
+    // Wider than its neighbours: its caption is the longest (up to the buttons).
+    ckDisplayNames->setGeometry(4, 36, 215, 17);
     ckGrid->setGeometry(4, 52, 193, 17);
     Label1->move(4, 73);
     Label1->adjustSize();

@@ -260,7 +260,8 @@ void TfrmMainForm::BuildControls()
 
     mcUpDown = new TUpDown(c);
     mcUpDown->setObjectName("mcUpDown");
-    mcUpDown->setGeometry(715, 11, 17, 24);
+    // Five pixels right of 715, so that "Delay: 1000 ms" fits left of the arrows.
+    mcUpDown->setGeometry(720, 11, 17, 24);
     mcUpDown->SetRange(50, 1000);
     mcUpDown->SetIncrement(10);
     mcUpDown->SetPosition(150);

@@ -158,10 +158,12 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     cbFont->setItemDelegate(new TFamilyRowDelegate(this));
     cbHeight = new QComboBox(this);
     cbHeight->setGeometry(156, 5, 45, 21);
+    // Both boxes as wide as the gap to the next control allows: indicator and
+    // caption need a few pixels more than a narrow Windows font did.
     ckBold = new QCheckBox("Bold", this);
-    ckBold->setGeometry(208, 7, 45, 17);
+    ckBold->setGeometry(208, 7, 50, 17);
     ckItalic = new QCheckBox("Italic", this);
-    ckItalic->setGeometry(261, 7, 44, 17);
+    ckItalic->setGeometry(261, 7, 50, 17);
     labOffset = new QLabel("Offset :", this);
     labOffset->move(312, 9);
     udOffset = new TUpDown(this);

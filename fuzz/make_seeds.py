@@ -1,7 +1,18 @@
 #!/usr/bin/env python3
-"""Writes small valid inputs for fuzz_readers into the folder given (default fuzz/corpus)."""
+"""Writes small valid inputs for the fuzz targets.
+
+    make_seeds.py FOLDER [BUILD_DIR]
+
+FOLDER/readers, FOLDER/bmp, FOLDER/settings and FOLDER/import receive the
+seeds of fuzz_readers, fuzz_bmp, fuzz_settings and fuzz_import. With the
+build folder of the normal build (which holds demo/ and orvekres), the demo's
+settings file, its bitmaps and exchange files of its resources join them.
+"""
 import os
+import struct
+import subprocess
 import sys
+import tempfile
 
 
 def u24(v):
@@ -29,30 +40,122 @@ def bitmap(w, h, fill):
     return u24(w) + u24(h) + bytes([fill]) * (((h + 7) // 8) * w)
 
 
-trailer = b"Version" + bytes((1, 0, 2, 0, 3, 0, 40, 0))
-inner = list_body([(1, entry(1, 3, bitmap(5, 3, 0x05))), (2, entry(2, 4, b""))])
-root = list_body([
-    (1, entry(1, 1, b"Hi\0")),
-    (2, entry(2, 2, b"\xab\xcd")),
-    (3, u24(3) + u24(len(inner)) + u24(9) + inner),
-    (4, entry(4, 3, bitmap(16, 12, 0xA5))),
-])
-header = b"Product Version: 001.002.003\r\nComponent Version: 004.005.006\r\n\x1aSTMP"
-blocks = b""
-for i in range(0, len(root), 510):
-    chunk = root[i:i + 510]
-    blocks += chunk + (b"\xde\xde" if len(chunk) == 510 else b"")
+def reader_seeds():
+    trailer = b"Version" + bytes((1, 0, 2, 0, 3, 0, 40, 0))
+    inner = list_body([(1, entry(1, 3, bitmap(5, 3, 0x05))), (2, entry(2, 4, b""))])
+    root = list_body([
+        (1, entry(1, 1, b"Hi\0")),
+        (2, entry(2, 2, b"\xab\xcd")),
+        (3, u24(3) + u24(len(inner)) + u24(9) + inner),
+        (4, entry(4, 3, bitmap(16, 12, 0xA5))),
+    ])
+    header = b"Product Version: 001.002.003\r\nComponent Version: 004.005.006\r\n\x1aSTMP"
+    blocks = b""
+    for i in range(0, len(root), 510):
+        chunk = root[i:i + 510]
+        blocks += chunk + (b"\xde\xde" if len(chunk) == 510 else b"")
+    return {
+        "resource.bin": b"\0" + root + trailer,
+        "empty.bin": b"\0" + u24(0) + trailer,
+        "image.img": b"\0" + header + blocks,
+        "text.kvx": b"\1" + u24(3) + u24(1) + b"Hi\0",
+        "image.kvx": b"\1" + u24(6 + 5) + u24(3) + bitmap(5, 3, 1) + b"\0",
+        "list.kvx": b"\1" + u24(len(inner)) + u24(9) + inner,
+    }
 
-seeds = {
-    "resource.bin": b"\0" + root + trailer,
-    "empty.bin": b"\0" + u24(0) + trailer,
-    "image.img": b"\0" + header + blocks,
-    "text.kvx": b"\1" + u24(3) + u24(1) + b"Hi\0",
-    "image.kvx": b"\1" + u24(6 + 5) + u24(3) + bitmap(5, 3, 1) + b"\0",
-    "list.kvx": b"\1" + u24(len(inner)) + u24(9) + inner,
-}
-folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
-os.makedirs(folder, exist_ok=True)
-for name, data in seeds.items():
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(data)
+
+def bmp(width, height, bits, pixels, palette=b"", compression=0, header_size=40, masks=b""):
+    """A BMP file; pixels are the rows as stored (bottom-up for a positive height)."""
+    if header_size == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    else:
+        info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bits, compression,
+                           len(pixels), 2835, 2835, len(palette) // 4, 0)
+        info += masks + b"\0" * (header_size - 40 - len(masks))
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
+def rows(width, height, bits, value):
+    stride = (width * bits + 31) // 32 * 4
+    return b"".join(bytes(value(y, i) for i in range(stride)) for y in range(height))
+
+
+def bmp_seeds():
+    grey = b"".join(bytes((i, i, i, 0)) for i in range(256))
+    argb = b"".join(struct.pack("<I", (0x40 if (x + y) % 3 == 0 else 0xFF) << 24 | (0x202020 * (x % 8)))
+                    for y in range(6) for x in range(7))
+    files = {
+        "mono.bmp": bmp(13, 9, 1, rows(13, 9, 1, lambda y, i: 0x5A ^ y), b"\0\0\0\0\xff\xff\xff\0"),
+        "four.bmp": bmp(9, 5, 4, rows(9, 5, 4, lambda y, i: (y * 17 + i) & 0xFF), grey[:64]),
+        "eight.bmp": bmp(7, 6, 8, rows(7, 6, 8, lambda y, i: (y * 40 + i * 30) & 0xFF), grey),
+        "rgb565.bmp": bmp(5, 4, 16, rows(5, 4, 16, lambda y, i: 0xFF if (i + y) % 3 else 0), compression=3,
+                          masks=struct.pack("<III", 0xF800, 0x07E0, 0x001F)),
+        "rgb24.bmp": bmp(6, 4, 24, rows(6, 4, 24, lambda y, i: 0xFF if (i // 3 + y) % 2 else 0x10)),
+        "argb32.bmp": bmp(7, 6, 32, argb, compression=3, header_size=108,
+                          masks=struct.pack("<IIII", 0xFF0000, 0xFF00, 0xFF, 0xFF000000)),
+        "topdown.bmp": bmp(8, -3, 24, rows(8, 3, 24, lambda y, i: 0xFF * ((i + y) % 2))),
+        "rle8.bmp": bmp(6, 3, 8, bytes((6, 1, 0, 0, 3, 2, 3, 0, 0, 0, 6, 1, 0, 1)), grey, compression=1),
+        "rle4.bmp": bmp(6, 2, 4, bytes((6, 0x12, 0, 0, 6, 0x21, 0, 1)), grey[:64], compression=2),
+        "os2.bmp": bmp(5, 3, 1, rows(5, 3, 1, lambda y, i: 0xA0), b"\0\0\0\xff\xff\xff", header_size=12),
+    }
+    seeds = {}
+    for name, data in files.items():
+        seeds["keep-" + name] = b"\x15" + data   # keep the size of a 11 x 11 bitmap
+        seeds["take-" + name] = b"\x40" + data   # take the picture's size
+    return seeds
+
+
+SMALL_SETTINGS = (b"; hand-written\r\n[General]\r\nKeepSize=0\r\nUseNames = 1\r\nDisplayNames='1'\r\n"
+                  b"Grid=1\r\nColorPOff=0xFFFFA0\r\nColorPOn=$800000\r\nFonts=Big, Small\r\n\r\n"
+                  b"[Fuzz]\r\nAll=Big: 001-*, 002-*, 0, 007\r\nTwice=Small: 003-001, 003-001, 9-9\r\n"
+                  b"Plain=004-002,004-003,,0\r\nplain=duplicate\r\n[fuzz]\r\nMore=\" Clock: 005-* \"\r\n")
+
+
+def settings_seeds():
+    return {"small.ini": b"Fuzz\n" + SMALL_SETTINGS, "general.ini": b"General\n" + SMALL_SETTINGS}
+
+
+def import_seeds(readers):
+    seeds = {}
+    for name in ("text.kvx", "image.kvx", "list.kvx"):
+        for place in (0, 1, 3, 8):
+            seeds["%d-%s" % (place, name)] = bytes((place, 0)) + readers[name][1:]
+    return seeds
+
+
+def demo_seeds(build, seeds):
+    demo = os.path.join(build, "demo")
+    tool = os.path.join(build, "orvekres")
+    with open(os.path.join(demo, "demo.ini"), "rb") as f:
+        ini = f.read()
+    seeds["settings"]["demo.ini"] = b"\n" + ini
+    with tempfile.TemporaryDirectory() as scratch:
+        subprocess.run([tool, "export-bitmaps", os.path.join(demo, "demo.bin"), scratch, "--list", "003"],
+                       check=True, stdout=subprocess.DEVNULL)
+        for i, name in enumerate(sorted(os.listdir(scratch))[:6]):
+            with open(os.path.join(scratch, name), "rb") as f:
+                seeds["bmp"]["demo-" + name] = bytes((i * 37 & 0xFF,)) + f.read()
+        # Places count resources in a walk of the demo tree (0 is 001, 1 is
+        # 002, 38 is 003): exchange files of texts, lists and an image.
+        for place, path in ((0, "001"), (1, "002"), (38, "003"), (39, "003-001"), (5, "006")):
+            subprocess.run([tool, "export", os.path.join(demo, "demo.bin"), path, scratch],
+                           check=True, stdout=subprocess.DEVNULL)
+            with open(os.path.join(scratch, path + ".kvx"), "rb") as f:
+                seeds["import"]["demo-%s.kvx" % path] = bytes((place, 0)) + f.read()
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
+    readers = reader_seeds()
+    seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers)}
+    if len(sys.argv) > 2:
+        demo_seeds(sys.argv[2], seeds)
+    for target, files in seeds.items():
+        os.makedirs(os.path.join(folder, target), exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(folder, target, name), "wb") as f:
+                f.write(data)
+
+
+main()

@@ -114,7 +114,7 @@ TEST_F(StartupTest, ControlsSitAtTheirPlaces)
         {w.sbParent, {3, 5, 15, 15}},     {w.mcCount, {32, 6, 35, 13}},   {w.sbOpen, {85, 5, 15, 15}},
         {w.mcListe, {3, 21, 97, 199}},    {w.mcFilter, {153, 12, 166, 21}}, {w.Panel1, {401, 4, 132, 38}},
         {w.mcPrev, {542, 13, 23, 22}},    {w.mcPlay, {570, 13, 23, 22}},  {w.mcNext, {598, 13, 23, 22}},
-        {w.mcUpDown, {715, 11, 17, 24}},  {w.mcPnlGraph, {105, 48, 640, 170}},
+        {w.mcUpDown, {720, 11, 17, 24}},  {w.mcPnlGraph, {105, 48, 640, 170}},
         {w.mcPaint, {0, 0, 640, 170}},    {w.mcPnlHex, {105, 48, 640, 170}},
         {w.mcPnlText, {105, 48, 640, 170}}, {w.mcEdit, {0, 0, 129, 21}}, {w.mcStatus, {0, 223, 750, 18}},
     };

@@ -76,6 +76,10 @@ TEST(BmpDamaged, FilesThatAreNoReadableBitmapRaiseAndChangeNothing)
     }
     QByteArray badDepth = MakeBmp(ColourImage(false), 24);
     badDepth[28] = 7;
+    // Found by fuzzing: rows of 6442450228 bytes, 1744502752 of them, whose
+    // total overflowed the check for missing rows (run under UBSan to see).
+    const QByteArray overflowingRows = QByteArray::fromBase64(
+        "Qk1+AAAAAAAAAD4AAAAoABVCTf//XyAABZgVLCAAAAAAAAAgAAAADAAAAAUAAwABAAEAAAAA////oKCg////////AP///wP//wAn1g==");
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -87,6 +91,7 @@ TEST(BmpDamaged, FilesThatAreNoReadableBitmapRaiseAndChangeNothing)
         {"cut-rows-top-down.bmp", MakeBmp(ColourImage(false), 32, true).chopped(50)},
         {"huge.bmp", huge},
         {"bad-depth.bmp", badDepth},
+        {"overflowing-rows.bmp", overflowingRows},
         {"png.bmp", [] {
              QByteArray png;
              QBuffer buffer(&png);
