@@ -104,8 +104,23 @@ void TDocument::ReloadFilters(const std::string& settingsPath)
 void TDocument::Push(TDocumentCommand* command)
 {
     Focus = TFocus();
-    Stack.push(command);
-    AfterHistoryMove(false);
+    std::vector<TResource*> touched;
+    command->Touched(touched);
+    Stack.push(command);  // may merge it into the command before and delete it
+    // A new edit only adds marks: those of what it touched. (Whatever the
+    // saved state was, every other mark stays as it is.) Recomputing them all
+    // would cost a walk over the history at the end of every stroke.
+    MarkTouched(touched);
+    emit HistoryChanged();
+}
+
+void TDocument::MarkTouched(const std::vector<TResource*>& touched)
+{
+    for (TResource* r : touched)
+        if (IsAttached(r))
+            r->MarkModified();
+        else if (r->Parent != nullptr && IsAttached(r->Parent))
+            r->Parent->MarkModified();  // it left this list
 }
 
 void TDocument::Undo()
@@ -237,11 +252,7 @@ void TDocument::SyncModified()
             c->Touched(touched);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (TResource* r : touched)
-        if (IsAttached(r))
-            r->MarkModified();
-        else if (r->Parent != nullptr && IsAttached(r->Parent))
-            r->Parent->MarkModified();  // it left this list
+    MarkTouched(touched);
     if (InStroke() && !StrokeBefore.SameBytes(TBodySnapshot::Of(StrokeTarget)))
         StrokeTarget->MarkModified();
 }

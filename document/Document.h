@@ -119,6 +119,8 @@ signals:
 
 private:
     void AfterHistoryMove(bool emitMove);
+    // Marks the resources an edit touched, or the list one of them left.
+    void MarkTouched(const std::vector<TResource*>& touched);
 
     QUndoStack Stack;
     TFocus Focus;
