@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 
 #include "EditorFixture.h"
 #include "widgets/StatusBar.h"
@@ -94,6 +95,18 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_TRUE(MarkedRows().empty());
     ChooseFilter(0);
     EXPECT_EQ(MarkedRows(), std::vector<int>({2, 3}));
+}
+
+TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
+{
+    Create();
+    QStringList names;
+    for (QAction* a : Form->Fichier1->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
+                                  "Importall1", "ExportTheme1", "ImportTheme1", "N7", "Quitter1"}));
+    for (QAction* a : {Form->Compare1, Form->ExportTheme1, Form->ImportTheme1})
+        EXPECT_FALSE(a->isEnabled());
 }
 
 TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
