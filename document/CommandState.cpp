@@ -10,7 +10,7 @@ auto Fields(const TCommandState& s)
                     s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
                     s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback,
                     s.RecentFiles, s.FolderDrop, s.ZoomIn, s.ZoomOut, s.ZoomReset, s.Tools, s.Transforms,
-                    s.QuarterTurns, s.ApplyToView);
+                    s.QuarterTurns, s.ApplyToView, s.Compare, s.ExportTheme, s.ImportTheme);
 }
 
 }  // namespace
@@ -69,5 +69,9 @@ TCommandState ComputeCommandState(const TViewState& v)
     // Every bitmap of the view: those that are not square are passed over.
     s.QuarterTurns = s.Transforms && (v.AreaSquare || v.ApplyToView);
     s.ApplyToView = v.FileLoaded;
+    s.Compare = s.ExportTheme = s.ImportTheme = v.FileLoaded;
+    // The fonts are not edited from the list of differences.
+    if (v.ChangedView)
+        s.FontMaker = s.FontSample = false;
     return s;
 }

@@ -23,6 +23,7 @@ struct TViewState {
     int Zoom = 5;               // screen pixels per bitmap pixel on the canvas
     bool AreaSquare = false;    // the selection, else the bitmap shown, is square
     bool ApplyToView = false;   // the transforms act on every bitmap of the view
+    bool ChangedView = false;   // the view "Changed" of a comparison (FilterView too)
 };
 
 struct TCommandState {
@@ -65,6 +66,10 @@ struct TCommandState {
     bool Transforms = false;
     bool QuarterTurns = false;  // rotate 90 degrees: square areas only
     bool ApplyToView = false;
+    // File: compare with another file, export and import a theme
+    bool Compare = false;
+    bool ExportTheme = false;
+    bool ImportTheme = false;
 
     bool operator==(const TCommandState& o) const;
 };

@@ -170,6 +170,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
 
     ConnectHandlers();
     SetUpDesktop();
+    BuildCompareItems();
     ConnectCanvasHandlers();
     UpdateActions();
 }
@@ -700,6 +701,8 @@ void TfrmMainForm::RefreshList(bool clearSelection)
                 for (const TViewLine& line : ListViewLines(*CurrentList, Prefs.DisplayNames))
                     AddLine(StoreText(line.Label), line.Resource);
             }
+        } else if (ChangedViewShown()) {
+            AddChangedViewLines();
         } else {
             const TItemFilter entries = FilterSet.GetFilterEntries(position - 1);
             for (const TViewLine& line : FilterViewLines(entries, ResourceFile, Prefs.DisplayNames)) {
@@ -710,6 +713,7 @@ void TfrmMainForm::RefreshList(bool clearSelection)
         }
         FlushLines();
         ShowLineCharacters();
+        MarkComparedLines();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
@@ -1063,6 +1067,8 @@ void TfrmMainForm::ForgetOldTree()
     LineObjects.clear();
     const QSignalBlocker blocker(mcListe);
     mcListe->clear();
+    // The comparison was with the file that was open.
+    StopComparing();
 }
 
 void TfrmMainForm::SaveTo(const QString& fileName)
@@ -1442,7 +1448,8 @@ TViewState TfrmMainForm::CurrentViewState() const
     v.FileLoaded = Document.Loaded;
     const int position = mcFilter->currentIndex();
     v.FilterView = v.FileLoaded && position > 0;
-    if (v.FilterView) {
+    v.ChangedView = v.FilterView && ChangedViewShown();
+    if (v.FilterView && !v.ChangedView) {
         const QString title = StoreText(FilterSet.GetFilterTitle(position - 1));
         for (const std::string& name : Prefs.Fonts)
             if (title.compare(StoreText(name), Qt::CaseInsensitive) == 0)
@@ -1483,6 +1490,11 @@ void TfrmMainForm::UpdateActions()
     Saveas1->setEnabled(c.SaveAs);
     Exportall1->setEnabled(c.ExportBitmaps);
     Importall1->setEnabled(c.ImportBitmaps);
+    if (Compare1 != nullptr) {
+        Compare1->setEnabled(c.Compare);
+        ExportTheme1->setEnabled(c.ExportTheme);
+        ImportTheme1->setEnabled(c.ImportTheme);
+    }
     Undo1->setEnabled(c.Undo);
     Redo1->setEnabled(c.Redo);
     const QUndoStack& history = Document.History();

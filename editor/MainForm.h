@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/CommandState.h"
@@ -118,6 +119,8 @@ public:
     // The canvas's zoom and tool while a bitmap is shown.
     static constexpr int ZoomPanel = 8;
     static constexpr int ToolPanel = 9;
+    // While a comparison is on: how many resources differ from the other file.
+    static constexpr int ComparePanel = 10;
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;
@@ -304,6 +307,20 @@ public:
     void OfferRecovery();
     // nullptr until StartRecovery.
     TRecoverySession* Recovery() const { return RecoveryOwner.get(); }
+    // ---- comparison with another file and themes (MainFormCompare.cpp) ----
+    // File > Compare with ... (after Recent files), Export theme ... and
+    // Import theme ... (after Import bitmaps).
+    QAction* Compare1 = nullptr;
+    QAction* ExportTheme1 = nullptr;
+    QAction* ImportTheme1 = nullptr;
+    // A file is being compared with: the lines that differ are marked and the
+    // filter box ends with the view "Changed".
+    bool Comparing() const { return CompareOther != nullptr; }
+    // The filter box shows the view "Changed" (its last entry).
+    bool ChangedViewShown() const;
+    // The id paths of the resources that differ, in tree order.
+    const std::vector<std::string>& ComparedPaths() const { return CompareOrder; }
+    static constexpr const char* ChangedViewName = "Changed";
 
 public slots:
     // File menu
@@ -332,6 +349,9 @@ public slots:
     void Font1Click();
     void FontSample1Click();
     void PreviewWindow1Click();
+    void Compare1Click();
+    void ExportTheme1Click();
+    void ImportTheme1Click();
     void Options();
     void About();
 
@@ -454,6 +474,22 @@ private:
     void ShowOpenedFile();
     // Asks about one copy left behind; true when it was recovered.
     bool OfferCopy(TRecoveryCopy& copy);
+    // The items of the comparison and the themes; run after SetUpDesktop.
+    void BuildCompareItems();
+    // Turns the comparison off: marks, panel and the view "Changed" go.
+    void StopComparing();
+    // Compares again after an edit, an undo or a redo.
+    void UpdateComparison();
+    // Colours the lines that differ (RefreshList calls it).
+    void MarkComparedLines();
+    // The lines of the view "Changed".
+    void AddChangedViewLines();
+    void ShowCompareCount();
+    std::unique_ptr<TFirmware> CompareOther;
+    QString CompareFileName;
+    std::unordered_set<std::string> CompareMarked;
+    std::vector<std::string> CompareOrder;
+    size_t CompareCount = 0;
 
     std::unique_ptr<TDialogHost> OwnDialogHost;
     TDialogHost* DialogHost;

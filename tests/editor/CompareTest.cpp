@@ -1,0 +1,203 @@
+// File > Compare with ...: the marks and the view "Changed" follow edits and
+// undo, Cancel ends the comparison; a theme exported from a modded demo file
+// and imported into the next version is one edit of the history.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+
+#include "EditorFixture.h"
+#include "widgets/StatusBar.h"
+
+using namespace fixture;
+
+namespace {
+
+const std::string kSettings = "[General]\r\nFonts=Small font\r\n\r\n" + std::string(WorkedSection);
+
+class CompareTest : public WindowTest {
+protected:
+    void Start()
+    {
+        WriteText(SettingsPath(), kSettings);
+        Create();
+        OpenFile(WorkedExample());
+        ASSERT_TRUE(Dialogs.Errors.empty());
+    }
+
+    void Stroke(int x0, int y0, int x1, int y1)
+    {
+        SendMouse(QEvent::MouseButtonPress, x0, y0, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseMove, x1, y1, Qt::NoButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseButtonRelease, x1, y1, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // The rows whose line carries the comparison's colour.
+    std::vector<int> MarkedRows() const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < Form->mcListe->count(); ++i)
+            if (Form->mcListe->item(i)->data(Qt::ForegroundRole).isValid())
+                rows.push_back(i);
+        return rows;
+    }
+
+    QString ComparePanel() const { return Form->mcStatus->PanelText(TfrmMainForm::ComparePanel).trimmed(); }
+};
+
+TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
+{
+    Start();
+    const QStringList labels = Lines();
+    EXPECT_EQ(Form->mcFilter->count(), 5);  // All and the four filters
+    // The other file: the text 003 differs.
+    std::vector<TNode> other = WorkedExample();
+    other[2] = Text(3, "Bye");
+    WriteFile(Path("other.bin"), ResourceFileBytes(other));
+    Dialogs.OpenAnswers.push_back(Path("other.bin"));
+    Form->Compare1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty());
+    EXPECT_TRUE(Form->Comparing());
+    EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
+    EXPECT_EQ(Lines(), labels);  // the labels keep their text
+    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Differs from other.bin");
+    EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
+    ASSERT_EQ(Form->mcFilter->count(), 6);
+    EXPECT_EQ(Form->mcFilter->itemText(5), "Changed");
+
+    // A paint on the bitmap 004 marks its line too.
+    SelectRow(3);
+    ASSERT_NE(Form->CurrentGraphic, nullptr);
+    Stroke(2, 2, 20, 2);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({2, 3}));
+    EXPECT_EQ(ComparePanel(), "2 differ from other.bin");
+
+    // The view "Changed": the two resources, in tree order; no Resource menu.
+    ChooseFilter(5);
+    EXPECT_EQ(Lines(), QStringList({labels[2], "*" + labels[3]}));
+    EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
+    EXPECT_TRUE(Form->CurrentViewState().FilterView);
+    EXPECT_FALSE(Form->Commands().ResourceMenu);
+
+    // Undo takes the bitmap out of the differences; as every undo, it shows
+    // the resource that changed, which is now in its own list only.
+    Form->Undo1->trigger();
+    EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
+    EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
+    ChooseFilter(5);
+    EXPECT_EQ(Lines(), QStringList({labels[2]}));
+    Form->Redo1->trigger();
+    EXPECT_EQ(Lines(), QStringList({labels[2], "*" + labels[3]}));
+
+    // A filter view of the settings marks its lines as well ("Plain": 007, then 005's children).
+    ChooseFilter(3);
+    EXPECT_TRUE(MarkedRows().empty());
+    ChooseFilter(0);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({2, 3}));
+}
+
+TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
+{
+    Create();
+    QStringList names;
+    for (QAction* a : Form->Fichier1->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
+                                  "Importall1", "ExportTheme1", "ImportTheme1", "N7", "Quitter1"}));
+    for (QAction* a : {Form->Compare1, Form->ExportTheme1, Form->ImportTheme1})
+        EXPECT_FALSE(a->isEnabled());
+}
+
+TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
+{
+    Start();
+    WriteFile(Path("same.bin"), ResourceFileBytes(WorkedExample()));
+    for (int round = 0; round < 2; ++round) {
+        Dialogs.OpenAnswers.push_back(Path("same.bin"));
+        Form->Compare1->trigger();
+        EXPECT_EQ(ComparePanel(), "0 differ from same.bin");
+        EXPECT_TRUE(MarkedRows().empty());
+        ChooseFilter(5);
+        EXPECT_TRUE(Lines().isEmpty());
+        if (round == 0) {
+            Dialogs.OpenAnswers.push_back(QString());  // Cancel
+            Form->Compare1->trigger();
+        } else {
+            OpenFile(WorkedExample(), "again.bin");
+        }
+        EXPECT_FALSE(Form->Comparing());
+        EXPECT_EQ(Form->mcFilter->count(), 5);
+        EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
+        EXPECT_EQ(Lines().size(), 7);
+        EXPECT_EQ(ComparePanel(), "");
+    }
+    // A file that cannot be read is the error box and starts nothing.
+    WriteFile(Path("bad.bin"), {1, 2});
+    Dialogs.OpenAnswers.push_back(Path("bad.bin"));
+    Form->Compare1->trigger();
+    EXPECT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_FALSE(Form->Comparing());
+}
+
+QString DemoPath(const char* name)
+{
+    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
+}
+
+TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOneEdit)
+{
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
+    for (const char* name : {"demo.bin", "demo-next.bin"})
+        ASSERT_TRUE(QFile::copy(DemoPath(name), Path(name)));
+    Create();
+    Dialogs.OpenAnswers.push_back(Path("demo.bin"));
+    Form->Ouvrir1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty());
+    EXPECT_TRUE(Form->ExportTheme1->isEnabled());
+    // A stroke on the first icon, saved as the modded file.
+    const int icons = Form->mcFilter->findText("Icons");
+    ASSERT_GT(icons, 0);
+    ChooseFilter(icons);
+    SelectRow(0);
+    ASSERT_NE(Form->CurrentGraphic, nullptr);
+    Stroke(2, 2, 30, 30);
+    Dialogs.SaveAnswers.push_back(Path("mytheme.bin"));
+    Form->Saveas1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty());
+
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("theme"));
+    Dialogs.OpenAnswers.push_back(Path("demo.bin"));
+    Dialogs.FolderAnswers.push_back(Path("theme"));
+    Form->ExportTheme1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    ASSERT_FALSE(Dialogs.Notices.empty());
+    EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 bitmaps and 0 texts exported")) << Dialogs.Notices.back().toStdString();
+    EXPECT_TRUE(QFile::exists(Path("theme/theme.ini")));
+
+    Dialogs.OpenAnswers.push_back(Path("demo-next.bin"));
+    Form->Ouvrir1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty());
+    const Bytes stock = ReadFile(Path("demo-next.bin"));
+    // Compared with itself, then the theme makes one bitmap differ.
+    Dialogs.OpenAnswers.push_back(Path("demo-next.bin"));
+    Form->Compare1->trigger();
+    EXPECT_EQ(ComparePanel(), "0 differ from demo-next.bin");
+    Dialogs.FolderAnswers.push_back(Path("theme"));
+    Form->ImportTheme1->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 applied")) << Dialogs.Notices.back().toStdString();
+    EXPECT_EQ(Form->Document.History().count(), 1);
+    EXPECT_EQ(Form->Undo1->text(), "Undo Import theme");
+    EXPECT_TRUE(Form->ResourceFile.Modified);
+    EXPECT_EQ(ComparePanel(), "1 differ from demo-next.bin");
+
+    Form->Undo1->trigger();
+    EXPECT_FALSE(Form->ResourceFile.Modified);
+    EXPECT_EQ(ComparePanel(), "0 differ from demo-next.bin");
+    Dialogs.SaveAnswers.push_back(Path("undone.bin"));
+    Form->Saveas1->trigger();
+    EXPECT_EQ(ReadFile(Path("undone.bin")), stock);
+}
+
+}  // namespace
