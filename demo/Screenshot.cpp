@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QTimer>
 #include <cstdio>
@@ -19,8 +21,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
-    const QString settings = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
     const QString output = QString::fromLocal8Bit(argv[3]);
+    // The window records what it opens (recent files, its size) in its
+    // settings file: it gets a copy, so the demo's settings stay as shipped.
+    QTemporaryDir folder;
+    const QString settings = folder.filePath("OrvekResEdit.ini");
+    if (!folder.isValid() || !QFile::copy(QString::fromLocal8Bit(argv[2]), settings)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[2]);
+        return 1;
+    }
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
 
     TfrmMainForm window(nullptr, settings);
     window.show();
