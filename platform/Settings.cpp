@@ -1,14 +1,11 @@
 #include "platform/Settings.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "store/FileApi.h"
 
 namespace {
 
@@ -117,16 +114,13 @@ void SaveOptions(const std::string& settingsPath, const TOptions& options) {
 }
 
 bool IsWritableSettingsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+    return !path.empty() && FileApi::KindOf(path) == FileApi::TKind::PlainFile && FileApi::IsWritable(path);
 }
 
 namespace {
 
 bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.empty() && FileApi::KindOf(path) == FileApi::TKind::PlainFile;
 }
 
 std::string FirstShipped(const TSettingsPlaces& places) {
@@ -139,29 +133,24 @@ std::string FirstShipped(const TSettingsPlaces& places) {
 // those of the shipped file, which is often read-only), through a temporary
 // file so a half copy never stands as the settings file.
 bool CopySettings(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(from), std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
     text << in.rdbuf();
     const std::string content = text.str();
     if (static_cast<long long>(content.size()) > TIniFile::MaxFileSize) return false;
-    const std::string temp = to + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < content.size()) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        ok = put > 0;
-        if (ok) done += static_cast<std::size_t>(put);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // A link fails when the file appeared meanwhile (another copy of the
-    // program starting): that one is kept.
-    ok = ok && ::link(temp.c_str(), to.c_str()) == 0;
-    ::unlink(temp.c_str());
+    std::string temp;
+    const FileApi::THandle file = FileApi::CreateTemporary(FileApi::FolderOf(to), temp);
+    if (file == FileApi::NoFile) return false;
+    FileApi::TakePermissions(file, std::string());
+    const int64_t size = static_cast<int64_t>(content.size());
+    bool ok = FileApi::WriteAt(file, content.data(), size, 0) == size;
+    ok = FileApi::Flush(file) && ok;
+    ok = FileApi::Close(file) && ok;
+    // A file that appeared meanwhile (another copy of the program starting)
+    // is kept.
+    ok = ok && FileApi::KindOf(to) == FileApi::TKind::Missing && FileApi::Replace(temp, to);
+    if (!ok) FileApi::Remove(temp);
     return ok;
 }
 
@@ -169,8 +158,7 @@ bool CopySettings(const std::string& from, const std::string& to) {
 
 std::string ChooseSettingsFile(const TSettingsPlaces& places) {
     if (IsWritableSettingsFile(places.Portable) || places.PerUser.empty()) return places.Portable;
-    struct stat info {};
-    if (::lstat(places.PerUser.c_str(), &info) == 0) return places.PerUser;
+    if (FileApi::KindOf(places.PerUser) != FileApi::TKind::Missing) return places.PerUser;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(places.PerUser).parent_path(), ignored);
     const std::string shipped = FirstShipped(places);
@@ -180,8 +168,7 @@ std::string ChooseSettingsFile(const TSettingsPlaces& places) {
 
 std::string FindSettingsFile(const TSettingsPlaces& places) {
     if (IsWritableSettingsFile(places.Portable) || places.PerUser.empty()) return places.Portable;
-    struct stat info {};
-    if (::lstat(places.PerUser.c_str(), &info) == 0) return places.PerUser;
+    if (FileApi::KindOf(places.PerUser) != FileApi::TKind::Missing) return places.PerUser;
     const std::string shipped = FirstShipped(places);
     return shipped.empty() ? places.PerUser : shipped;
 }

@@ -1,6 +1,9 @@
 // Where the settings file lies: beside the executable for a portable copy,
 // in the user's configuration folder (seeded from the shipped file) for an
 // installed one, and written in place when only the file may be written.
+// The rules are tried with POSIX permissions and a user switch; the
+// Windows cross build leaves this file out.
+#ifndef _WIN32
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
 #include "tests/platform/SettingsFileFixture.h"
@@ -179,3 +182,5 @@ TEST_F(TSettingsPlacesTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
 }
 
 }  // namespace
+
+#endif  // _WIN32
