@@ -802,6 +802,18 @@ bool TSession::CheckUndoAll()
     return true;
 }
 
+// The root list's body and the trailer, whatever form the file has.
+Bytes TreeOf(TFirmware& file)
+{
+    TMemoryStream memory;
+    TKeptFlags kept(file);
+    file.WriteBody(memory);
+    Bytes bytes = memory.Bytes();
+    for (int32_t i = 0; i < file.Trailer.Length(); ++i)
+        bytes.push_back(file.Trailer.GetItem(uint32_t(i)));
+    return bytes;
+}
+
 bool TSession::CheckSaveAndReopen()
 {
     if (!Form->FileLoaded() || !Form->Enregistrer1->isEnabled())
@@ -821,14 +833,20 @@ bool TSession::CheckSaveAndReopen()
     } catch (const std::exception& e) {
         return Fail(std::string("the saved file does not open: ") + e.what());
     }
-    TMemoryStream memory;
-    fresh.File.WriteInForm(memory, "write");
-    const Bytes reread = memory.Bytes();
-    if (reread != tree) {
+    // The tree: the raw image's header is not part of it (an unreadable
+    // revision is written as 4294967295, which reads back as 429).
+    const Bytes saved = TreeOf(Form->ResourceFile);
+    const Bytes reread = TreeOf(fresh.File);
+    if (reread != saved || fresh.File.FromImage != Form->ResourceFile.FromImage) {
         size_t at = 0;
-        while (at < tree.size() && at < reread.size() && tree[at] == reread[at])
+        while (at < saved.size() && at < reread.size() && saved[at] == reread[at])
             ++at;
-        return Fail("a fresh Open of the saved file gives another tree (" + std::to_string(tree.size()) +
+        // Kept for a look: the temporary folder goes with the session.
+        const QString kept = QDir::temp().filePath("random-session-saved.bin");
+        QFile::remove(kept);
+        QFile::copy(Form->ResourceFileName, kept);
+        return Fail("a fresh Open of the saved file (kept as " + kept.toStdString() + ") gives another tree (" +
+                    std::to_string(saved.size()) +
                     " bytes saved, " + std::to_string(reread.size()) + " written again, first difference at " +
                     std::to_string(at) + ")");
     }
