@@ -5,12 +5,13 @@
 // computed ones); every so often undoing everything must give back the tree
 // as opened, and a Save followed by a fresh Open the same tree.
 //
-//   test_random_session [--seed S | --seed time] [--steps N] [--seconds T]
+//   test_random_session [--seed S | --seed time] [--steps N] [--seconds T] [--errors]
 //
 // Without --seconds one session of N steps runs from seed S. With it,
 // sessions of N steps run from seeds S, S+1, ... until T seconds have passed.
 // Every seed is printed; a finding prints the seed, the step and the steps
-// before it, and the program exits with 1.
+// before it, and the program exits with 1. --errors lists the error boxes'
+// texts at the end.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,6 +65,8 @@ public:
     // Runs up to steps steps; false at the first finding (already printed).
     bool Run(long steps);
     long StepsDone = 0;
+    // The error boxes shown, by text: what the damaged inputs ran into.
+    std::map<std::string, int> ErrorTexts;
 
 private:
     // ---- randomness ----
@@ -183,8 +187,10 @@ bool TSession::Run(long steps)
         Dialogs.FolderAnswers.clear();
         Dialogs.YesNoAnswers.clear();
         Dialogs.OnDialog = nullptr;
-        if (int(Dialogs.Errors.size()) > errorsBefore)
+        if (int(Dialogs.Errors.size()) > errorsBefore) {
             Note("  error box: " + Dialogs.Errors.back().toStdString());
+            ++ErrorTexts[Dialogs.Errors.back().toStdString()];
+        }
         if (!Finding.empty() || !CheckConsistent())
             return false;
         if ((i + 1) % 50 == 0 || i + 1 == steps) {
@@ -876,8 +882,18 @@ int main(int argc, char** argv)
     uint64_t seed = 1;
     long steps = 300;
     double seconds = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool listErrors = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (key == "--errors") {
+            listErrors = true;  // the error boxes' texts at the end, with their counts
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", key.c_str());
+            return 2;
+        }
         const std::string value = argv[i + 1];
         if (key == "--seed")
             seed = value == "time" ? uint64_t(QDateTime::currentMSecsSinceEpoch()) : std::stoull(value);
@@ -886,7 +902,7 @@ int main(int argc, char** argv)
         else if (key == "--seconds")
             seconds = std::stod(value);
         else {
-            std::fprintf(stderr, "usage: %s [--seed S|time] [--steps N] [--seconds T]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seed S|time] [--steps N] [--seconds T] [--errors]\n", argv[0]);
             return 2;
         }
     }
@@ -895,6 +911,7 @@ int main(int argc, char** argv)
     clock.start();
     long total = 0;
     int sessions = 0;
+    std::map<std::string, int> errorTexts;
     do {
         std::printf("seed %llu: %ld steps\n", static_cast<unsigned long long>(seed), steps);
         std::fflush(stdout);
@@ -902,6 +919,8 @@ int main(int argc, char** argv)
         const bool ok = session.Run(steps);
         total += session.StepsDone;
         ++sessions;
+        for (const auto& [text, count] : session.ErrorTexts)
+            errorTexts[text] += count;
         if (!ok) {
             std::printf("FAILED with seed %llu after %ld steps (rerun: --seed %llu --steps %ld)\n",
                         static_cast<unsigned long long>(seed), session.StepsDone,
@@ -911,6 +930,9 @@ int main(int argc, char** argv)
         }
         ++seed;
     } while (seconds > 0 && clock.elapsed() < seconds * 1000);
+    if (listErrors)
+        for (const auto& [text, count] : errorTexts)
+            std::printf("%6d x %s\n", count, text.c_str());
     std::printf("total: %ld steps in %d sessions, no finding\n", total, sessions);
     return 0;
 }
