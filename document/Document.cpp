@@ -33,7 +33,9 @@ TDocument::TDocument(QObject* parent) : QObject(parent)
 TDocument::~TDocument()
 {
     // The commands hold pointers into the tree and own the objects that left
-    // it: they go first.
+    // it: they go first. A stroke still open keeps its flags as they are.
+    if (StrokeFlags)
+        StrokeFlags->Forget();
     Stack.clear();
 }
 
@@ -63,15 +65,37 @@ void TDocument::Open(const QString& fileName, const std::string& settingsPath, c
     emit HistoryChanged();
 }
 
+TKeptFlags::TKeptFlags(TResource& top)
+{
+    std::vector<TResource*> pending{&top};
+    while (!pending.empty()) {
+        TResource* r = pending.back();
+        pending.pop_back();
+        Flags.emplace_back(r, r->Modified);
+        if (r->GetKind() == KIND_LIST) {
+            const auto* list = static_cast<const TListResource*>(r);
+            for (uint32_t i = 0; i < list->ChildCount(); ++i)
+                pending.push_back(list->GetChild(i));
+        }
+    }
+}
+
+TKeptFlags::~TKeptFlags()
+{
+    for (const auto& [resource, modified] : Flags)
+        resource->Modified = modified;
+}
+
 void TDocument::Save(const QString& fileName)
 {
     CloseOpenEdits();
-    try {
+    {
+        // Writing clears the flags of what it wrote. A write that failed
+        // leaves the marks as they were, also those that no edit of the
+        // history names any more once the saved state has left it; after
+        // one that succeeded the history sets them afresh.
+        TKeptFlags kept(File);
         File.SaveToFile(NativeName(fileName));
-    } catch (...) {
-        // Writing clears the flags of what it wrote: the marks come back.
-        SyncModified();
-        throw;
     }
     Stack.setClean();
     SyncModified();
@@ -164,6 +188,7 @@ void TDocument::BeginStroke(TGraphicResource* bitmap)
         return;
     StrokeTarget = bitmap;
     StrokeBefore = TBodySnapshot::Of(bitmap);
+    StrokeFlags = std::make_unique<TKeptFlags>(File);
 }
 
 void TDocument::EndStroke()
@@ -172,8 +197,12 @@ void TDocument::EndStroke()
         return;
     TBodySnapshot after = TBodySnapshot::Of(StrokeTarget);
     StrokeTarget = nullptr;
-    if (after.SameBytes(StrokeBefore))
+    if (after.SameBytes(StrokeBefore)) {
+        StrokeFlags.reset();  // pixels set and set back: no change, no mark
         return;
+    }
+    StrokeFlags->Forget();
+    StrokeFlags.reset();
     std::vector<TBodyEditCommand::TChange> changes;
     changes.push_back({std::move(StrokeBefore), std::move(after)});
     Push(new TBodyEditCommand(*this, tr("Paint"), std::move(changes), true));
@@ -203,6 +232,7 @@ TDocument::TRecorder::TRecorder(TDocument& document, const std::vector<TResource
     : Document(document)
 {
     document.CloseOpenEdits();
+    Flags = std::make_unique<TKeptFlags>(document.File);
     for (TResource* r : resources)
         if (r != nullptr && r->GetKind() != KIND_LIST)
             Before.push_back(TBodySnapshot::Of(static_cast<TSingleResource*>(r)));
@@ -222,6 +252,8 @@ bool TDocument::TRecorder::Commit(const QString& text)
             changes.push_back({std::move(before), std::move(after)});
     }
     Before.clear();
+    // The flags as before the edit; the history marks what it changed.
+    Flags.reset();
     if (changes.empty())
         return false;
     Document.Push(new TBodyEditCommand(Document, text, std::move(changes), true));

@@ -16,11 +16,31 @@
 #include <QUndoStack>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/EditCommands.h"
 #include "filters/ResFilter.h"
 #include "store/Firmware.h"
+
+// Keeps the Modified flags of a resource and everything inside it, and puts
+// them back when it goes. Writing a list clears the flags inside it (what a
+// successful Save wants); an export or a save that failed must leave the
+// flags, and with them the marks, as they were.
+class TKeptFlags {
+public:
+    explicit TKeptFlags(TResource& top);
+    ~TKeptFlags();
+    // The flags stay as they are now: the history takes over.
+    void Forget() { Flags.clear(); }
+    TKeptFlags(const TKeptFlags&) = delete;
+    TKeptFlags& operator=(const TKeptFlags&) = delete;
+
+private:
+    std::vector<std::pair<TResource*, bool>> Flags;
+};
 
 class TDocument : public QObject {
     Q_OBJECT
@@ -77,6 +97,9 @@ public:
     private:
         TDocument& Document;
         std::vector<TBodySnapshot> Before;
+        // An edit may mark a resource whose bytes it leaves as they were
+        // (a bitmap resized to its own size): such marks are taken back.
+        std::unique_ptr<TKeptFlags> Flags;
     };
     // One keystroke's change of a text: merged with the previous one while
     // the user keeps typing into the same resource.
@@ -126,5 +149,6 @@ private:
     TFocus Focus;
     TGraphicResource* StrokeTarget = nullptr;
     TBodySnapshot StrokeBefore;
+    std::unique_ptr<TKeptFlags> StrokeFlags;  // taken back when the stroke changed nothing
     TTextResource* TextBurst = nullptr;
 };

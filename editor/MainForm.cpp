@@ -443,6 +443,7 @@ void TfrmMainForm::ConnectHandlers()
     connect(&Document, &TDocument::HistoryChanged, this, [this] {
         Guarded([this] {
             UpdateActions();
+            ShowMarks();
             UpdateFontSample();
         });
     });
@@ -831,7 +832,14 @@ void TfrmMainForm::mcEditChange()
     mcEdit->setMaxLength(std::max<int>(31, int(mcEdit->text().size())));
     auto* text = static_cast<TTextResource*>(CurrentResource);
     const TBodySnapshot before = TBodySnapshot::Of(text);
-    text->SetText(QStringToCp1252(mcEdit->text()));
+    {
+        // A keystroke that leaves the stored bytes as they were (past the
+        // 31 characters kept) changes nothing and marks nothing.
+        TKeptFlags kept(ResourceFile);
+        text->SetText(QStringToCp1252(mcEdit->text()));
+        if (!TBodySnapshot::Of(text).SameBytes(before))
+            kept.Forget();
+    }
     Document.TextEdited(text, before);
     ShowResourceInfo();
     MarkCurrentItem();
@@ -908,6 +916,17 @@ void TfrmMainForm::MarkCurrentItem()
     if (resource == nullptr || item->text().startsWith('*') || !resource->Modified)
         return;
     item->setText("*" + item->text());
+}
+
+void TfrmMainForm::ShowMarks()
+{
+    for (int row = 0; row < mcListe->count(); ++row) {
+        const TResource* resource = LineResource(row);
+        QListWidgetItem* item = mcListe->item(row);
+        if (resource == nullptr || item->text().startsWith('*') == resource->Modified)
+            continue;
+        item->setText(resource->Modified ? "*" + item->text() : item->text().mid(1));
+    }
 }
 
 void TfrmMainForm::ShowPreviewFrame()
@@ -1304,7 +1323,12 @@ void TfrmMainForm::Export2Click()
         const int p = ResourceCommandPosition(&TCommandState::ExportResource);
         if (p < 0 || !ChooseFolder(*DialogHost, ExportResourceFolderTitle))
             return;
-        CurrentList->ExportChild(uint32_t(p));
+        {
+            // Writing a list clears the flags inside it; an export changes
+            // nothing of the tree, so its marks stay.
+            TKeptFlags kept(*CurrentList);
+            CurrentList->ExportChild(uint32_t(p));
+        }
         DialogHost->NoticeBox(ResourceExportedNotice);
     });
 }

@@ -132,6 +132,10 @@ public:
 
     // ---- canvas and preview ----
     void MarkCurrentItem();
+    // Every line's mark set from its resource's flag: an edit can change
+    // flags beyond its own resources (when the saved state drops out of the
+    // history, everything the history touched is marked).
+    void ShowMarks();
     void ShowPreviewFrame();
     // Step 8 of the painting: the whole bitmap onto the canvas, at once.
     void DrawCanvasNow();

@@ -268,10 +268,13 @@ void TfrmMainForm::mcPaintMouseUp(Qt::MouseButtons buttons)
 {
     if (buttons.testFlag(Qt::LeftButton) || buttons.testFlag(Qt::RightButton))
         return;
-    if (mcPaint->Tool != TCanvasTool::Pencil)
+    if (mcPaint->Tool != TCanvasTool::Pencil) {
         ToolRelease();
-    else
+    } else {
         Document.EndStroke();
+        // A stroke that set its pixels back leaves no edit, and no mark.
+        ShowMarks();
+    }
 }
 
 std::vector<TCell> TfrmMainForm::StrokeCells(int column, int row) const

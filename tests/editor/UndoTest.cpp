@@ -26,6 +26,8 @@ class UndoTest : public WindowTest {
 public:
     using WindowTest::ChooseFilter;
     using WindowTest::Create;
+    using WindowTest::Dialogs;
+    using WindowTest::SendMouse;
     using WindowTest::Form;
     using WindowTest::Path;
     using WindowTest::SelectRow;
@@ -328,6 +330,87 @@ TEST_F(UndoTest, RemoveUndoRedoKeepsTheListTheSelectionAndASave)
     Form->Redo1->trigger();  // the list shown leaves the tree
     EXPECT_TRUE(Form->Document.IsAttached(Form->CurrentList));
     EXPECT_EQ(Lines()[4], "*005 - ");
+}
+
+// Edits that leave every byte as it was: nothing to undo, nothing marked.
+TEST_F(UndoTest, AnEditThatChangesNoByteMarksNothing)
+{
+    const std::pair<const char*, std::function<void(UndoTest&)>> cases[] = {
+        {"Change size to the same size",
+         [](UndoTest& t) {
+             t.SelectRow(3);
+             t.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
+             t.Form->Changesize1->trigger();
+         }},
+        {"a Ctrl stroke that toggles two pixels twice",
+         [](UndoTest& t) {
+             t.SelectRow(3);
+             t.SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+             for (int x : {6, 1, 6})
+                 t.SendMouse(QEvent::MouseMove, x, 1, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+             t.SendMouse(QEvent::MouseButtonRelease, 6, 1, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+         }},
+        {"typing the text it already holds",
+         [](UndoTest& t) {
+             t.SelectRow(2);
+             t.TypeText("Hello");
+         }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        Form.reset();
+        Dialogs = TScriptedDialogs();
+        Start();
+        const Bytes opened = TreeBytes();
+        edit(*this);
+        EXPECT_EQ(TreeBytes(), opened);
+        EXPECT_FALSE(Form->Undo1->isEnabled());
+        EXPECT_FALSE(Form->ResourceFile.Modified);
+        EXPECT_FALSE(AnyMark());
+    }
+}
+
+// An edit after undoing past a Save loses the saved state: the flags of
+// resources edited before the Save come back, and their lines show it.
+TEST_F(UndoTest, MarksFollowTheFlagsWhenTheSavedStateIsLost)
+{
+    Start();
+    SelectRow(2);
+    TypeText("Hello!");
+    Form->Enregistrer1->trigger();
+    SelectRow(3);
+    Stroke(1, 1, 1, 1);
+    Form->Undo1->trigger();  // past the Save
+    SelectRow(3);
+    Stroke(6, 1, 6, 1);
+    for (int row = 0; row < Form->mcListe->count(); ++row)
+        if (const TResource* r = Form->LineResource(row))
+            EXPECT_EQ(Lines()[row].startsWith("*"), r->Modified) << Lines()[row].toStdString();
+    EXPECT_TRUE(Lines()[3].startsWith("*"));
+}
+
+// Resource > Export writes a list through the list writer, which clears the
+// flags inside it; the edits are still unsaved, so the marks stay.
+TEST_F(UndoTest, ExportingAChangedListKeepsItsMarks)
+{
+    Start();
+    SelectRow(4);
+    Form->sbOpen->click();  // into 005
+    SelectRow(0);
+    Stroke(1, 1, 1, 1, Qt::RightButton);
+    Form->sbParent->click();  // 005 selected, marked
+    ASSERT_TRUE(Lines()[4].startsWith("*"));
+    QDir(Path("")).mkpath("out");
+    Dialogs.FolderAnswers.push_back(Path("out"));
+    Form->Export2->trigger();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_TRUE(Form->ResourceFile.FindByPath("005")->Modified);
+    EXPECT_TRUE(Form->ResourceFile.FindByPath("005-1")->Modified);
+    ChooseFilter(0);  // the list rebuilt from the flags
+    EXPECT_TRUE(Lines()[4].startsWith("*"));
+    SelectRow(4);
+    Form->sbOpen->click();
+    EXPECT_TRUE(Lines()[0].startsWith("*"));
 }
 
 std::string Describe(const TCommandState& s)
