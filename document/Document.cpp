@@ -131,10 +131,13 @@ void TDocument::Push(TDocumentCommand* command)
     std::vector<TResource*> touched;
     command->Touched(touched);
     Stack.push(command);  // may merge it into the command before and delete it
-    // A new edit only adds marks: those of what it touched. (Whatever the
-    // saved state was, every other mark stays as it is.) Recomputing them all
-    // would cost a walk over the history at the end of every stroke.
-    MarkTouched(touched);
+    // While the saved state is in the history, a new edit only adds the
+    // marks of what it touched; recomputing them all would walk the whole
+    // history at the end of every stroke.
+    if (Stack.cleanIndex() < 0)
+        SyncModified();  // the saved state just left the history: its rule applies
+    else
+        MarkTouched(touched);
     emit HistoryChanged();
 }
 
