@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <deque>
@@ -291,5 +293,37 @@ protected:
         QApplication::sendEvent(canvas, &event);
     }
 };
+
+// The first control that does not show the computed state (its place in the
+// table below), -1 when every one does.
+inline int DisagreeingControl(const TfrmMainForm& w, const TCommandState& computed)
+{
+    const std::pair<bool, bool> shown[] = {
+        {w.Enregistrer1->isEnabled(), computed.Save},
+        {w.Saveas1->isEnabled(), computed.SaveAs},
+        {w.Exportall1->isEnabled(), computed.ExportBitmaps},
+        {w.Importall1->isEnabled(), computed.ImportBitmaps},
+        {w.Undo1->isEnabled(), computed.Undo},
+        {w.Redo1->isEnabled(), computed.Redo},
+        {w.Bitmap1->menuAction()->isEnabled(), computed.BitmapMenu},
+        {w.Resource1->menuAction()->isVisible(), computed.ResourceMenuVisible},
+        {w.Resource1->menuAction()->isEnabled(), computed.ResourceMenu},
+        {w.Clear2->isEnabled(), computed.Clear},
+        {w.Delete2->isEnabled(), computed.Remove},
+        {w.Add2->isEnabled(), computed.Add},
+        {w.Export2->isEnabled(), computed.ExportResource},
+        {w.Import2->isEnabled(), computed.ImportResource},
+        {w.Font1->isEnabled(), computed.FontMaker},
+        {w.FontSample1->isEnabled(), computed.FontSample},
+        {w.mcFilter->isEnabled(), computed.FilterBox},
+        {!w.sbOpen->isHidden(), computed.OpenList},
+        {!w.sbParent->isHidden(), computed.ParentList},
+        {w.mcPlay->isEnabled(), computed.Playback},
+    };
+    for (size_t i = 0; i < std::size(shown); ++i)
+        if (shown[i].first != shown[i].second)
+            return int(i);
+    return -1;
+}
 
 }  // namespace fixture

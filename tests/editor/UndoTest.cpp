@@ -503,29 +503,7 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
         EXPECT_EQ(Describe(computed), Describe(row.Expected));
         EXPECT_TRUE(w.Commands() == computed);
         // What the window shows is what was computed.
-        const std::pair<bool, bool> shown[] = {
-            {w.Enregistrer1->isEnabled(), computed.Save},
-            {w.Saveas1->isEnabled(), computed.SaveAs},
-            {w.Exportall1->isEnabled(), computed.ExportBitmaps},
-            {w.Importall1->isEnabled(), computed.ImportBitmaps},
-            {w.Undo1->isEnabled(), computed.Undo},
-            {w.Redo1->isEnabled(), computed.Redo},
-            {w.Bitmap1->menuAction()->isEnabled(), computed.BitmapMenu},
-            {w.Resource1->menuAction()->isVisible(), computed.ResourceMenuVisible},
-            {w.Resource1->menuAction()->isEnabled(), computed.ResourceMenu},
-            {w.Clear2->isEnabled(), computed.Clear},
-            {w.Delete2->isEnabled(), computed.Remove},
-            {w.Add2->isEnabled(), computed.Add},
-            {w.Export2->isEnabled(), computed.ExportResource},
-            {w.Import2->isEnabled(), computed.ImportResource},
-            {w.Font1->isEnabled(), computed.FontMaker},
-            {w.mcFilter->isEnabled(), computed.FilterBox},
-            {w.sbOpen->isVisible(), computed.OpenList},
-            {w.sbParent->isVisible(), computed.ParentList},
-            {w.mcPlay->isEnabled(), computed.Playback},
-        };
-        for (size_t i = 0; i < std::size(shown); ++i)
-            EXPECT_EQ(shown[i].first, shown[i].second) << "control " << i;
+        EXPECT_EQ(DisagreeingControl(w, computed), -1);
     }
 }
 

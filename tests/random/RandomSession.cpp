@@ -695,31 +695,9 @@ bool TSession::CheckConsistent()
     const TCommandState computed = ComputeCommandState(w.CurrentViewState());
     if (!(w.Commands() == computed))
         return Fail("the applied command state is not the computed one");
-    const std::pair<bool, bool> shown[] = {
-        {w.Enregistrer1->isEnabled(), computed.Save},
-        {w.Saveas1->isEnabled(), computed.SaveAs},
-        {w.Exportall1->isEnabled(), computed.ExportBitmaps},
-        {w.Importall1->isEnabled(), computed.ImportBitmaps},
-        {w.Undo1->isEnabled(), computed.Undo},
-        {w.Redo1->isEnabled(), computed.Redo},
-        {w.Bitmap1->menuAction()->isEnabled(), computed.BitmapMenu},
-        {w.Resource1->menuAction()->isVisible(), computed.ResourceMenuVisible},
-        {w.Resource1->menuAction()->isEnabled(), computed.ResourceMenu},
-        {w.Clear2->isEnabled(), computed.Clear},
-        {w.Delete2->isEnabled(), computed.Remove},
-        {w.Add2->isEnabled(), computed.Add},
-        {w.Export2->isEnabled(), computed.ExportResource},
-        {w.Import2->isEnabled(), computed.ImportResource},
-        {w.Font1->isEnabled(), computed.FontMaker},
-        {w.FontSample1->isEnabled(), computed.FontSample},
-        {w.mcFilter->isEnabled(), computed.FilterBox},
-        {!w.sbOpen->isHidden(), computed.OpenList},
-        {!w.sbParent->isHidden(), computed.ParentList},
-        {w.mcPlay->isEnabled(), computed.Playback},
-    };
-    for (size_t i = 0; i < std::size(shown); ++i)
-        if (shown[i].first != shown[i].second)
-            return Fail("control " + std::to_string(i) + " of the enabled-state table disagrees");
+    const int control = DisagreeingControl(w, computed);
+    if (control >= 0)
+        return Fail("control " + std::to_string(control) + " of the enabled-state table disagrees");
     if (computed.Undo && w.Undo1->text() != "Undo " + w.Document.History().undoText())
         return Fail("the Undo item names another edit");
 
