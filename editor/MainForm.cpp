@@ -179,6 +179,11 @@ TfrmMainForm::~TfrmMainForm()
 {
     // FormDestroy: the tree and the filters go with their members; the frame
     // list holds references only. Settings are not written.
+    // The hook watches the window itself: once this body has run, what is
+    // left is a plain QWidget, and the events its children send while they
+    // go must not reach the window's handlers.
+    delete DesktopHook;
+    DesktopHook = nullptr;
     Timer1->stop();
     PreviewFrames.clear();
     ResourceFile.SetProgressHandler(nullptr);

@@ -468,6 +468,9 @@ private:
     void SetUpMnemonics();
     void OpenMenuOf(QAction* menuAction);
     bool DesktopEvent(QObject* watched, QEvent* event);
+    // Hands the events of the window, the list, the canvas and the edit box
+    // to DesktopEvent; the destructor removes it first.
+    QObject* DesktopHook = nullptr;
     bool ListKeyPressed(const QKeyEvent* key);
     void ShowRecentFiles();
     void StoreRecentFiles(const std::vector<std::string>& files);

@@ -131,6 +131,7 @@ void TfrmMainForm::SetUpDesktop()
     });
 
     auto* hook = new TEventHook(this, [this](QObject* watched, QEvent* event) { return DesktopEvent(watched, event); });
+    DesktopHook = hook;
     mcListe->installEventFilter(hook);
     // Files are taken anywhere on the window; pictures on the canvas and
     // folders on the list are taken by those two.

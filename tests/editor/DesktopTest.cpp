@@ -413,4 +413,46 @@ TEST_F(DesktopTest, AFolderDroppedOnAFilterViewOffersImportBitmaps)
     EXPECT_FALSE(w.Document.History().canUndo());
 }
 
+// Sends a file drag to its parent widget from its destructor, as children
+// going away while the window is destroyed may send events to their parents.
+class TDragOnDestroy : public QObject {
+public:
+    TDragOnDestroy(QWidget* parent, QString file, bool& accepted)
+        : QObject(parent), Target(parent), File(std::move(file)), Accepted(accepted)
+    {
+    }
+    ~TDragOnDestroy() override
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(File)});
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &enter);
+        Accepted = enter.isAccepted();
+    }
+
+private:
+    QWidget* Target;
+    QString File;
+    bool& Accepted;
+};
+
+TEST_F(DesktopTest, EventsSentWhileTheWindowIsDestroyedDoNotReachItsHandlers)
+{
+    TfrmMainForm& w = Create();
+    OpenFile({Image(1, 8, 8)});
+    SelectRow(0);
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(Path("black.bmp"), "BMP"));
+    bool accepted = false;
+    {
+        TDragOnDestroy living(w.mcPaint, Path("black.bmp"), accepted);
+    }
+    ASSERT_TRUE(accepted);  // the canvas of a living window takes the bitmap
+
+    new TDragOnDestroy(w.mcPaint, Path("black.bmp"), accepted);
+    Form.reset();
+    EXPECT_FALSE(accepted);
+}
+
 }  // namespace
