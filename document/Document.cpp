@@ -1,6 +1,7 @@
 #include "document/Document.h"
 
 #include "document/RecoveryInfo.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <algorithm>
@@ -88,6 +89,12 @@ TKeptFlags::~TKeptFlags()
 
 void TDocument::Save(const QString& fileName)
 {
+    // The store writes no file for a tree without resources. Saying
+    // "saved" then would be false: the file on disk keeps what it held, and
+    // an unmarked window would let the user leave without the change (all
+    // resources removed) ever reaching it.
+    if (File.ChildCount() == 0)
+        throw EStoreError("The file holds no resources: nothing saved");
     CloseOpenEdits();
     {
         // Writing clears the flags of what it wrote. A write that failed

@@ -275,8 +275,10 @@ TEST_F(FileCommandsTest, SaveFailureShowsTheErrorAndNoNotice)
     EXPECT_EQ(Lines(), QStringList{"*001 - image"});  // not rebuilt
 }
 
-TEST_F(FileCommandsTest, AnEmptyFileOpensAndSavesNothing)
+TEST_F(FileCommandsTest, ATreeWithoutResourcesIsNotSavedAndTheUserIsTold)
 {
+    const QString refused = "The file holds no resources: nothing saved.";
+    WriteText(SettingsPath(), "[General]\r\nSpecial=1\r\n");
     TfrmMainForm& w = Create();
     OpenFile({}, "empty.bin");
     EXPECT_EQ(w.mcCount->text(), "0");
@@ -285,8 +287,30 @@ TEST_F(FileCommandsTest, AnEmptyFileOpensAndSavesNothing)
     EXPECT_TRUE(w.mcFilter->isEnabled());
     Dialogs.SaveAnswers.push_back(Path("new.bin"));
     w.Saveas1->trigger();
-    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_EQ(Dialogs.Errors, std::vector<QString>{refused});
+    EXPECT_TRUE(Dialogs.Notices.empty());
     EXPECT_FALSE(QFile::exists(Path("new.bin")));
+
+    // Every resource removed: Save keeps the file and the marks, so the
+    // change is neither reported as saved nor left behind without a question.
+    OpenFile({Text(1, "abc")});
+    const Bytes before = ReadFile(Path("res.bin"));
+    SelectRow(0);
+    w.Delete2->trigger();
+    ASSERT_EQ(w.mcListe->count(), 0);
+    Dialogs.Errors.clear();
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(Dialogs.Errors, std::vector<QString>{refused});
+    EXPECT_TRUE(Dialogs.Notices.empty());
+    EXPECT_EQ(ReadFile(Path("res.bin")), before);
+    EXPECT_TRUE(w.ResourceFile.Modified);
+    EXPECT_TRUE(w.windowTitle().endsWith(" *"));
+
+    // The history is still there: undo, and the save goes through.
+    w.Undo1->trigger();
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
+    EXPECT_EQ(ReadFile(Path("res.bin")), before);
 }
 
 }  // namespace
