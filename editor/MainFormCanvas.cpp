@@ -315,16 +315,30 @@ void TfrmMainForm::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     LastPaintColumn = column;
     LastPaintRow = row;
     mcPaint->StrokeHasLast = true;
-    for (const TCell& c : cells) {
-        // Negative cells lie outside every bitmap: nothing to read or change.
-        const bool inside = c.X >= 0 && c.Y >= 0;
-        bool value;
-        if (modifiers.testFlag(Qt::ControlModifier))
-            value = !(inside && CurrentGraphic->GetPixel(uint32_t(c.X), uint32_t(c.Y)));
-        else
-            value = left;
-        if (inside)
-            CurrentGraphic->SetPixel(uint32_t(c.X), uint32_t(c.Y), value);
+    // A damaged bitmap (fewer bytes than its size) refuses a cell halfway
+    // along the line: the cells before it are in the bitmap by then and must
+    // show on the canvas and in the marks before the error box comes.
+    std::vector<TCell> painted;
+    painted.reserve(cells.size());
+    try {
+        for (const TCell& c : cells) {
+            // Negative cells lie outside every bitmap: nothing to read or change.
+            const bool inside = c.X >= 0 && c.Y >= 0;
+            bool value;
+            if (modifiers.testFlag(Qt::ControlModifier))
+                value = !(inside && CurrentGraphic->GetPixel(uint32_t(c.X), uint32_t(c.Y)));
+            else
+                value = left;
+            if (inside)
+                CurrentGraphic->SetPixel(uint32_t(c.X), uint32_t(c.Y), value);
+            painted.push_back(c);
+        }
+    } catch (...) {
+        if (!painted.empty()) {
+            DrawCells(painted);
+            MarkCurrentItem();
+        }
+        throw;
     }
     DrawCells(cells);
     MarkCurrentItem();

@@ -197,6 +197,16 @@ TEST_F(CanvasTest, DamagedBitmapGivesTheErrorBoxNotACrash)
     EXPECT_TRUE(Dialogs.Errors[0].startsWith("GetItem: Length=9")) << Dialogs.Errors[0].toStdString();
     EXPECT_TRUE(Dialogs.Errors[0].endsWith(".")) << Dialogs.Errors[0].toStdString();
     EXPECT_TRUE(w.isVisible());
+    SendMouse(QEvent::MouseButtonRelease, 50, 10, Qt::LeftButton, Qt::NoButton);
+
+    // A stroke running off the bytes there are: the cells painted before the
+    // error are in the bitmap, on the canvas and marked.
+    SendMouse(QEvent::MouseButtonPress, 7, 2, Qt::RightButton, Qt::RightButton);   // cell (1, 0)
+    SendMouse(QEvent::MouseMove, 27, 2, Qt::NoButton, Qt::RightButton);           // cells (2, 0) to (5, 0)
+    ASSERT_EQ(Dialogs.Errors.size(), 2u);
+    EXPECT_FALSE(Graphic()->GetPixel(2, 0));
+    EXPECT_EQ(CanvasPixel(RenderWindow(), 11, 1), PaleCyan & 0xFFFFFF);
+    EXPECT_EQ(Lines()[0], "*001 - image");
 }
 
 class PreviewTest : public CanvasTest {
