@@ -1183,19 +1183,12 @@ void TfrmMainForm::ImportBitmapsHere()
     repaint();
     ShowProgressWindow();
     TImportCounts counts;
-    try {
-        // The bitmaps applied before a failing file stay applied, and
-        // are one edit with the others: undo takes them all back.
-        RecordedEdit(LineObjects, "Import bitmaps", [&] {
-            counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
-                                   [this](int32_t p, int32_t m) { ShowProgress(p, m); });
-        });
-    } catch (...) {
-        // Their marks show before the error box.
-        RepaintCanvas();
-        RefreshList(false);
-        throw;
-    }
+    // The bitmaps applied before a failing file stay applied (and show), and
+    // are one edit with the others: undo takes them all back.
+    RecordedEdit(LineObjects, "Import bitmaps", [&] {
+        counts = ImportBitmaps(LineObjects, Prefs.KeepSize, Prefs.UseNames,
+                               [this](int32_t p, int32_t m) { ShowProgress(p, m); });
+    });
     RepaintCanvas();
     RefreshList(false);
     HideProgressWindow();
@@ -1421,8 +1414,19 @@ void TfrmMainForm::RecordedEdit(const std::vector<TResource*>& resources, const 
     try {
         edit();
     } catch (...) {
-        // What was changed before the error stays changed, and undoable.
-        recorder.Commit(text);
+        // What was changed before the error stays changed, and undoable, and
+        // shows (canvas, marks, size, preview) before the error box: the
+        // callers' own refresh after the edit is skipped by the error.
+        if (recorder.Commit(text)) {
+            try {
+                RefreshList(false);
+                RepaintCanvas();
+                ShowResourceInfo();
+                ShowPreviewFrame();
+            } catch (...) {
+                // The edit's own error is the one to report.
+            }
+        }
         throw;
     }
     recorder.Commit(text);

@@ -1,5 +1,7 @@
 // The bitmap canvas (drawing, mouse painting, the "*" mark) and the
 // animation preview with its playback buttons.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -207,6 +209,18 @@ TEST_F(CanvasTest, DamagedBitmapGivesTheErrorBoxNotACrash)
     EXPECT_FALSE(Graphic()->GetPixel(2, 0));
     EXPECT_EQ(CanvasPixel(RenderWindow(), 11, 1), PaleCyan & 0xFFFFFF);
     EXPECT_EQ(Lines()[0], "*001 - image");
+
+    // So does a paste at the bitmap's size that runs off them.
+    SendMouse(QEvent::MouseButtonRelease, 27, 2, Qt::RightButton, Qt::NoButton);
+    w.Prefs.KeepSize = true;
+    QImage black(16, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(black);
+    w.Paste1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 3u);
+    EXPECT_TRUE(Graphic()->GetPixel(2, 0));  // the first row's first cells
+    EXPECT_EQ(CanvasPixel(RenderWindow(), 11, 1), Navy & 0xFFFFFF);
+    EXPECT_EQ(w.Undo1->text(), "Undo Paste");
 }
 
 class PreviewTest : public CanvasTest {
