@@ -832,9 +832,6 @@ void TfrmMainForm::mcEditChange()
 {
     if (CurrentResource == nullptr || CurrentResource->GetKind() != KIND_TEXT)
         return;
-    // The box accepts no more characters than it holds now (at least 31), as
-    // a limit that only stops typing would.
-    mcEdit->setMaxLength(std::max<int>(31, int(mcEdit->text().size())));
     auto* text = static_cast<TTextResource*>(CurrentResource);
     const TBodySnapshot before = TBodySnapshot::Of(text);
     {
@@ -845,6 +842,15 @@ void TfrmMainForm::mcEditChange()
         if (!TBodySnapshot::Of(text).SameBytes(before))
             kept.Forget();
     }
+    // A longer text (shown whole until now) keeps its first 31 characters:
+    // the box shows what is kept, not a tail that is no longer there.
+    const std::string stored = text->GetText();
+    if (QStringToCp1252(mcEdit->text()) != stored) {
+        const int cursor = mcEdit->cursorPosition();
+        mcEdit->setText(Cp1252ToQString(stored));
+        mcEdit->setCursorPosition(std::min<int>(cursor, int(mcEdit->text().size())));
+    }
+    mcEdit->setMaxLength(std::max<int>(31, int(mcEdit->text().size())));
     Document.TextEdited(text, before);
     ShowResourceInfo();
     MarkCurrentItem();

@@ -187,9 +187,14 @@ TEST_F(BrowserTest, LongStoredTextIsShownWholeAndCutAtTheFirstChange)
     QTest::keyClick(w.mcEdit, Qt::Key_Backspace);
     auto* text = static_cast<TTextResource*>(w.ResourceFile.GetChild(0));
     EXPECT_EQ(text->GetText(), longText.substr(0, 31));
-    // Typing cannot make it longer than it is.
+    // The box shows what is kept, and typing cannot make it longer.
+    EXPECT_EQ(w.mcEdit->text().toStdString(), longText.substr(0, 31));
     QTest::keyClicks(w.mcEdit, "zz");
-    EXPECT_EQ(w.mcEdit->text().size(), 39);
+    EXPECT_EQ(w.mcEdit->text().toStdString(), longText.substr(0, 31));
+    // Undo brings the whole text back, in the box too.
+    w.Undo1->trigger();
+    EXPECT_EQ(text->GetText(), longText);
+    EXPECT_EQ(w.mcEdit->text().toStdString(), longText);
 }
 
 TEST_F(BrowserTest, AHugeTextFromADamagedFileIsShownOnlyInPart)
