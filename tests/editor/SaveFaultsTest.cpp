@@ -4,10 +4,9 @@
 // window keeps the edits so that they can be saved elsewhere.
 #include <QAction>
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "EditorFixture.h"
+#include "tests/FileSizeLimit.h"
 
 using namespace fixture;
 
@@ -67,20 +66,11 @@ TEST_F(SaveFaultsTest, DiskFull)
     OpenAndEdit("res.bin");
     const Bytes before = ReadFile(Path("res.bin"));
 
-    // The process's file size limit stands in for the full disk: a write
-    // past it fails (SIGXFSZ ignored) as a write to a full disk does.
-    struct sigaction ignore {};
-    struct sigaction old {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Form->Enregistrer1->trigger();
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    ::sigaction(SIGXFSZ, &old, nullptr);
+    {
+        const TFileSizeLimit fullDisk(1024);
+        ASSERT_TRUE(fullDisk.Active());
+        Form->Enregistrer1->trigger();
+    }
 
     // The tree went into the write buffer whole; the disk refused it when
     // the buffer went out.

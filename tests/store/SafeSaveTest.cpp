@@ -7,8 +7,7 @@
 #endif
 #include <windows.h>
 #else
-#include <csignal>
-#include <sys/resource.h>
+#include "tests/FileSizeLimit.h"
 #endif
 
 #include "StoreTestUtil.h"
@@ -137,18 +136,12 @@ TEST_F(SafeSave, DiskFullKeepsTheOldFile)
         if (c.Extra > 0)
             Add<TSingleResource>(fw, 3, TYPE_DATA, Bytes(static_cast<size_t>(c.Extra), 0x5A));
 
-        struct sigaction ignore {};
-        struct sigaction old {};
-        ignore.sa_handler = SIG_IGN;
-        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
-        rlimit oldLimit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-        rlimit limit = oldLimit;
-        limit.rlim_cur = 16;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const std::string error = ErrorOf([&] { fw.SaveToFile("fw.bin"); });
-        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-        ::sigaction(SIGXFSZ, &old, nullptr);
+        std::string error;
+        {
+            const TFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.Active());
+            error = ErrorOf([&] { fw.SaveToFile("fw.bin"); });
+        }
 
         EXPECT_EQ(error, c.Error);
         EXPECT_EQ(ReadFile("fw.bin"), before);
