@@ -21,7 +21,10 @@
 
 #include "document/Recovery.h"
 #include "editor/MainForm.h"
+#include "platform/FileNames.h"
+#ifdef ORVEK_TEST_HOOKS
 #include "editor/TestHooks.h"
+#endif
 #include "platform/SettingsPlaces.h"
 
 namespace {
@@ -73,16 +76,23 @@ int main(int argc, char** argv)
     // The title of the task-bar button and of every message box; also the
     // name of the program's folder in the user's configuration folder.
     QApplication::setApplicationName(ProgramTitle);
-    const QString settingsFile = QFile::decodeName(ChooseSettingsFile(ProgramSettingsPlaces()).c_str());
+    const QString settingsFile = QtFileName(ChooseSettingsFile(ProgramSettingsPlaces()));
 
     // The main window lives until the program ends; it makes its small
     // windows on first use.
-    // Null unless a test that runs the program answers its questions.
+    // The test build of the program (never installed) lets a test answer
+    // its questions; the program itself has the real dialogs.
+#ifdef ORVEK_TEST_HOOKS
     const std::unique_ptr<TDialogHost> testDialogs = TestDialogHost();
     TfrmMainForm frmMainForm(testDialogs.get(), settingsFile);
+#else
+    TfrmMainForm frmMainForm(nullptr, settingsFile);
+#endif
     // Unsaved changes are copied to the per-user data folder as they come.
     frmMainForm.StartRecovery(DefaultRecoveryFolder());
+#ifdef ORVEK_TEST_HOOKS
     ApplyRecoveryTestHooks(frmMainForm);
+#endif
     QApplication::setWindowIcon(frmMainForm.windowIcon());
     frmMainForm.show();
     const bool quitWhenShown = std::getenv("ORVEK_QUIT_WHEN_SHOWN") != nullptr;
@@ -96,7 +106,9 @@ int main(int argc, char** argv)
             frmMainForm.OfferRecovery();
         if (!fileName.isEmpty())
             frmMainForm.OpenResourceFile(fileName);
+#ifdef ORVEK_TEST_HOOKS
         RunTestHooksAfterStart(frmMainForm);
+#endif
         if (quitWhenShown)
             QuitOnceShown(frmMainForm, clock);
     });

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/FontSample.h"
+#include "editor/dialogs/FontSample.h"
 #include "fontsample/SampleLayout.h"
 #include "store/Resource.h"
 #include "widgets/DialogHost.h"

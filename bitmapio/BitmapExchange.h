@@ -19,17 +19,12 @@
 #include <functional>
 #include <vector>
 
-#include "widgets/DialogHost.h"
 #include "store/Resource.h"
 
 class QClipboard;
 
 // ---- Texts of the bitmap commands --------------------------------------------
 
-inline constexpr char ExportBitmapFolderTitle[] = "Select location to export current bitmap to";
-inline constexpr char ExportBitmapsFolderTitle[] = "Select location to export bitmaps to";
-inline constexpr char ImportBitmapsFolderTitle[] = "Select location to import bitmaps from";
-inline constexpr char ExportResourceFolderTitle[] = "Select location to export resource to";
 inline constexpr char BitmapExportedNotice[] = "Bitmap exported";
 inline constexpr char ResourceExportedNotice[] = "Resource exported";
 
@@ -126,29 +121,3 @@ QString ExportCountMessage(int exported);
 // "<imported> bitmaps imported" CR "<changed> bitmaps modified" (a carriage
 // return alone between the two counts).
 QString ImportCountMessage(const TImportCounts& counts);
-
-// ---- Dialogs shared by the bitmap and resource commands ----------------------------
-
-// Folder dialog with the given title, opening on the current directory. When
-// a folder is confirmed it becomes the process's current directory and the
-// answer is true. Raises "Error opening folder <path>" when the confirmed
-// folder cannot be made current (so nothing is written to the wrong place).
-bool ChooseFolder(TDialogHost& host, const QString& title);
-
-// The picture dialog of Bitmap > Import, starting in the current directory.
-TFileDialogSpec PictureDialogSpec();
-// The open dialog of Resource > Import, starting in the current directory.
-TFileDialogSpec ExchangeFileDialogSpec();
-
-// ---- Commands of the Bitmap menu, without their window work ----------------------
-
-// Bitmap > Export: folder dialog, export, notice "Bitmap exported".
-// True when the file was written; false when the dialog was cancelled.
-bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bool useNames);
-
-// Bitmap > Import: picture dialog, then ImportBitmapFile. True when a file was
-// applied (the caller repaints and marks the line); false when the dialog was
-// cancelled or the file could not be opened, which is not reported.
-bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
-
-

@@ -1,5 +1,7 @@
 #include "cli/OrvekRes.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -414,7 +416,7 @@ int ExportCommand(TSession& s, const TArguments& a, std::ostream& out)
         resource->Parent->ExportChild(IndexInParent(resource));
     }
     out << "Resource exported to "
-        << QDir(QFile::decodeName(folder.c_str())).filePath(QString::fromStdString(resource->GetIdPath() + ".kvx"))
+        << QDir(QtFileName(folder)).filePath(QString::fromStdString(resource->GetIdPath() + ".kvx"))
                .toStdString()
         << '\n';
     return 0;
@@ -532,7 +534,7 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     }
     const std::string& output = a.Value("-o");
     const QImage image = fontsample::PictureImage(picture, s.Options.ColorPOff, s.Options.ColorPOn);
-    QSaveFile file(QFile::decodeName(output.c_str()));
+    QSaveFile file(QtFileName(output));
     if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
         Fail("Error writing file " + output);
     out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
@@ -600,7 +602,7 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         const std::string settings = parsed.HasValue("--ini") ? parsed.Value("--ini") : defaultSettings;
         // A settings file named on the command line must be there; the default
         // one may be missing, as it may for the editor.
-        if (parsed.HasValue("--ini") && !QFileInfo(QFile::decodeName(settings.c_str())).isFile())
+        if (parsed.HasValue("--ini") && !QFileInfo(QtFileName(settings)).isFile())
             Fail("Error opening file " + settings);
         TSession session;
         session.Open(parsed.Positional[0], settings);

@@ -1,5 +1,7 @@
 #include "cli/Session.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +21,12 @@ std::string Printable(const std::string& text)
 
 std::string AbsoluteName(const std::string& name)
 {
-    return QFile::encodeName(QFileInfo(QFile::decodeName(name.c_str())).absoluteFilePath()).toStdString();
+    return NativeFileName(QFileInfo(QtFileName(name)).absoluteFilePath());
 }
 
 TCurrentFolder::TCurrentFolder(const std::string& folder) : Previous(QDir::currentPath())
 {
-    if (!QDir::setCurrent(QFile::decodeName(folder.c_str())))
+    if (!QDir::setCurrent(QtFileName(folder)))
         Fail("Error opening folder " + folder);
 }
 
@@ -35,7 +37,7 @@ TCurrentFolder::~TCurrentFolder()
 
 void MakeFolder(const std::string& folder)
 {
-    if (!QDir().mkpath(QFile::decodeName(folder.c_str())))
+    if (!QDir().mkpath(QtFileName(folder)))
         Fail("Error opening folder " + folder);
 }
 
@@ -43,7 +45,7 @@ void TSession::Open(const std::string& fileName, const std::string& settingsPath
 {
     FileName = fileName;
     SettingsPath = settingsPath;
-    Document.Open(QFile::decodeName(fileName.c_str()), settingsPath);
+    Document.Open(QtFileName(fileName), settingsPath);
     Options = LoadOptions(settingsPath);
 }
 

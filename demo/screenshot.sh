@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 out=${1:-docs/editor-demo.png}
-. ./scripts_common.sh
+. ./scripts/common.sh
 orvek_install
 orvek_build build
 mkdir -p "$(dirname "$out")"

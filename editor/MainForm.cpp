@@ -30,19 +30,19 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "editor/About.h"
-#include "bitmapio/BitmapExchange.h"
-#include "editor/ChangeBitmapSize.h"
+#include "editor/dialogs/About.h"
+#include "editor/dialogs/BitmapDialogs.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
 #include "bitmapio/Cp1252.h"
-#include "editor/EditPrefs.h"
+#include "editor/dialogs/EditPrefs.h"
 #include "document/Recovery.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/WindowFont.h"
 #include "filters/ViewLines.h"
 #include "fontmaker/ChooseFont.h"
 #include "fontmaker/FontMakerSettings.h"
-#include "editor/FontSample.h"
-#include "editor/PreviewWindow.h"
+#include "editor/dialogs/FontSample.h"
+#include "editor/dialogs/PreviewWindow.h"
 #include "fontsample/SampleText.h"
 
 namespace {

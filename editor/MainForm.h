@@ -27,6 +27,7 @@
 #include "platform/RecentFiles.h"
 #include "platform/Settings.h"
 #include "store/Firmware.h"
+#include "version/Version.h"
 #include "widgets/DialogHost.h"
 #include "widgets/StatusBar.h"
 #include "widgets/UpDown.h"
@@ -69,7 +70,7 @@ public:
                           QWidget* parent = nullptr);
     ~TfrmMainForm() override;
 
-    static constexpr const char* Caption = "OrvekResEdit v0.72";
+    static constexpr const char* Caption = ProgramCaption;
     static constexpr int CanvasScale = 5;
     static constexpr int PreviewMaxWidth = 128;
     static constexpr int PreviewMaxHeight = 34;

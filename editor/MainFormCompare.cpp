@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
-#include "bitmapio/BitmapExchange.h"
+#include "editor/dialogs/BitmapDialogs.h"
 #include "compare/Theme.h"
 #include "compare/TreeDiff.h"
 #include "editor/MainForm.h"

@@ -1,6 +1,6 @@
 #include "widgets/DialogHost.h"
 
-#include "platform/BrowseFolder.h"
+#include "widgets/BrowseFolder.h"
 
 #include <QColorDialog>
 #include <QDialog>

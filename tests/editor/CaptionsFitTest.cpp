@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "EditorFixture.h"
-#include "editor/About.h"
-#include "editor/ChangeBitmapSize.h"
-#include "editor/EditPrefs.h"
+#include "editor/dialogs/About.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "editor/dialogs/EditPrefs.h"
 #include "fontmaker/ChooseFont.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/UpDown.h"

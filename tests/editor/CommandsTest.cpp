@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "EditorFixture.h"
-#include "editor/ChangeBitmapSize.h"
-#include "editor/EditPrefs.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "editor/dialogs/EditPrefs.h"
 #include "widgets/ProgressBar.h"
 
 using namespace fixture;

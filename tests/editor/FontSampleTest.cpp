@@ -12,8 +12,8 @@
 #include <QToolButton>
 
 #include "EditorFixture.h"
-#include "editor/FontSample.h"
-#include "editor/PreviewWindow.h"
+#include "editor/dialogs/FontSample.h"
+#include "editor/dialogs/PreviewWindow.h"
 #include "fontmaker/ChooseFont.h"
 
 using namespace fixture;

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editor/About.h"
+#include "editor/dialogs/About.h"
 #include "bitmapio/Cp1252.h"
 #include "EditorFixture.h"
 

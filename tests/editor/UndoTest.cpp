@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "EditorFixture.h"
-#include "editor/ChangeBitmapSize.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
 #include "store/stream.h"
 
 using namespace fixture;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeSupport.h"
-#include "bitmapio/BitmapExchange.h"
+#include "editor/dialogs/BitmapDialogs.h"
 #include "document/CommandState.h"
 #include "store/StoreError.h"
 

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeSupport.h"
-#include "editor/ChangeBitmapSize.h"
-#include "editor/EditPrefs.h"
-#include "platform/BrowseFolder.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "editor/dialogs/EditPrefs.h"
+#include "widgets/BrowseFolder.h"
 #include "store/StoreError.h"
 
 namespace {

@@ -36,8 +36,8 @@
 
 #include "../editor/EditorFixture.h"
 #include "bitmapio/Cp1252.h"
-#include "editor/ChangeBitmapSize.h"
-#include "editor/EditPrefs.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "editor/dialogs/EditPrefs.h"
 #include "filters/ViewLines.h"
 #include "store/stream.h"
 

@@ -1,4 +1,4 @@
-#include "platform/BrowseFolder.h"
+#include "widgets/BrowseFolder.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,5 +1,6 @@
-#include "editor/About.h"
+#include "editor/dialogs/About.h"
 #include "widgets/WindowFont.h"
+#include "version/Version.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,7 +29,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     labTitle->setFont(big);
     labTitle->setGeometry(92, 14, 190, 20);
 
-    labVersion = new QLabel("Version 0.72", this);
+    labVersion = new QLabel(QStringLiteral("Version ") + QLatin1String(ProgramVersion), this);
     labVersion->setObjectName("labVersion");
     labVersion->setGeometry(92, 38, 190, 16);
 

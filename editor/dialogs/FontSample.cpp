@@ -1,4 +1,4 @@
-#include "editor/FontSample.h"
+#include "editor/dialogs/FontSample.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/PreviewWindow.h"
+#include "editor/dialogs/PreviewWindow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

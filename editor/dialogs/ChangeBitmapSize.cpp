@@ -1,4 +1,4 @@
-#include "editor/ChangeBitmapSize.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
 #include "widgets/WindowFont.h"
 
 #include <QGuiApplication>

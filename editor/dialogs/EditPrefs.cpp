@@ -1,4 +1,4 @@
-#include "editor/EditPrefs.h"
+#include "editor/dialogs/EditPrefs.h"
 #include "widgets/WindowFont.h"
 
 #include <QCheckBox>

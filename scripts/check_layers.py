@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Holds the program's sources to the README's table of libraries.
+
+    scripts/check_layers.py [ROOT]
+
+Reads the table under "The libraries" in ROOT/README.md (ROOT: the project,
+by default the folder above this script), then checks:
+
+  - every #include of every program source: a header of another library
+    must be one the including library may use, and so must a header of
+    Qt's modules, FreeType, fontconfig or gettext;
+  - every target_link_libraries of a library in the CMakeLists.txt files:
+    it links only what its row allows;
+  - every source file of the program and its tests is named in a
+    CMakeLists.txt, so that none is left out of the build unnoticed.
+
+Prints one line per finding, naming the file and line, and exits with 1
+when there is any. The table is the law; this script only reads it.
+"""
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+
+# Folders whose files are no library's: tests, benchmarks, fuzz targets, the
+# demo's generator, packaging, scripts and build trees may use anything.
+FREE = ("tests/", "bench/", "fuzz/", "demo/", "package/", "cmake/", "scripts/", "docs/")
+SOURCE_EXT = (".cpp", ".h")
+
+# Qt's and the other libraries' headers, by the name the table gives them.
+QT_MODULES = {"QtCore": "Qt Core", "QtGui": "Qt Gui", "QtWidgets": "Qt Widgets", "QtTest": "Qt Test"}
+# Using a module means using what it stands on.
+IMPLIED = {"Qt Gui": {"Qt Core"}, "Qt Widgets": {"Qt Gui", "Qt Core"}, "Qt Test": {"Qt Core"}}
+LINK_NAMES = {
+    "Qt6::Core": "Qt Core", "Qt6::Gui": "Qt Gui", "Qt6::Widgets": "Qt Widgets", "Qt6::Test": "Qt Test",
+    "Freetype::Freetype": "FreeType", "Fontconfig::Fontconfig": "fontconfig",
+}
+
+findings = []
+
+
+def finding(path, line, text):
+    findings.append(f"{path}:{line}: {text}")
+
+
+def read_table():
+    readme = os.path.join(ROOT, "README.md")
+    with open(readme, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    rows = {}
+    inside = False
+    for number, line in enumerate(lines, 1):
+        if line.startswith("The libraries, each on top of"):
+            inside = True
+            continue
+        if not inside:
+            continue
+        if not line.startswith("|"):
+            if rows:
+                break
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 3 or cells[0] in ("library",) or set(cells[0]) <= set("-: "):
+            continue
+        name = cells[0].strip("`")
+        places = re.findall(r"`([^`]+)`", cells[1])
+        uses = set()
+        if cells[2] not in ("—", "-", ""):
+            for use in cells[2].split(","):
+                use = use.strip().strip("`")
+                uses.add(use[len("orvek_"):] if use.startswith("orvek_") else use)
+        short = name[len("orvek_"):] if name.startswith("orvek_") else name
+        rows[short] = {"places": places, "uses": uses, "line": number}
+    if not rows:
+        print(f"{readme}: no table of libraries found", file=sys.stderr)
+        sys.exit(2)
+    for row in rows.values():
+        for use in list(row["uses"]):
+            row["uses"] |= IMPLIED.get(use, set())
+    return rows
+
+
+def owner_of(path, rows):
+    """The library a file belongs to: the row whose place is the longest
+    prefix of its path (a folder ends in "/", a file is named without its
+    extension)."""
+    best, best_len = None, -1
+    stem = os.path.splitext(path)[0]
+    for short, row in rows.items():
+        for place in row["places"]:
+            hit = path.startswith(place) if place.endswith("/") else (stem == place or path == place)
+            if hit and len(place) > best_len:
+                best, best_len = short, len(place)
+    return best
+
+
+def tracked_files():
+    try:
+        out = subprocess.run(["git", "-C", ROOT, "ls-files", "--cached", "--others", "--exclude-standard"],
+                             capture_output=True, text=True, check=True).stdout
+        return sorted(set(out.split()))
+    except (OSError, subprocess.CalledProcessError):
+        result = []
+        for folder, dirs, files in os.walk(ROOT):
+            dirs[:] = [d for d in dirs if not d.startswith(("build", "."))]
+            for f in files:
+                result.append(os.path.relpath(os.path.join(folder, f), ROOT))
+        return sorted(result)
+
+
+def qt_header_dirs():
+    for query in (["qmake6", "-query", "QT_INSTALL_HEADERS"], ["qtpaths6", "--query", "QT_INSTALL_HEADERS"]):
+        try:
+            out = subprocess.run(query, capture_output=True, text=True).stdout.strip()
+            if out and os.path.isdir(out):
+                return out
+        except OSError:
+            pass
+    for guess in ("/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch64-linux-gnu/qt6", "/usr/include/qt6"):
+        if os.path.isdir(guess):
+            return guess
+    return None
+
+
+QT_DIR = qt_header_dirs()
+
+
+def system_library(header):
+    """The table's name of a system header's library, or None for the C++
+    library and the operating system."""
+    first = header.split("/")[0]
+    if first in QT_MODULES:
+        return QT_MODULES[first]
+    if header.startswith("Q") and QT_DIR:
+        for module, name in QT_MODULES.items():
+            if os.path.exists(os.path.join(QT_DIR, module, header)):
+                return name
+    if header == "ft2build.h" or first in ("freetype", "freetype2"):
+        return "FreeType"
+    if first == "fontconfig":
+        return "fontconfig"
+    if header == "gettext-po.h":
+        return "gettextpo"
+    if first == "gtest" or first == "gmock" or first == "benchmark":
+        return "test frameworks"
+    return None
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def check_includes(files, rows):
+    for path in files:
+        if not path.endswith(SOURCE_EXT) or path.startswith(FREE) or path.startswith("build"):
+            continue
+        owner = owner_of(path, rows)
+        if owner is None:
+            finding(path, 1, "belongs to no library of the README's table")
+            continue
+        allowed = rows[owner]["uses"]
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                kind, header = m.groups()
+                if kind == '"':
+                    if "/" not in header:
+                        continue  # a header beside the file
+                    target = owner_of(header, rows)
+                    if target is None:
+                        if not os.path.exists(os.path.join(ROOT, header)):
+                            continue  # a generated header names its own row
+                        finding(path, number, f'includes "{header}", which belongs to no library')
+                    elif target != owner and target not in allowed:
+                        finding(path, number, f'orvek_{owner} includes "{header}" of orvek_{target}, '
+                                              f'which the table does not let it use')
+                else:
+                    library = system_library(header)
+                    if library is not None and library not in allowed:
+                        finding(path, number, f"orvek_{owner} includes <{header}> of {library}, "
+                                              f"which the table does not let it use")
+
+
+LINK = re.compile(r"target_link_libraries\s*\(\s*([A-Za-z0-9_:]+)([^)]*)\)", re.S)
+
+
+def check_links(files, rows):
+    for path in files:
+        if os.path.basename(path) != "CMakeLists.txt":
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            text = f.read()
+        for m in LINK.finditer(text):
+            target = m.group(1)
+            if not target.startswith("orvek_"):
+                continue
+            short = target[len("orvek_"):]
+            if short not in rows:
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            for dep in m.group(2).split():
+                if dep in ("PUBLIC", "PRIVATE", "INTERFACE") or dep.startswith("$"):
+                    continue
+                name = dep[len("orvek_"):] if dep.startswith("orvek_") else LINK_NAMES.get(dep, dep)
+                if name not in rows[short]["uses"]:
+                    finding(path, line, f"orvek_{short} links {dep}, which the table does not let it use")
+
+
+def check_listed(files):
+    """Every source file of the program and the tests is named in a
+    CMakeLists.txt: a file left out would never be built or run."""
+    cmake_text = ""
+    for path in files:
+        if os.path.basename(path) == "CMakeLists.txt":
+            with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+                cmake_text += f.read() + "\n"
+    names = set(re.findall(r"[A-Za-z0-9_./-]+\.cpp", cmake_text))
+    bases = {os.path.basename(n) for n in names}
+    for path in files:
+        if not path.endswith(".cpp") or path.startswith(("build", "docs/")):
+            continue
+        if os.path.basename(path) not in bases:
+            finding(path, 1, "is named in no CMakeLists.txt")
+
+
+def main():
+    rows = read_table()
+    files = tracked_files()
+    check_includes(files, rows)
+    check_links(files, rows)
+    check_listed(files)
+    for line in findings:
+        print(line)
+    if findings:
+        print(f"{len(findings)} crossing(s) of the table of libraries in README.md", file=sys.stderr)
+        return 1
+    print(f"Layers: {len(rows)} libraries, every include and link within the table")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
