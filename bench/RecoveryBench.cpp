@@ -42,9 +42,9 @@ struct TSetup {
         Session = std::make_unique<TRecoverySession>(Document, kFolder + "/recovery");
         Session->SetTimerEnabled(false);
         TMemoryStream out;
-        Document.File.WriteInForm(out, "write");
+        Document.File().WriteInForm(out, "write");
         Bytes = out.Bytes();
-        Document.File.Modified = true;  // as after an edit (writing cleared the flags)
+        Document.File().Modified = true;  // as after an edit (writing cleared the flags)
     }
 };
 

@@ -42,7 +42,7 @@ void Bitmaps(TListResource& list, std::vector<TResource*>& out)
 std::vector<TResource*> RecordInvertAll(TDocument& document, benchmark::State& state)
 {
     std::vector<TResource*> bitmaps;
-    Bitmaps(document.File, bitmaps);
+    Bitmaps(document.File(), bitmaps);
     TDocument::TRecorder recorder(document, bitmaps);
     int64_t changed = 0;
     for (TResource* r : bitmaps) {
@@ -66,7 +66,7 @@ std::vector<TResource*> RecordInvertAll(TDocument& document, benchmark::State& s
 void UndoRedo(benchmark::State& state, void (*build)(TFirmware&))
 {
     TDocument document;
-    build(document.File);
+    build(document.File());
     RecordInvertAll(document, state);
     for (auto _ : state) {
         document.Undo();
@@ -96,8 +96,8 @@ BENCHMARK(BM_UndoRedoBulkImport2048)->Unit(benchmark::kMillisecond);
 void Stroke(benchmark::State& state, bool history)
 {
     TDocument document;
-    document.File.AppendChild(BenchBitmap(1, 1));
-    auto* g = static_cast<TGraphicResource*>(document.File.GetChild(0));
+    document.File().AppendChild(BenchBitmap(1, 1));
+    auto* g = static_cast<TGraphicResource*>(document.File().GetChild(0));
     bool on = true;
     for (auto _ : state) {
         if (history)

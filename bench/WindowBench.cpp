@@ -25,6 +25,10 @@
 #include <unistd.h>
 
 #include "editor/MainForm.h"
+#include "editor/canvas/Canvas.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/commands/CommandTable.h"
+#include "store/Transforms.h"
 #include "widgets/ProgressBar.h"
 #include "bench/BenchFile.h"
 
@@ -149,7 +153,7 @@ void BM_PaintStep_128x40_Zoom32(benchmark::State& state)
         state.SkipWithError("no 128 x 40 bitmap selected");
         return;
     }
-    w.Form.SetZoom(32);
+    w.Form.Canvas().SetZoom(32);
     QApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
@@ -167,10 +171,10 @@ void BM_WholeCanvas_128x40_Zoom32(benchmark::State& state)
 {
     TOpenedWindow w;
     w.Form.mcListe->setCurrentRow(3);
-    w.Form.SetZoom(32);
+    w.Form.Canvas().SetZoom(32);
     QApplication::processEvents();
     for (auto _ : state)
-        w.Form.DrawCanvasNow();
+        w.Form.Canvas().DrawCanvasNow();
 }
 
 // A zoom change (new canvas size, the bitmap drawn anew, the visible part on
@@ -182,8 +186,8 @@ void BM_Zoom_128x40(benchmark::State& state)
     QApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
-        w.Form.SetZoom(step++ % 2 ? 32 : 24);
-        w.Form.mcScroll->viewport()->repaint();
+        w.Form.Canvas().SetZoom(step++ % 2 ? 32 : 24);
+        w.Form.Canvas().mcScroll->viewport()->repaint();
     }
 }
 
@@ -191,13 +195,13 @@ void BM_Scroll_128x40_Zoom32(benchmark::State& state)
 {
     TOpenedWindow w;
     w.Form.mcListe->setCurrentRow(3);
-    w.Form.SetZoom(32);
+    w.Form.Canvas().SetZoom(32);
     QApplication::processEvents();
     int step = 0;
-    QScrollBar* bar = w.Form.mcScroll->horizontalScrollBar();
+    QScrollBar* bar = w.Form.Canvas().mcScroll->horizontalScrollBar();
     for (auto _ : state) {
         bar->setValue((step++ * 97) % (bar->maximum() + 1));
-        w.Form.mcScroll->viewport()->repaint();
+        w.Form.Canvas().mcScroll->viewport()->repaint();
     }
 }
 
@@ -209,10 +213,10 @@ void BM_TransformView2048(benchmark::State& state)
     w.Form.mcFilter->setCurrentIndex(1);
     w.Form.mcFilterChange();
     w.Form.mcListe->setCurrentRow(0);
-    w.Form.ApplyToView1->setChecked(true);
+    w.Form.Menus().Action("ApplyToView1")->setChecked(true);
     w.Form.UpdateActions();
     for (auto _ : state) {
-        w.Form.TransformCommand(TTransform::Invert, "Invert");
+        w.Form.Canvas().Transform(TTransform::Invert, "Invert");
         state.PauseTiming();
         w.Form.Document.History().clear();
         state.ResumeTiming();

@@ -59,8 +59,8 @@ void MakeFolder(const std::string& folder);
 // document as the editor's File > Open.
 struct TSession {
     TDocument Document;
-    TFirmware& File = Document.File;
-    TResFilter& Filters = Document.Filters;
+    TFirmware& File = Document.File();
+    const TResFilter& Filters = Document.Filters();
     TOptions Options;
     std::string FileName;
     std::string SettingsPath;

@@ -1,23 +1,31 @@
 #include "document/CommandState.h"
 
-#include <tuple>
 
-namespace {
-
-auto Fields(const TCommandState& s)
+const std::vector<TCommandField>& CommandFields()
 {
-    return std::tie(s.Save, s.SaveAs, s.ExportBitmaps, s.ImportBitmaps, s.Undo, s.Redo, s.BitmapMenu,
-                    s.ResourceMenuVisible, s.ResourceMenu, s.Clear, s.Remove, s.Add, s.ExportResource,
-                    s.ImportResource, s.FontMaker, s.FontSample, s.FilterBox, s.OpenList, s.ParentList, s.Playback,
-                    s.RecentFiles, s.FolderDrop, s.ZoomIn, s.ZoomOut, s.ZoomReset, s.Tools, s.Transforms,
-                    s.QuarterTurns, s.ApplyToView, s.Compare, s.ExportTheme, s.ImportTheme);
+    static const std::vector<TCommandField> fields = {
+#define ORVEK_COMMAND_FIELD(name) {#name, &TCommandState::name},
+        ORVEK_COMMAND_FIELDS(ORVEK_COMMAND_FIELD)
+#undef ORVEK_COMMAND_FIELD
+    };
+    return fields;
 }
-
-}  // namespace
 
 bool TCommandState::operator==(const TCommandState& o) const
 {
-    return Fields(*this) == Fields(o);
+    for (const TCommandField& f : CommandFields())
+        if (this->*f.Field != o.*f.Field)
+            return false;
+    return true;
+}
+
+std::string DescribeCommands(const TCommandState& state)
+{
+    std::string text;
+    for (const TCommandField& f : CommandFields())
+        if (state.*f.Field)
+            text += (text.empty() ? "" : " ") + std::string(f.Name);
+    return text;
 }
 
 TResourceMenuState ResourceMenuState(int selectedRow, int rowCount, bool rowHasResource)

@@ -4,6 +4,8 @@
 // something it depends on changes, and the handlers check the same state
 // rather than conditions of their own.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum class TLineKind : uint8_t { None, NoResource, Image, Text, List, Data };
 
@@ -26,53 +28,72 @@ struct TViewState {
     bool ChangedView = false;   // the view "Changed" of a comparison (FilterView too)
 };
 
+// Every command the enabling rules govern, in menu order, with what it is.
+// A field exists only through this list, so the equality, the tests' table
+// of every field and the window's table of commands cannot miss one.
+#define ORVEK_COMMAND_FIELDS(X)                                                          \
+    /* File */                                                                           \
+    X(Save)                                                                              \
+    X(SaveAs)                                                                            \
+    X(ExportBitmaps)                                                                     \
+    X(ImportBitmaps)                                                                     \
+    /* Edit */                                                                           \
+    X(Undo)                                                                              \
+    X(Redo)                                                                              \
+    /* Bitmap menu, as a whole: its items act on the selected bitmap */                 \
+    X(BitmapMenu)                                                                        \
+    /* Resource menu and its items */                                                    \
+    X(ResourceMenuVisible)                                                               \
+    X(ResourceMenu)                                                                      \
+    X(Clear)                                                                             \
+    X(Remove)                                                                            \
+    X(Add)                                                                               \
+    X(ExportResource)                                                                    \
+    X(ImportResource)                                                                    \
+    /* Tools; the font sample is offered exactly with the font maker */                  \
+    X(FontMaker)                                                                         \
+    X(FontSample)                                                                        \
+    /* Browser and preview: sbOpen and sbParent shown; previous, play, next */          \
+    X(FilterBox)                                                                         \
+    X(OpenList)                                                                          \
+    X(ParentList)                                                                        \
+    X(Playback)                                                                          \
+    /* File > Recent files, as a whole */                                                \
+    X(RecentFiles)                                                                       \
+    /* A folder dropped on the list offers Import bitmaps from it */                     \
+    X(FolderDrop)                                                                        \
+    /* View menu */                                                                      \
+    X(ZoomIn)                                                                            \
+    X(ZoomOut)                                                                           \
+    X(ZoomReset)                                                                         \
+    /* Bitmap menu: tools and transforms of the bitmap shown; quarter turns of */       \
+    /* square areas only */                                                              \
+    X(Tools)                                                                             \
+    X(Transforms)                                                                        \
+    X(QuarterTurns)                                                                      \
+    X(ApplyToView)                                                                       \
+    /* File: compare with another file, export and import a theme */                     \
+    X(Compare)                                                                           \
+    X(ExportTheme)                                                                       \
+    X(ImportTheme)
+
 struct TCommandState {
-    // File
-    bool Save = false;
-    bool SaveAs = false;
-    bool ExportBitmaps = false;
-    bool ImportBitmaps = false;
-    // Edit
-    bool Undo = false;
-    bool Redo = false;
-    // Bitmap menu, as a whole: its items act on the selected bitmap
-    bool BitmapMenu = false;
-    // Resource menu and its items
-    bool ResourceMenuVisible = false;
-    bool ResourceMenu = false;
-    bool Clear = false;
-    bool Remove = false;
-    bool Add = false;
-    bool ExportResource = false;
-    bool ImportResource = false;
-    // Tools
-    bool FontMaker = false;
-    bool FontSample = false;  // offered exactly with the font maker
-    // Browser and preview
-    bool FilterBox = false;
-    bool OpenList = false;    // sbOpen shown
-    bool ParentList = false;  // sbParent shown
-    bool Playback = false;    // previous, play, next
-    // File > Recent files, as a whole
-    bool RecentFiles = false;
-    // A folder dropped on the list offers Import bitmaps from it
-    bool FolderDrop = false;
-    // View menu
-    bool ZoomIn = false;
-    bool ZoomOut = false;
-    bool ZoomReset = false;
-    // Bitmap menu: tools and transforms of the bitmap shown
-    bool Tools = false;
-    bool Transforms = false;
-    bool QuarterTurns = false;  // rotate 90 degrees: square areas only
-    bool ApplyToView = false;
-    // File: compare with another file, export and import a theme
-    bool Compare = false;
-    bool ExportTheme = false;
-    bool ImportTheme = false;
+#define ORVEK_COMMAND_FIELD(name) bool name = false;
+    ORVEK_COMMAND_FIELDS(ORVEK_COMMAND_FIELD)
+#undef ORVEK_COMMAND_FIELD
 
     bool operator==(const TCommandState& o) const;
+    bool operator!=(const TCommandState& o) const { return !(*this == o); }
 };
+
+// Every field by name, in the order of the list above.
+struct TCommandField {
+    const char* Name;
+    bool TCommandState::*Field;
+};
+const std::vector<TCommandField>& CommandFields();
+// "Save SaveAs ...": the names of the fields that are on.
+std::string DescribeCommands(const TCommandState& state);
 
 struct TResourceMenuState {
     bool Clear = false;

@@ -1,18 +1,14 @@
 #include "document/Document.h"
 
+#include "platform/FileNames.h"
+
 #include "document/RecoveryInfo.h"
 #include "store/StoreError.h"
 
-#include <QFile>
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-std::string NativeName(const QString& fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
 
 void ClearFlags(TResource& resource)
 {
@@ -40,30 +36,54 @@ TDocument::~TDocument()
     Stack.clear();
 }
 
-void TDocument::Open(const QString& fileName, const std::string& settingsPath, const TProgress& progress)
-{
-    auto fresh = std::make_unique<TFirmware>();
-    fresh->SetProgressHandler(progress);
-    fresh->LoadFromFile(NativeName(fileName));
-    TResFilter filters;
-    filters.LoadForVersion(settingsPath, fresh->GetVersionText(), fresh.get());
-    fresh->SetProgressHandler(nullptr);
+struct TDocument::TLoaded {
+    std::unique_ptr<TFirmware> Tree;
+    TResFilter Filters;
+};
 
+TDocument::TLoaded TDocument::Load(const QString& fileName, const std::string& settingsPath,
+                                   const TProgress& progress)
+{
+    TLoaded loaded;
+    loaded.Tree = std::make_unique<TFirmware>();
+    loaded.Tree->SetProgressHandler(progress);
+    loaded.Tree->LoadFromFile(NativeFileName(fileName));
+    loaded.Filters.LoadForVersion(settingsPath, loaded.Tree->GetVersionText(), loaded.Tree.get());
+    loaded.Tree->SetProgressHandler(nullptr);
+    return loaded;
+}
+
+void TDocument::Take(TLoaded& loaded, const QString& name, const QStringList* marked)
+{
     // Everything that can fail is done: the new file takes the old one's place.
     CloseOpenEdits();
-    Stack.clear();
-    File.Swap(*fresh);
-    Filters = std::move(filters);
-    FileName = fileName;
-    Loaded = true;
-    CurrentList = &File;
-    CurrentResource = nullptr;
-    CurrentGraphic = nullptr;
-    File.Modified = false;
     // The views let go of the old tree before it goes.
+    emit FileClosing();
+    Stack.clear();
+    Tree.Swap(*loaded.Tree);
+    FilterSet = std::move(loaded.Filters);
+    Name = name;
+    IsLoaded = true;
+    List = &Tree;
+    Selected = nullptr;
+    SelectedGraphic = nullptr;
+    Tree.Modified = false;
+    if (marked != nullptr) {
+        // No state of the history is the one on disk: undoing never clears
+        // the marks, and only Save makes the tree unmodified again.
+        Stack.resetClean();
+        ApplyMarks(Tree, *marked);
+        Tree.Modified = true;
+    }
     emit FileOpened();
-    fresh.reset();
+    loaded.Tree.reset();
     emit HistoryChanged();
+}
+
+void TDocument::Open(const QString& fileName, const std::string& settingsPath, const TProgress& progress)
+{
+    TLoaded loaded = Load(fileName, settingsPath, progress);
+    Take(loaded, fileName, nullptr);
 }
 
 TKeptFlags::TKeptFlags(TResource& top)
@@ -93,7 +113,7 @@ void TDocument::Save(const QString& fileName)
     // "saved" then would be false: the file on disk keeps what it held, and
     // an unmarked window would let the user leave without the change (all
     // resources removed) ever reaching it.
-    if (File.ChildCount() == 0)
+    if (Tree.ChildCount() == 0)
         throw EStoreError("The file holds no resources: nothing saved");
     CloseOpenEdits();
     {
@@ -101,8 +121,8 @@ void TDocument::Save(const QString& fileName)
         // leaves the marks as they were, also those that no edit of the
         // history names any more once the saved state has left it; after
         // one that succeeded the history sets them afresh.
-        TKeptFlags kept(File);
-        File.SaveToFile(NativeName(fileName));
+        TKeptFlags kept(Tree);
+        Tree.SaveToFile(NativeFileName(fileName));
     }
     Stack.setClean();
     SyncModified();
@@ -113,21 +133,34 @@ void TDocument::Save(const QString& fileName)
 void TDocument::OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
                               const std::string& settingsPath, const TProgress& progress)
 {
-    Open(copyName, settingsPath, progress);
-    FileName = originalName;
-    // No state of the history is the one on disk: undoing never clears the
-    // marks, and only Save makes the tree unmodified again.
-    Stack.resetClean();
-    ApplyMarks(File, marked);
-    File.Modified = true;
-    emit HistoryChanged();
+    TLoaded loaded = Load(copyName, settingsPath, progress);
+    Take(loaded, originalName, &marked);
 }
 
 void TDocument::ReloadFilters(const std::string& settingsPath)
 {
     TResFilter filters;
-    filters.LoadForVersion(settingsPath, File.GetVersionText(), &File);
-    Filters = std::move(filters);
+    filters.LoadForVersion(settingsPath, Tree.GetVersionText(), &Tree);
+    FilterSet = std::move(filters);
+}
+
+void TDocument::SetCurrentList(TListResource* list)
+{
+    if (list == List)
+        return;
+    List = list;
+    emit ListChanged();
+}
+
+void TDocument::Select(TResource* resource)
+{
+    // Whatever was being painted or typed is one edit; the next is another.
+    CloseOpenEdits();
+    Selected = resource;
+    SelectedGraphic = resource != nullptr && resource->GetKind() == KIND_IMAGE
+                          ? static_cast<TGraphicResource*>(resource)
+                          : nullptr;
+    emit SelectionChanged();
 }
 
 // ---- history ------------------------------------------------------------------
@@ -145,6 +178,11 @@ void TDocument::Push(TDocumentCommand* command)
         SyncModified();  // the saved state just left the history: its rule applies
     else
         MarkTouched(touched);
+    SignalBodies(touched);
+    // An edit of a list (its redo, run by the push, names what to show)
+    // changes the lines the views show; an edit of bytes does not.
+    if (Focus.Resource != nullptr || Focus.List != nullptr)
+        emit HistoryMoved(Focus);
     emit HistoryChanged();
 }
 
@@ -163,8 +201,9 @@ void TDocument::Undo()
     if (!Stack.canUndo())
         return;
     Focus = TFocus();
+    const int at = Stack.index() - 1;
     Stack.undo();
-    AfterHistoryMove(true);
+    AfterHistoryMove(at);
 }
 
 void TDocument::Redo()
@@ -173,16 +212,30 @@ void TDocument::Redo()
     if (!Stack.canRedo())
         return;
     Focus = TFocus();
+    const int at = Stack.index();
     Stack.redo();
-    AfterHistoryMove(true);
+    AfterHistoryMove(at);
 }
 
-void TDocument::AfterHistoryMove(bool emitMove)
+void TDocument::AfterHistoryMove(int command)
 {
     SyncModified();
-    if (emitMove)
-        emit HistoryMoved(Focus);
+    std::vector<TResource*> touched;
+    if (const auto* c = dynamic_cast<const TDocumentCommand*>(Stack.command(command)))
+        c->Touched(touched);
+    SignalBodies(touched);
+    emit HistoryMoved(Focus);
     emit HistoryChanged();
+}
+
+void TDocument::SignalBodies(const std::vector<TResource*>& touched)
+{
+    std::vector<TResource*> bodies;
+    for (TResource* r : touched)
+        if (r != nullptr && r->GetKind() != KIND_LIST && IsAttached(r))
+            bodies.push_back(r);
+    if (!bodies.empty())
+        emit BodiesChanged(bodies);
 }
 
 void TDocument::CloseOpenEdits()
@@ -198,7 +251,7 @@ void TDocument::BeginStroke(TGraphicResource* bitmap)
         return;
     StrokeTarget = bitmap;
     StrokeBefore = TBodySnapshot::Of(bitmap);
-    StrokeFlags = std::make_unique<TKeptFlags>(File);
+    StrokeFlags = std::make_unique<TKeptFlags>(Tree);
 }
 
 void TDocument::EndStroke()
@@ -209,6 +262,7 @@ void TDocument::EndStroke()
     StrokeTarget = nullptr;
     if (after.SameBytes(StrokeBefore)) {
         StrokeFlags.reset();  // pixels set and set back: no change, no mark
+        emit MarksChanged();
         return;
     }
     StrokeFlags->Forget();
@@ -238,11 +292,26 @@ void TDocument::TextEdited(TTextResource* text, const TBodySnapshot& before)
         top->SetMergeable(true);
 }
 
+void TDocument::RecordedEdit(const std::vector<TResource*>& resources, const QString& text,
+                             const std::function<void()>& edit)
+{
+    TRecorder recorder(*this, resources);
+    try {
+        edit();
+    } catch (...) {
+        // The part that was done is one edit like any other: its signals show
+        // it before the caller's error box.
+        recorder.Commit(text);
+        throw;
+    }
+    recorder.Commit(text);
+}
+
 TDocument::TRecorder::TRecorder(TDocument& document, const std::vector<TResource*>& resources)
     : Document(document)
 {
     document.CloseOpenEdits();
-    Flags = std::make_unique<TKeptFlags>(document.File);
+    Flags = std::make_unique<TKeptFlags>(document.Tree);
     for (TResource* r : resources)
         if (r != nullptr && r->GetKind() != KIND_LIST)
             Before.push_back(TBodySnapshot::Of(static_cast<TSingleResource*>(r)));
@@ -280,7 +349,7 @@ void TDocument::SyncModified()
     int to = Stack.count();
     if (clean >= 0) {
         // Only the edits between the saved state and this one make a difference.
-        ClearFlags(File);
+        ClearFlags(Tree);
         from = std::min(index, clean);
         to = std::max(index, clean);
     } else {
@@ -302,7 +371,7 @@ void TDocument::SyncModified()
 bool TDocument::IsAttached(const TResource* resource) const
 {
     for (const TResource* r = resource; r != nullptr; r = r->Parent) {
-        if (r == &File)
+        if (r == &Tree)
             return true;
         if (r->Parent == nullptr || r->Parent->IndexOf(r) < 0)
             return false;

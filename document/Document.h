@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "document/EditCommands.h"
+#include "document/commands/BodyEditCommand.h"
+#include "document/commands/DocumentCommand.h"
 #include "filters/ResFilter.h"
 #include "store/Firmware.h"
 
@@ -101,6 +102,12 @@ public:
         // (a bitmap resized to its own size): such marks are taken back.
         std::unique_ptr<TKeptFlags> Flags;
     };
+    // Runs an edit of the given resources' bodies and records it as one
+    // command named text: the one way a body edit enters the history. When
+    // the edit stops with an error part way, what it changed before the error
+    // stays changed, undoable and shown, and the error goes on to the caller.
+    void RecordedEdit(const std::vector<TResource*>& resources, const QString& text,
+                      const std::function<void()>& edit);
     // One keystroke's change of a text: merged with the previous one while
     // the user keeps typing into the same resource.
     void TextEdited(TTextResource* text, const TBodySnapshot& before);
@@ -110,14 +117,34 @@ public:
     // True when the resource is part of the tree (not held by a command).
     bool IsAttached(const TResource* resource) const;
 
-    // ---- state shared by the views ----
-    TFirmware File;
-    TResFilter Filters;
-    QString FileName;
-    bool Loaded = false;
-    TListResource* CurrentList = nullptr;
-    TResource* CurrentResource = nullptr;
-    TGraphicResource* CurrentGraphic = nullptr;
+    // ---- the opened file ----
+    TFirmware& File() { return Tree; }
+    const TFirmware& File() const { return Tree; }
+    // The file the tree was opened from, and is saved to.
+    const QString& FileName() const { return Name; }
+    const TResFilter& Filters() const { return FilterSet; }
+    // True from the first successful Open on.
+    bool Loaded() const { return IsLoaded; }
+
+    // ---- what the views show ----
+    // The list whose children the view "All" shows (the root after Open).
+    TListResource* CurrentList() const { return List; }
+    void SetCurrentList(TListResource* list);
+    // The selected resource; the same as a bitmap, or nullptr.
+    TResource* CurrentResource() const { return Selected; }
+    TGraphicResource* CurrentGraphic() const { return SelectedGraphic; }
+    // Selects resource (nullptr: none). What was being painted or typed is
+    // one edit; the next is another. Always signals, so a view shown anew
+    // (a list rebuilt) shows the resource as it is now.
+    void Select(TResource* resource);
+    // The state above as read-only references, for the window's names of it.
+    TListResource* const& CurrentListRef() const { return List; }
+    TResource* const& CurrentResourceRef() const { return Selected; }
+    TGraphicResource* const& CurrentGraphicRef() const { return SelectedGraphic; }
+
+    // A stroke in progress changed pixels of its bitmap directly: the views
+    // show the marks at once, before the stroke is an edit of the history.
+    void StrokePainted() { emit LiveEdit(); }
 
     // Where the views should look after an undo or redo: the resource that
     // changed, or for an edit that took one away, the list and the line that
@@ -131,19 +158,49 @@ public:
     void SetFocus(const TFocus& focus) { Focus = focus; }
 
 signals:
-    // A new file was opened: everything the views show is out of date.
+    // A new file is about to take the tree's place: everything the views
+    // hold of the old tree is let go now, before the old tree goes.
+    void FileClosing();
+    // The new file, its name, filters and marks are in place.
     void FileOpened();
     // The tree was saved (to FileName or, by Save as, elsewhere).
     void Saved();
-    // An undo or redo changed the tree; focus tells what to show.
+    // The list "All" shows changed.
+    void ListChanged();
+    // Another resource was selected (or the same one shown anew).
+    void SelectionChanged();
+    // An edit, an undo or a redo changed the bytes of these leaf resources.
+    void BodiesChanged(const std::vector<TResource*>& resources);
+    // The pixels of a stroke in progress changed (see StrokePainted).
+    void LiveEdit();
+    // The marks changed outside the history: a stroke that set its pixels
+    // back leaves no edit, and no mark.
+    void MarksChanged();
+    // An edit, undo or redo changed which resources the tree holds, or an
+    // undo or redo moved the tree; focus tells what to show.
     void HistoryMoved(const TDocument::TFocus& focus);
     // The undo and redo texts or their availability changed, or the saved state.
     void HistoryChanged();
 
 private:
-    void AfterHistoryMove(bool emitMove);
+    // Reads fileName and its filters into a fresh tree; nothing changes here.
+    struct TLoaded;
+    TLoaded Load(const QString& fileName, const std::string& settingsPath, const TProgress& progress);
+    // The loaded file takes the tree's place, named name, with an empty history.
+    void Take(TLoaded& loaded, const QString& name, const QStringList* marked);
+    void AfterHistoryMove(int command);
+    // The leaf resources among those a command touched.
+    void SignalBodies(const std::vector<TResource*>& touched);
     // Marks the resources an edit touched, or the list one of them left.
     void MarkTouched(const std::vector<TResource*>& touched);
+
+    TFirmware Tree;
+    TResFilter FilterSet;
+    QString Name;
+    bool IsLoaded = false;
+    TListResource* List = nullptr;
+    TResource* Selected = nullptr;
+    TGraphicResource* SelectedGraphic = nullptr;
 
     QUndoStack Stack;
     TFocus Focus;

@@ -76,8 +76,8 @@ TRecoverySession::TRecoverySession(TDocument& document, const QString& folder, Q
     connect(&Document, &TDocument::FileOpened, this, [this] { FileOpened(); });
     connect(&Document, &TDocument::Saved, this, [this] { FileOpened(); });
 
-    if (Document.Loaded) {
-        const QFileInfo file(Document.FileName);
+    if (Document.Loaded()) {
+        const QFileInfo file(Document.FileName());
         OriginalSize = file.exists() ? file.size() : -1;
         OriginalModifiedMs = file.exists() ? file.lastModified().toMSecsSinceEpoch() : -1;
     }
@@ -141,7 +141,7 @@ void TRecoverySession::Rearm()
 
 void TRecoverySession::DocumentChanged()
 {
-    if (Document.Loaded && Document.File.Modified) {
+    if (Document.Loaded() && Document.File().Modified) {
         Schedule.Changed(Now());
         Rearm();
     } else {
@@ -155,7 +155,7 @@ void TRecoverySession::FileOpened()
     // Another file, or this one saved under its name: the copy of the edits
     // before is no longer needed, and the description speaks of this file.
     Discard();
-    const QFileInfo file(Document.FileName);
+    const QFileInfo file(Document.FileName());
     OriginalSize = file.exists() ? file.size() : -1;
     OriginalModifiedMs = file.exists() ? file.lastModified().toMSecsSinceEpoch() : -1;
 }
@@ -187,24 +187,24 @@ bool TRecoverySession::WriteNow()
 {
     Schedule.Clear();
     Timer.stop();
-    if (!Active || !Enabled || !Document.Loaded || !Document.File.Modified || Document.InStroke())
+    if (!Active || !Enabled || !Document.Loaded() || !Document.File().Modified || Document.InStroke())
         return false;
 
     // The tree goes into memory here, between two edits; the disk work runs
     // on the writer's thread so a slow disk never holds up the window.
     auto bytes = std::make_shared<TMemoryStream>();
-    const QStringList marked = CollectMarks(Document.File);
+    const QStringList marked = CollectMarks(Document.File());
     try {
-        WriteKeepingMarks(Document.File, *bytes, "Error writing recovery copy");
+        WriteKeepingMarks(Document.File(), *bytes, "Error writing recovery copy");
     } catch (...) {
         emit CopyWritten(false);
         return false;
     }
     TRecoveryInfo info;
-    info.Original = Document.FileName;
+    info.Original = Document.FileName();
     info.Size = OriginalSize;
     info.ModifiedMs = OriginalModifiedMs;
-    info.Version = QString::fromStdString(Document.File.GetVersionText());
+    info.Version = QString::fromStdString(Document.File().GetVersionText());
     info.Copied = QDateTime::currentDateTimeUtc();
     info.Marked = marked;
     const QByteArray description = info.Format();

@@ -65,7 +65,7 @@ TGraphicResource* FirstBitmap(TResource* r)
 bool WriteTree(TDocument& document, const QString& path)
 {
     TMemoryStream bytes;
-    WriteKeepingMarks(document.File, bytes, "Error writing " + path.toStdString());
+    WriteKeepingMarks(document.File(), bytes, "Error writing " + path.toStdString());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(reinterpret_cast<const char*>(bytes.Bytes().data()), qint64(bytes.Bytes().size())) ==
@@ -83,7 +83,7 @@ struct TPainter {
     void Next()
     {
         TDocument& document = Window->Document;
-        TGraphicResource* g = FirstBitmap(&document.File);
+        TGraphicResource* g = FirstBitmap(&document.File());
         if (g == nullptr || Done >= Strokes)
             return;
         // A stroke of two pixels, half a period apart, like a short drag.
@@ -155,7 +155,7 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
     }
     const QString dump = Env("ORVEK_TEST_DUMP");
     if (!dump.isEmpty()) {
-        if (window.FileLoaded() && WriteTree(window.Document, dump))
+        if (window.Document.Loaded() && WriteTree(window.Document, dump))
             Say("dumped " + window.ResourceFileName +
                 " modified=" + (window.ResourceFile.Modified ? "1" : "0"));
         QCoreApplication::exit(0);

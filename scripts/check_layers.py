@@ -100,7 +100,8 @@ def tracked_files():
     try:
         out = subprocess.run(["git", "-C", ROOT, "ls-files", "--cached", "--others", "--exclude-standard"],
                              capture_output=True, text=True, check=True).stdout
-        return sorted(set(out.split()))
+        # The work tree as it is: files deleted but not yet committed are gone.
+        return sorted(f for f in set(out.split()) if os.path.isfile(os.path.join(ROOT, f)))
     except (OSError, subprocess.CalledProcessError):
         result = []
         for folder, dirs, files in os.walk(ROOT):

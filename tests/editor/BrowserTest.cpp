@@ -65,7 +65,7 @@ TEST_F(BrowserTest, OpeningListsTheTopLevelWithNothingSelected)
     EXPECT_EQ(Lines(), (QStringList{"001 - data", "002 - ", "003 - text", "004 - image", "005 - list: 3",
                                     "006 - 7", "007 - image"}));
     EXPECT_EQ(w.mcCount->text(), "7");
-    EXPECT_EQ(w.SelectedIndex(), -1);
+    EXPECT_EQ(w.Browser().SelectedIndex(), -1);
     EXPECT_EQ(w.CurrentList, &w.ResourceFile);
     EXPECT_EQ(w.CurrentResource, nullptr);
     EXPECT_FALSE(w.mcPnlGraph->isVisible() || w.mcPnlHex->isVisible() || w.mcPnlText->isVisible());
@@ -122,7 +122,7 @@ TEST_F(BrowserTest, KeyboardSelectsLikeTheMouse)
     w.mcListe->setFocus();
     SelectRow(2);
     QTest::keyClick(w.mcListe, Qt::Key_Down);
-    EXPECT_EQ(w.SelectedIndex(), 3);
+    EXPECT_EQ(w.Browser().SelectedIndex(), 3);
     EXPECT_EQ(w.CurrentGraphic, w.ResourceFile.GetChild(3));
     EXPECT_TRUE(w.mcPnlGraph->isVisible());
 }
@@ -136,14 +136,14 @@ TEST_F(BrowserTest, WalkDownIntoAListAndBackUp)
     EXPECT_EQ(Lines(), (QStringList{"001 - image", "002 - image", "003 - text"}));
     EXPECT_EQ(w.mcCount->text(), "3");
     EXPECT_TRUE(w.sbParent->isVisible());
-    EXPECT_EQ(w.SelectedIndex(), -1);
+    EXPECT_EQ(w.Browser().SelectedIndex(), -1);
     SelectRow(1);
     EXPECT_EQ(Panel(2), " ID: 005-002");
 
     w.sbParent->click();
     EXPECT_EQ(w.CurrentList, &w.ResourceFile);
     EXPECT_FALSE(w.sbParent->isVisible());
-    EXPECT_EQ(w.SelectedIndex(), 4);
+    EXPECT_EQ(w.Browser().SelectedIndex(), 4);
     EXPECT_TRUE(w.sbOpen->isVisible());
     EXPECT_EQ(Panel(2), " ID: 005");
 }
@@ -233,7 +233,7 @@ TEST_F(BrowserTest, ResourceItemsFollowTheSelection)
     EXPECT_FALSE(w.Delete2->isEnabled());
     SelectRow(6);
     EXPECT_TRUE(w.Delete2->isEnabled());
-    w.SelectLine(-1);
+    w.Browser().SelectLine(-1);
     w.mcListeClick();
     EXPECT_FALSE(w.Clear2->isEnabled() || w.Export2->isEnabled() || w.Import2->isEnabled() ||
                  w.Delete2->isEnabled());
@@ -246,11 +246,11 @@ TEST_F(BrowserTest, RebuildKeepsTheSelectedPositionWhileItExists)
     OpenFile(WorkedExample());
     SelectRow(6);
     w.RefreshList(false);
-    EXPECT_EQ(w.SelectedIndex(), 6);
+    EXPECT_EQ(w.Browser().SelectedIndex(), 6);
     EXPECT_EQ(w.CurrentGraphic, w.ResourceFile.GetChild(6));
     w.ResourceFile.RemoveChild(6);
     w.RefreshList(false);
-    EXPECT_EQ(w.SelectedIndex(), -1);
+    EXPECT_EQ(w.Browser().SelectedIndex(), -1);
     EXPECT_EQ(w.CurrentResource, nullptr);
     EXPECT_EQ(w.mcCount->text(), "6");
 }

@@ -48,7 +48,7 @@ public:
     // The centre of a cell at the zoom in force, in canvas pixels.
     QPoint CellCentre(int x, int y) const
     {
-        const int z = Form->Zoom();
+        const int z = Form->Canvas().Zoom();
         return QPoint(x * z + z / 2, y * z + z / 2);
     }
 
@@ -93,8 +93,8 @@ TEST_F(CanvasZoomTest, CellsAndGridAtEveryZoom)
     SelectRow(0);
     for (int z : {1, 2, 3, 4, 5, 8, 17, 32}) {
         SCOPED_TRACE(z);
-        w.SetZoom(z);
-        ASSERT_EQ(w.Zoom(), z);
+        w.Canvas().SetZoom(z);
+        ASSERT_EQ(w.Canvas().Zoom(), z);
         const QImage canvas = w.mcPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_GE(canvas.width(), 8 * z);
         ASSERT_GE(canvas.height(), 4 * z);
@@ -121,18 +121,18 @@ TEST_F(CanvasZoomTest, CellsAndGridAtEveryZoom)
         Press({4 * z, 2 * z}, Qt::LeftButton);
         Release({4 * z, 2 * z});
         EXPECT_TRUE(Graphic()->GetPixel(4, 2));
-        EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::ZoomPanel), QString(" Zoom: %1").arg(z));
+        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Zoom), QString(" Zoom: %1").arg(z));
     }
     // The steps, their ends and the reset to 5.
-    w.SetZoom(32);
-    EXPECT_FALSE(w.ZoomIn1->isEnabled());
-    w.ZoomReset1->trigger();
-    EXPECT_EQ(w.Zoom(), 5);
-    w.ZoomIn1->trigger();
-    EXPECT_EQ(w.Zoom(), 6);
-    w.ZoomOut1->trigger();
-    w.ZoomOut1->trigger();
-    EXPECT_EQ(w.Zoom(), 4);
+    w.Canvas().SetZoom(32);
+    EXPECT_FALSE(w.Menus().Action("ZoomIn1")->isEnabled());
+    w.Menus().Action("ZoomReset1")->trigger();
+    EXPECT_EQ(w.Canvas().Zoom(), 5);
+    w.Menus().Action("ZoomIn1")->trigger();
+    EXPECT_EQ(w.Canvas().Zoom(), 6);
+    w.Menus().Action("ZoomOut1")->trigger();
+    w.Menus().Action("ZoomOut1")->trigger();
+    EXPECT_EQ(w.Canvas().Zoom(), 4);
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
@@ -143,30 +143,30 @@ TEST_F(CanvasZoomTest, TheLastRowOfTheSplashIsPaintedThroughTheScrollArea)
     SelectRow(0);
     // 128 x 40 at five pixels: 640 x 200, taller than the panel (and, with
     // the vertical scroll bar, wider than what is left of it).
-    QScrollBar* v = w.mcScroll->verticalScrollBar();
-    QScrollBar* h = w.mcScroll->horizontalScrollBar();
+    QScrollBar* v = w.Canvas().mcScroll->verticalScrollBar();
+    QScrollBar* h = w.Canvas().mcScroll->horizontalScrollBar();
     ASSERT_GT(v->maximum(), 0);
     EXPECT_EQ(w.mcPaint->size(), QSize(640, 200));
     v->setValue(v->maximum());
     h->setValue(h->maximum());
     const QPoint cell = CellCentre(127, 39);
-    const QPoint onView = w.mcPaint->mapTo(w.mcScroll->viewport(), cell);
-    ASSERT_TRUE(w.mcScroll->viewport()->rect().contains(onView));
-    ASSERT_EQ(w.mcScroll->viewport()->childAt(onView), w.mcPaint);
+    const QPoint onView = w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), cell);
+    ASSERT_TRUE(w.Canvas().mcScroll->viewport()->rect().contains(onView));
+    ASSERT_EQ(w.Canvas().mcScroll->viewport()->childAt(onView), w.mcPaint);
     QTest::mouseClick(w.mcPaint, Qt::LeftButton, Qt::NoModifier, cell);
     EXPECT_TRUE(Graphic()->GetPixel(127, 39));
 
     // Zooming about the pointer keeps the cell under it.
-    const QPoint pointer = w.mcPaint->mapTo(w.mcScroll->viewport(), CellCentre(100, 30));
-    w.SetZoom(16, QPointF(CellCentre(100, 30)));
-    const QPoint after = w.mcPaint->mapFrom(w.mcScroll->viewport(), pointer);
+    const QPoint pointer = w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), CellCentre(100, 30));
+    w.Canvas().SetZoom(16, QPointF(CellCentre(100, 30)));
+    const QPoint after = w.mcPaint->mapFrom(w.Canvas().mcScroll->viewport(), pointer);
     EXPECT_EQ(after.x() / 16, 100);
     EXPECT_EQ(after.y() / 16, 30);
     // So does the wheel with Ctrl.
     QWheelEvent wheel(QPointF(after), w.mcPaint->mapToGlobal(QPointF(after)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w.mcPaint, &wheel);
-    EXPECT_EQ(w.Zoom(), 20);
+    EXPECT_EQ(w.Canvas().Zoom(), 20);
     EXPECT_EQ(w.mcPaint->size(), QSize(128 * 20, 40 * 20));
 }
 
@@ -178,7 +178,7 @@ TEST_F(CanvasZoomTest, FastStrokesPaintEveryCellOnTheWay)
         SCOPED_TRACE(z);
         SelectRow(-1);
         SelectRow(0);
-        w.SetZoom(z);
+        w.Canvas().SetZoom(z);
         for (uint32_t x = 0; x < 16; ++x)
             for (uint32_t y = 0; y < 8; ++y)
                 Graphic()->SetPixel(x, y, false);
@@ -238,7 +238,7 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
          {"#..........", "........###", "........#..", "........###", "...........", "...........",
           "...........", "...#.......", "....#......", "..........#"}},
         {"filled rectangle with the right button clears", [](CanvasZoomTest& t, TfrmMainForm& w) {
-             w.ToolFilledRectangle1->trigger();
+             w.Menus().Action("ToolFilledRectangle1")->trigger();
              t.Press(t.CellCentre(0, 0), Qt::RightButton);
              t.Move(t.CellCentre(4, 8), Qt::RightButton);
              t.Release(t.CellCentre(4, 8), Qt::RightButton);
@@ -260,20 +260,20 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
              t.Press(t.CellCentre(2, 7));
              t.Move(t.CellCentre(5, 8));
              t.Release(t.CellCentre(5, 8));
-             w.FlipV1->trigger();
+             w.Menus().Action("FlipV1")->trigger();
          },
          {"#..........", "...........", "...........", "...........", "...........", "...........",
           "...........", "....#......", "...#.......", "..........#"}},
-        {"invert of the whole bitmap", [](CanvasZoomTest&, TfrmMainForm& w) { w.Invert1->trigger(); },
+        {"invert of the whole bitmap", [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Invert1")->trigger(); },
          {".##########", "###########", "###########", "###########", "###########", "###########",
           "###########", "###.#######", "####.######", "##########."}},
         {"shift left wraps", [](CanvasZoomTest&, TfrmMainForm& w) {
-             EXPECT_EQ(w.ShiftLeft1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
-             w.ShiftLeft1->trigger();
+             EXPECT_EQ(w.Menus().Action("ShiftLeft1")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
+             w.Menus().Action("ShiftLeft1")->trigger();
          },
          {"..........#", "...........", "...........", "...........", "...........", "...........",
           "...........", "..#........", "...#.......", ".........#."}},
-        {"rotate 180", [](CanvasZoomTest&, TfrmMainForm& w) { w.Rotate1->trigger(); },
+        {"rotate 180", [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Rotate1")->trigger(); },
          {"#..........", "......#....", ".......#...", "...........", "...........", "...........",
           "...........", "...........", "...........", "..........#"}},
         {"keyboard selection shifted down", [](CanvasZoomTest& t, TfrmMainForm& w) {
@@ -284,7 +284,7 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
              t.Key(Qt::Key_Right, Qt::ShiftModifier);
              t.Key(Qt::Key_Down, Qt::ShiftModifier);
              t.Key(Qt::Key_Down, Qt::ShiftModifier);
-             w.ShiftDown1->trigger();
+             w.Menus().Action("ShiftDown1")->trigger();
          },
          {"#..........", "...........", "...........", "...........", "...........", "...........",
           "....#......", "...........", "...#.......", "..........#"}},
@@ -296,7 +296,7 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
         SelectRow(-1);
         SelectRow(0);
         // Each case from the same picture and the pencil.
-        w.ToolPencil1->trigger();
+        w.Menus().Action("ToolPencil1")->trigger();
         for (uint32_t y = 0; y < 10; ++y)
             for (uint32_t x = 0; x < 11; ++x)
                 Graphic()->SetPixel(x, y, start[y][x] == '#');
@@ -320,19 +320,19 @@ TEST_F(CanvasZoomTest, QuarterTurnsNeedASquareAndEscapeDropsTheSelection)
     TfrmMainForm& w = Create();
     OpenFile({Drawn(1, {"#...", "....", "...."}), Drawn(2, {"#..", "...", "..."})});
     SelectRow(0);
-    EXPECT_FALSE(w.RotateRight1->isEnabled());
-    w.RotateRight1->trigger();
+    EXPECT_FALSE(w.Menus().Action("RotateRight1")->isEnabled());
+    w.Menus().Action("RotateRight1")->trigger();
     EXPECT_EQ(Picture(), (Rows{"#...", "....", "...."}));
     Key(Qt::Key_Right, Qt::ShiftModifier);
     Key(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_TRUE(w.RotateRight1->isEnabled());  // a 2 x 2 selection
-    w.RotateRight1->trigger();
+    EXPECT_TRUE(w.Menus().Action("RotateRight1")->isEnabled());  // a 2 x 2 selection
+    w.Menus().Action("RotateRight1")->trigger();
     EXPECT_EQ(Picture(), (Rows{".#..", "....", "...."}));
     Key(Qt::Key_Escape);
-    EXPECT_TRUE(w.mcPaint->Selection.Empty());
-    EXPECT_FALSE(w.RotateRight1->isEnabled());
+    EXPECT_TRUE(w.Canvas().Selection().Empty());
+    EXPECT_FALSE(w.Menus().Action("RotateRight1")->isEnabled());
     SelectRow(1);
-    w.RotateLeft1->trigger();
+    w.Menus().Action("RotateLeft1")->trigger();
     EXPECT_EQ(Picture(), (Rows{"...", "...", "#.."}));
 }
 
@@ -368,9 +368,9 @@ TEST_F(CanvasZoomTest, EveryBitmapOfTheViewInOneEdit)
     OpenFile({Drawn(1, {"#.", ".."}), Drawn(2, {"..", ".#"}), Text(3, "x"), Drawn(4, {"#"})});
     ChooseFilter(1);
     SelectRow(0);
-    w.ApplyToView1->trigger();
-    ASSERT_TRUE(w.ApplyToView1->isChecked());
-    w.Invert1->trigger();
+    w.Menus().Action("ApplyToView1")->trigger();
+    ASSERT_TRUE(w.Menus().Action("ApplyToView1")->isChecked());
+    w.Menus().Action("Invert1")->trigger();
     auto pixel = [&](int id, uint32_t x, uint32_t y) {
         return static_cast<TGraphicResource*>(w.ResourceFile.GetChild(uint32_t(id - 1)))->GetPixel(x, y);
     };
@@ -391,7 +391,7 @@ TEST_F(CanvasZoomTest, KeyboardPaintsAndMovesThroughTheLines)
     TfrmMainForm& w = Create();
     OpenFile({Image(1, 128, 40), Image(2, 8, 8), Image(3, 8, 8)});
     SelectRow(0);
-    w.SetZoom(32);
+    w.Canvas().SetZoom(32);
     Key(Qt::Key_Right);
     Key(Qt::Key_Right);
     Key(Qt::Key_Down);
@@ -417,10 +417,10 @@ TEST_F(CanvasZoomTest, KeyboardPaintsAndMovesThroughTheLines)
         Key(Qt::Key_Down);
     for (int i = 0; i < 130; ++i)
         Key(Qt::Key_Right);
-    EXPECT_EQ(w.mcPaint->Cursor, (TCell{127, 39}));
+    EXPECT_EQ(w.Canvas().Cursor(), (TCell{127, 39}));
     const QRect cell = w.mcPaint->CellsRect(127, 39, 127, 39);
-    const QRect onView(w.mcPaint->mapTo(w.mcScroll->viewport(), cell.topLeft()), cell.size());
-    EXPECT_TRUE(w.mcScroll->viewport()->rect().contains(onView));
+    const QRect onView(w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), cell.topLeft()), cell.size());
+    EXPECT_TRUE(w.Canvas().mcScroll->viewport()->rect().contains(onView));
     Key(Qt::Key_Delete);
     Key(Qt::Key_Space);
     EXPECT_TRUE(Graphic()->GetPixel(127, 39));
@@ -444,7 +444,7 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     TfrmMainForm& w = Create();
     EXPECT_EQ(w.ClientArea->size(), QSize(750, 241));
     EXPECT_EQ(w.mcPaint->geometry(), QRect(0, 0, 640, 170));
-    EXPECT_EQ(w.Zoom(), 5);
+    EXPECT_EQ(w.Canvas().Zoom(), 5);
 
     w.resize(w.size() + QSize(100, 60));
     ASSERT_EQ(w.ClientArea->size(), QSize(850, 301));
@@ -454,7 +454,7 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     EXPECT_EQ(w.mcStatus->geometry(), QRect(0, 283, 850, 18));
     EXPECT_EQ(w.Bevel1->geometry(), QRect(104, 1, 642, 44));
     EXPECT_EQ(w.mcPaint->size(), QSize(740, 230));
-    w.SetZoom(8);
+    w.Canvas().SetZoom(8);
     ASSERT_TRUE(w.close());
 
     const Bytes saved = ReadFile(SettingsPath());
@@ -465,7 +465,7 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     Form.reset();
     TfrmMainForm& again = Create();
     EXPECT_EQ(again.ClientArea->size(), QSize(850, 301));
-    EXPECT_EQ(again.Zoom(), 8);
+    EXPECT_EQ(again.Canvas().Zoom(), 8);
     EXPECT_EQ(again.mcStatus->geometry(), QRect(0, 283, 850, 18));
 
     // Maximised, it comes back maximised; a damaged section gives the start values.
@@ -477,7 +477,7 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     WriteText(SettingsPath(), general + "[Window]\r\nWidth=wide\r\nHeight=-5\r\nZoom=999\r\n");
     TfrmMainForm& damaged = Create();
     EXPECT_EQ(damaged.ClientArea->size(), QSize(750, 241));
-    EXPECT_EQ(damaged.Zoom(), 32);
+    EXPECT_EQ(damaged.Canvas().Zoom(), 32);
 }
 
 TEST_F(CanvasZoomTest, TheViewMenuFollowsBitmapAndTheNewItemsFollowTheOldOnes)
@@ -492,6 +492,6 @@ TEST_F(CanvasZoomTest, TheViewMenuFollowsBitmapAndTheNewItemsFollowTheOldOnes)
         items << a->objectName();
     EXPECT_EQ(items.mid(0, 7), (QStringList{"Copy1", "Paste1", "N4", "Changesize1", "N5", "Export1", "Import1"}));
     EXPECT_GT(items.indexOf("FlipH1"), items.indexOf("Import1"));
-    EXPECT_EQ(w.Rotate1->text(), QString::fromUtf8("Rotate 180°"));
+    EXPECT_EQ(w.Menus().Action("Rotate1")->text(), QString::fromUtf8("Rotate 180°"));
     EXPECT_EQ(w.mcStatus->PanelWidth(6), 0);
 }

@@ -113,7 +113,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     EXPECT_FALSE(Form->Delete2->isEnabled());
     Form->Clear2->trigger();
     EXPECT_EQ(Lines()[3], "*004 - ");
-    EXPECT_EQ(Form->SelectedIndex(), 3);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 3);
     EXPECT_EQ(Form->CurrentGraphic, nullptr);
     EXPECT_FALSE(Form->mcPnlGraph->isVisible());
     EXPECT_FALSE(Form->Bitmap1->menuAction()->isEnabled());
@@ -126,7 +126,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     EXPECT_TRUE(Form->Delete2->isEnabled());
     Form->Delete2->trigger();
     EXPECT_EQ(Lines().size(), 6);
-    EXPECT_EQ(Form->SelectedIndex(), -1);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), -1);
     EXPECT_FALSE(Form->mcPnlGraph->isVisible() || Form->mcPnlHex->isVisible() || Form->mcPnlText->isVisible());
 
     // Add in a sub-list counts Ids within it.
@@ -136,7 +136,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     Form->Add2->trigger();
     ASSERT_EQ(Lines().size(), 4);
     EXPECT_EQ(Lines()[3], "*004 - ");
-    EXPECT_EQ(Form->SelectedIndex(), 3);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 3);
     ASSERT_NE(Form->CurrentResource, nullptr);
     EXPECT_EQ(Form->CurrentResource->TypeCode, 4u);
     EXPECT_EQ(Form->CurrentResource->GetIdPath(), "005-004");
@@ -152,7 +152,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     Dialogs.OpenAnswers.push_back(Path("kvx/005-001.kvx"));
     Form->Import2->trigger();
     EXPECT_EQ(Lines()[2], "*003 - image");
-    EXPECT_EQ(Form->SelectedIndex(), 2);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 2);
     ASSERT_NE(Form->CurrentGraphic, nullptr);
     EXPECT_EQ(Form->CurrentGraphic->Id, 3u);
 
@@ -169,7 +169,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Unknown resource type.");
     EXPECT_EQ(Lines(), lines);
-    EXPECT_EQ(Form->SelectedIndex(), 1);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 1);
     EXPECT_EQ(Form->CurrentResource, before);
     EXPECT_EQ(Form->ResourceFile.FindByPath("5-2"), before);
 }
@@ -230,7 +230,7 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
     // Images with a display name now show it.
     EXPECT_NE(Lines(), before);
     EXPECT_EQ(Lines()[0], QString::fromStdString(
-                              static_cast<TGraphicResource*>(Form->LineResource(0))->DisplayName));
+                              static_cast<TGraphicResource*>(Form->Browser().LineResource(0))->DisplayName));
 }
 
 TEST_F(Commands, PasteChangeSizeAndCopy)

@@ -42,7 +42,7 @@ protected:
         return rows;
     }
 
-    QString ComparePanel() const { return Form->mcStatus->PanelText(TfrmMainForm::ComparePanel).trimmed(); }
+    QString ComparePanel() const { return Form->mcStatus->PanelText(statuspanel::Compare).trimmed(); }
 };
 
 TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
@@ -55,9 +55,9 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     other[2] = Text(3, "Bye");
     WriteFile(Path("other.bin"), ResourceFileBytes(other));
     Dialogs.OpenAnswers.push_back(Path("other.bin"));
-    Form->Compare1->trigger();
+    Form->Menus().Action("Compare1")->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty());
-    EXPECT_TRUE(Form->Comparing());
+    EXPECT_TRUE(Form->Comparison().Comparing());
     EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
     EXPECT_EQ(Lines(), labels);  // the labels keep their text
     EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Differs from other.bin");
@@ -105,7 +105,7 @@ TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
                                   "Importall1", "ExportTheme1", "ImportTheme1", "N7", "Quitter1"}));
-    for (QAction* a : {Form->Compare1, Form->ExportTheme1, Form->ImportTheme1})
+    for (QAction* a : {Form->Menus().Action("Compare1"), Form->Menus().Action("ExportTheme1"), Form->Menus().Action("ImportTheme1")})
         EXPECT_FALSE(a->isEnabled());
 }
 
@@ -115,18 +115,18 @@ TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
     WriteFile(Path("same.bin"), ResourceFileBytes(WorkedExample()));
     for (int round = 0; round < 2; ++round) {
         Dialogs.OpenAnswers.push_back(Path("same.bin"));
-        Form->Compare1->trigger();
+        Form->Menus().Action("Compare1")->trigger();
         EXPECT_EQ(ComparePanel(), "0 differ from same.bin");
         EXPECT_TRUE(MarkedRows().empty());
         ChooseFilter(5);
         EXPECT_TRUE(Lines().isEmpty());
         if (round == 0) {
             Dialogs.OpenAnswers.push_back(QString());  // Cancel
-            Form->Compare1->trigger();
+            Form->Menus().Action("Compare1")->trigger();
         } else {
             OpenFile(WorkedExample(), "again.bin");
         }
-        EXPECT_FALSE(Form->Comparing());
+        EXPECT_FALSE(Form->Comparison().Comparing());
         EXPECT_EQ(Form->mcFilter->count(), 5);
         EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
         EXPECT_EQ(Lines().size(), 7);
@@ -135,9 +135,9 @@ TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
     // A file that cannot be read is the error box and starts nothing.
     WriteFile(Path("bad.bin"), {1, 2});
     Dialogs.OpenAnswers.push_back(Path("bad.bin"));
-    Form->Compare1->trigger();
+    Form->Menus().Action("Compare1")->trigger();
     EXPECT_EQ(Dialogs.Errors.size(), 1u);
-    EXPECT_FALSE(Form->Comparing());
+    EXPECT_FALSE(Form->Comparison().Comparing());
 }
 
 QString DemoPath(const char* name)
@@ -154,7 +154,7 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     Dialogs.OpenAnswers.push_back(Path("demo.bin"));
     Form->Ouvrir1->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty());
-    EXPECT_TRUE(Form->ExportTheme1->isEnabled());
+    EXPECT_TRUE(Form->Menus().Action("ExportTheme1")->isEnabled());
     // A stroke on the first icon, saved as the modded file.
     const int icons = Form->mcFilter->findText("Icons");
     ASSERT_GT(icons, 0);
@@ -169,7 +169,7 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     ASSERT_TRUE(QDir(Dir.path()).mkdir("theme"));
     Dialogs.OpenAnswers.push_back(Path("demo.bin"));
     Dialogs.FolderAnswers.push_back(Path("theme"));
-    Form->ExportTheme1->trigger();
+    Form->Menus().Action("ExportTheme1")->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     ASSERT_FALSE(Dialogs.Notices.empty());
     EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 bitmaps and 0 texts exported")) << Dialogs.Notices.back().toStdString();
@@ -181,10 +181,10 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     const Bytes stock = ReadFile(Path("demo-next.bin"));
     // Compared with itself, then the theme makes one bitmap differ.
     Dialogs.OpenAnswers.push_back(Path("demo-next.bin"));
-    Form->Compare1->trigger();
+    Form->Menus().Action("Compare1")->trigger();
     EXPECT_EQ(ComparePanel(), "0 differ from demo-next.bin");
     Dialogs.FolderAnswers.push_back(Path("theme"));
-    Form->ImportTheme1->trigger();
+    Form->Menus().Action("ImportTheme1")->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 applied")) << Dialogs.Notices.back().toStdString();
     EXPECT_EQ(Form->Document.History().count(), 1);

@@ -78,7 +78,7 @@ protected:
     QStringList RecentShown() const
     {
         QStringList shown;
-        for (QAction* item : Form->Recent1->actions())
+        for (QAction* item : Form->RecentFiles().Recent1->actions())
             if (item->isVisible())
                 shown << item->toolTip();
         return shown;
@@ -126,8 +126,8 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         }
     // "Recent files" comes right after "Save as ...".
     const QList<QAction*> file = w.Fichier1->actions();
-    EXPECT_EQ(file.indexOf(w.Recent1->menuAction()), file.indexOf(w.Saveas1) + 1);
-    EXPECT_EQ(w.Recent1->title(), "Recent files");
+    EXPECT_EQ(file.indexOf(w.RecentFiles().Recent1->menuAction()), file.indexOf(w.Saveas1) + 1);
+    EXPECT_EQ(w.RecentFiles().Recent1->title(), "Recent files");
 
     // Alt and the first letter of a title open that menu; F10 the first one.
     struct Key {
@@ -180,20 +180,20 @@ TEST_F(DesktopTest, ReturnDoubleClickAndBackspaceWalkTheLists)
         SCOPED_TRACE(way.ByMouse ? "double-click, Alt+Up" : "Return, Backspace");
         walkIn(1, way.ByMouse);
         EXPECT_EQ(Lines(), (QStringList{"001 - image", "003 - list: 1", "004 - text"}));
-        EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::ListPathPanel), " List: 005");
+        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005");
         walkIn(1, way.ByMouse);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
-        EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::ListPathPanel), " List: 005 > 003");
+        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005 > 003");
         // A line that is no list goes nowhere.
         walkIn(0, way.ByMouse);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
 
         // Out again, one level at a time, landing on the list just left.
         QTest::keyClick(w.mcListe, way.OutKey, way.OutModifiers);
-        EXPECT_EQ(w.SelectedIndex(), 1);
-        EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::ListPathPanel), " List: 005");
+        EXPECT_EQ(w.Browser().SelectedIndex(), 1);
+        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005");
         QTest::keyClick(w.mcListe, way.OutKey, way.OutModifiers);
-        EXPECT_EQ(w.SelectedIndex(), 1);
+        EXPECT_EQ(w.Browser().SelectedIndex(), 1);
         EXPECT_EQ(w.CurrentList, &w.ResourceFile);
         EXPECT_EQ(w.mcStatus->PanelWidth(6), 0);
         // At the top there is nowhere to go.
@@ -271,7 +271,7 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     const std::string general = "[General]\r\nGrid=1\r\nSpecial=0\r\n";
     WriteText(SettingsPath(), general);
     TfrmMainForm& w = Create();
-    EXPECT_FALSE(w.Recent1->menuAction()->isEnabled());
+    EXPECT_FALSE(w.RecentFiles().Recent1->menuAction()->isEnabled());
     EXPECT_TRUE(Dialogs.OpenSpecs.empty());
     QDir(Dir.path()).mkpath("sub");
     QStringList names;
@@ -286,24 +286,24 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     ASSERT_EQ(Dialogs.OpenSpecs.size(), 10u);
     EXPECT_EQ(Dialogs.OpenSpecs[0].Directory, QString());
     EXPECT_EQ(Dialogs.OpenSpecs[9].Directory, Path("sub"));
-    EXPECT_TRUE(w.Recent1->menuAction()->isEnabled());
+    EXPECT_TRUE(w.RecentFiles().Recent1->menuAction()->isEnabled());
     QStringList expected;
     for (int i = 9; i >= 2; --i)
         expected << names[i];
     EXPECT_EQ(RecentShown(), expected);
-    EXPECT_EQ(w.RecentFileItems[0]->text(), "&1 " + names[9]);
-    EXPECT_EQ(w.RecentFileItems[0]->shortcut(), QKeySequence("Ctrl+1"));
-    EXPECT_EQ(w.RecentFileItems[7]->shortcut(), QKeySequence("Ctrl+8"));
+    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->text(), "&1 " + names[9]);
+    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->shortcut(), QKeySequence("Ctrl+1"));
+    EXPECT_EQ(w.RecentFiles().RecentFileItems[7]->shortcut(), QKeySequence("Ctrl+8"));
 
     // Opening one again moves it to the front; it is not listed twice.
-    w.RecentFileItems[3]->trigger();  // f7
+    w.RecentFiles().RecentFileItems[3]->trigger();  // f7
     EXPECT_EQ(w.ResourceFileName, names[6]);
     expected.move(3, 0);
     EXPECT_EQ(RecentShown(), expected);
 
     // A file that is gone leaves the list with a notice, and nothing is opened.
     ASSERT_TRUE(QFile::remove(names[4]));  // f5
-    w.RecentFileItems[expected.indexOf(names[4])]->trigger();
+    w.RecentFiles().RecentFileItems[expected.indexOf(names[4])]->trigger();
     ASSERT_EQ(Dialogs.Notices.size(), 1u);
     EXPECT_TRUE(Dialogs.Notices[0].startsWith("File not found " + names[4])) << Dialogs.Notices[0].toStdString();
     EXPECT_TRUE(Dialogs.Errors.empty());
@@ -371,8 +371,8 @@ TEST_F(DesktopTest, ABitmapDroppedOnTheCanvasIsImportedAsOneEdit)
     EXPECT_EQ(w.Undo1->text(), "Undo Import");
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin") + " *");
     w.Undo1->trigger();
-    EXPECT_FALSE(w.LineResource(0)->Modified);
-    EXPECT_FALSE(static_cast<TGraphicResource*>(w.LineResource(0))->GetPixel(7, 7));
+    EXPECT_FALSE(w.Browser().LineResource(0)->Modified);
+    EXPECT_FALSE(static_cast<TGraphicResource*>(w.Browser().LineResource(0))->GetPixel(7, 7));
     EXPECT_FALSE(w.Document.History().canUndo());
     EXPECT_TRUE(Dialogs.Questions.empty());
 }

@@ -19,6 +19,16 @@
 
 #include "widgets/DialogHost.h"
 #include "editor/MainForm.h"
+#include "bitmapio/Cp1252.h"
+#include "editor/StatusPanels.h"
+#include "editor/browser/ResourceBrowser.h"
+#include "editor/canvas/Canvas.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/comparison/Comparison.h"
+#include "editor/desktop/RecentFilesMenu.h"
+#include "widgets/StatusBar.h"
+#include "widgets/UpDown.h"
+#include "editor/commands/CommandTable.h"
 
 namespace fixture {
 
@@ -294,36 +304,11 @@ protected:
     }
 };
 
-// The first control that does not show the computed state (its place in the
-// table below), -1 when every one does.
-inline int DisagreeingControl(const TfrmMainForm& w, const TCommandState& computed)
+// The first item or control of the window's table of commands that does not
+// show the computed state (its object name), empty when every one does.
+inline QString DisagreeingControl(TfrmMainForm& w, const TCommandState& computed)
 {
-    const std::pair<bool, bool> shown[] = {
-        {w.Enregistrer1->isEnabled(), computed.Save},
-        {w.Saveas1->isEnabled(), computed.SaveAs},
-        {w.Exportall1->isEnabled(), computed.ExportBitmaps},
-        {w.Importall1->isEnabled(), computed.ImportBitmaps},
-        {w.Undo1->isEnabled(), computed.Undo},
-        {w.Redo1->isEnabled(), computed.Redo},
-        {w.Bitmap1->menuAction()->isEnabled(), computed.BitmapMenu},
-        {w.Resource1->menuAction()->isVisible(), computed.ResourceMenuVisible},
-        {w.Resource1->menuAction()->isEnabled(), computed.ResourceMenu},
-        {w.Clear2->isEnabled(), computed.Clear},
-        {w.Delete2->isEnabled(), computed.Remove},
-        {w.Add2->isEnabled(), computed.Add},
-        {w.Export2->isEnabled(), computed.ExportResource},
-        {w.Import2->isEnabled(), computed.ImportResource},
-        {w.Font1->isEnabled(), computed.FontMaker},
-        {w.FontSample1->isEnabled(), computed.FontSample},
-        {w.mcFilter->isEnabled(), computed.FilterBox},
-        {!w.sbOpen->isHidden(), computed.OpenList},
-        {!w.sbParent->isHidden(), computed.ParentList},
-        {w.mcPlay->isEnabled(), computed.Playback},
-    };
-    for (size_t i = 0; i < std::size(shown); ++i)
-        if (shown[i].first != shown[i].second)
-            return int(i);
-    return -1;
+    return w.Menus().Disagreeing(computed);
 }
 
 }  // namespace fixture

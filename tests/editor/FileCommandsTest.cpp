@@ -29,7 +29,7 @@ protected:
         TfrmMainForm& w = *Form;
         EXPECT_EQ(w.mcListe->count(), 0);
         EXPECT_TRUE(w.mcCount->text().isEmpty());  // as at start
-        EXPECT_EQ(w.SelectedIndex(), -1);
+        EXPECT_EQ(w.Browser().SelectedIndex(), -1);
         EXPECT_EQ(w.CurrentList, nullptr);
         EXPECT_EQ(w.CurrentResource, nullptr);
         EXPECT_EQ(w.CurrentGraphic, nullptr);
@@ -67,7 +67,7 @@ TEST_F(FileCommandsTest, RoadFromOpenToExit)
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
     EXPECT_TRUE(Dialogs.Errors.empty());
     EXPECT_EQ(Lines(), (QStringList{"001 - text", "002 - image", "003 - list: 1"}));
-    EXPECT_EQ(w.SelectedIndex(), 1);
+    EXPECT_EQ(w.Browser().SelectedIndex(), 1);
     EXPECT_FALSE(w.ProgressWindow()->isVisible());
 
     // Exactly the painted bit changed in the file.
@@ -146,8 +146,8 @@ TEST_F(FileCommandsTest, AFailedOpenKeepsTheOpenFileItsViewItsHistoryAndItsChang
     EXPECT_EQ(w.ResourceFileName, Path("good.bin"));
     EXPECT_EQ(w.mcStatus->PanelText(0), " File: good.bin");
     EXPECT_EQ(Lines(), lines);
-    EXPECT_EQ(w.SelectedIndex(), 1);
-    EXPECT_EQ(w.CurrentGraphic, w.LineResource(1));
+    EXPECT_EQ(w.Browser().SelectedIndex(), 1);
+    EXPECT_EQ(w.CurrentGraphic, w.Browser().LineResource(1));
     EXPECT_TRUE(w.CurrentGraphic->GetPixel(0, 0));
     EXPECT_TRUE(w.ResourceFile.Modified);
     EXPECT_TRUE(SavingOffered());
@@ -202,7 +202,7 @@ TEST_F(FileCommandsTest, CancellingOpenChangesNothing)
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(w.mcFilter->count(), 5);
     EXPECT_EQ(w.mcFilter->currentIndex(), 2);
-    EXPECT_EQ(w.SelectedIndex(), 0);
+    EXPECT_EQ(w.Browser().SelectedIndex(), 0);
     EXPECT_EQ(w.mcStatus->PanelText(0), " File: res.bin");
     EXPECT_TRUE(Dialogs.Errors.empty());
 }

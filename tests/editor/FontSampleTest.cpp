@@ -49,7 +49,7 @@ protected:
     // The sample window with text typed in it.
     TfrmFontSample& Sample(const QString& text)
     {
-        Form->FontSample1->trigger();
+        Form->Menus().Action("FontSample1")->trigger();
         TfrmFontSample& s = *Form->FontSampleWindow();
         s.edText->setPlainText(text);
         return s;
@@ -83,15 +83,15 @@ TEST_F(FontSampleTest, MenusFollowTheFontViewAndNameTheCharacters)
     const QList<QAction*> tools = w.Tools1->actions();
     ASSERT_GE(tools.size(), 4);
     EXPECT_EQ(tools[0], w.Font1);
-    EXPECT_EQ(tools[1], w.FontSample1);
-    EXPECT_EQ(w.FontSample1->text(), "Font sample");
-    EXPECT_EQ(w.PreviewWindow1->parent(), w.View1);
-    EXPECT_TRUE(w.View1->actions().contains(w.PreviewWindow1));
+    EXPECT_EQ(tools[1], w.Menus().Action("FontSample1"));
+    EXPECT_EQ(w.Menus().Action("FontSample1")->text(), "Font sample");
+    EXPECT_EQ(w.Menus().Action("PreviewWindow1")->parent(), w.Menus().Menu("View1"));
+    EXPECT_TRUE(w.Menus().Menu("View1")->actions().contains(w.Menus().Action("PreviewWindow1")));
 
     EXPECT_TRUE(w.Font1->isEnabled());
-    EXPECT_TRUE(w.FontSample1->isEnabled());
+    EXPECT_TRUE(w.Menus().Action("FontSample1")->isEnabled());
     SelectRow(LineOfA);
-    EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::GlyphCharacterPanel), " 'A' 65 0x41");
+    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::GlyphCharacter), " 'A' 65 0x41");
     EXPECT_EQ(w.mcListe->item(LineOfA)->toolTip(), "'A' 65 0x41");
     EXPECT_EQ(w.mcListe->item(0)->toolTip(), "' ' 32 0x20");
     EXPECT_EQ(w.mcListe->item(LineOfA)->text(), "Demo font_34");  // the label stays
@@ -99,10 +99,10 @@ TEST_F(FontSampleTest, MenusFollowTheFontViewAndNameTheCharacters)
 
     ChooseFilter(AnimationFilter);
     EXPECT_FALSE(w.Font1->isEnabled());
-    EXPECT_FALSE(w.FontSample1->isEnabled());
+    EXPECT_FALSE(w.Menus().Action("FontSample1")->isEnabled());
     SelectRow(1);
-    EXPECT_EQ(w.mcStatus->PanelText(TfrmMainForm::GlyphCharacterPanel), "");
-    EXPECT_EQ(w.mcStatus->PanelWidth(TfrmMainForm::GlyphCharacterPanel), 0);
+    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::GlyphCharacter), "");
+    EXPECT_EQ(w.mcStatus->PanelWidth(statuspanel::GlyphCharacter), 0);
     EXPECT_EQ(w.mcListe->item(1)->toolTip(), "");  // reused lines lose the tooltip
 }
 
@@ -110,7 +110,7 @@ TEST_F(FontSampleTest, TheSampleFollowsAPaintedGlyphAnUndoAndAViewChange)
 {
     TfrmMainForm& w = OpenDemo();
     TfrmFontSample& s = Sample("AA");
-    const auto* glyphA = static_cast<const TGraphicResource*>(w.LineResource(LineOfA));
+    const auto* glyphA = static_cast<const TGraphicResource*>(w.Browser().LineResource(LineOfA));
     ASSERT_EQ(glyphA->Width, 8u);
     ASSERT_EQ(glyphA->Height, 16u);
     EXPECT_EQ(s.SampleImage().size(), QSize(128, 16));
@@ -163,7 +163,7 @@ TEST_F(FontSampleTest, TheSampleKeepsItsTextAndOptionsInASectionOfItsOwn)
 
     Form.reset();
     OpenDemo();
-    Form->FontSample1->trigger();
+    Form->Menus().Action("FontSample1")->trigger();
     TfrmFontSample& s = *Form->FontSampleWindow();
     EXPECT_EQ(s.edText->toPlainText(), QString::fromUtf8("Hello\\ \xC3\xA9\nWorld"));
     EXPECT_EQ(s.udZoom->value(), 3);
@@ -243,7 +243,7 @@ TEST_F(FontSampleTest, ThePreviewWindowShowsTheFrameOfThePlaybackEnlarged)
 {
     TfrmMainForm& w = OpenDemo();
     ChooseFilter(AnimationFilter);
-    w.PreviewWindow1->trigger();
+    w.Menus().Action("PreviewWindow1")->trigger();
     TfrmPreview& p = *w.PreviewWindow();
     EXPECT_TRUE(p.isVisible());
     EXPECT_EQ(p.windowTitle(), "Preview");

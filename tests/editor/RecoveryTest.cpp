@@ -138,7 +138,7 @@ protected:
     // One undoable edit: a pixel of the image 004.
     void Paint(uint32_t x)
     {
-        auto* image = static_cast<TGraphicResource*>(Document.File.GetChild(3));
+        auto* image = static_cast<TGraphicResource*>(Document.File().GetChild(3));
         Document.BeginStroke(image);
         image->SetPixel(x, 1, !image->GetPixel(x, 1));
         Document.EndStroke();
@@ -162,12 +162,12 @@ TEST_F(RecoverySessionTest, WrittenAfterThePauseWithTheTreeAndItsDescription)
     Now = 12000;
     EXPECT_TRUE(Session->Poll());
     ASSERT_TRUE(CopyOnDisk());
-    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File));
+    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File()));
     EXPECT_FALSE(Session->Poll());  // nothing new since
     // A copy is no save: the file and the edited resource stay marked.
-    EXPECT_TRUE(Document.File.Modified);
-    EXPECT_TRUE(Document.File.GetChild(3)->Modified);
-    EXPECT_FALSE(Document.File.GetChild(2)->Modified);
+    EXPECT_TRUE(Document.File().Modified);
+    EXPECT_TRUE(Document.File().GetChild(3)->Modified);
+    EXPECT_FALSE(Document.File().GetChild(2)->Modified);
 
     QFile info(Session->InfoPath());
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
@@ -192,12 +192,12 @@ TEST_F(RecoverySessionTest, EditsThatNeverPauseAreCopiedAtTheInterval)
     }
     EXPECT_EQ(firstWrite, 30000);
     EXPECT_TRUE(CopyOnDisk());
-    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File));  // the copy after the last edit
+    EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File()));  // the copy after the last edit
 }
 
 TEST_F(RecoverySessionTest, NeverWrittenDuringAStroke)
 {
-    auto* image = static_cast<TGraphicResource*>(Document.File.GetChild(3));
+    auto* image = static_cast<TGraphicResource*>(Document.File().GetChild(3));
     Paint(0);
     Document.BeginStroke(image);
     image->SetPixel(5, 5, true);
@@ -395,7 +395,7 @@ TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeUnderTheOriginalNameAndSaveWr
     EXPECT_EQ(Dialogs.ThirdButtons, std::vector<QString>{"Discard"});
     EXPECT_TRUE(Dialogs.Errors.empty());
 
-    EXPECT_TRUE(w.FileLoaded());
+    EXPECT_TRUE(w.Document.Loaded());
     EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
     EXPECT_TRUE(w.ResourceFile.Modified);
     EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);  // its "*" mark came back
@@ -428,7 +428,7 @@ TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
         Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::No};
         w.OfferRecovery();
         EXPECT_EQ(Dialogs.Questions.size(), 1u);
-        EXPECT_FALSE(w.FileLoaded());
+        EXPECT_FALSE(w.Document.Loaded());
         EXPECT_EQ(CopiesLeft(), left);
         Form.reset();
     }
@@ -437,7 +437,7 @@ TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
     Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Third};
     w.OfferRecovery();
     EXPECT_EQ(Dialogs.Questions.size(), 1u);  // offered again
-    EXPECT_FALSE(w.FileLoaded());
+    EXPECT_FALSE(w.Document.Loaded());
     EXPECT_TRUE(CopiesLeft().empty());
     EXPECT_TRUE(QDir(Folder()).entryList({"*.lock"}, QDir::Files).size() == 1u);  // this program's own
 }
@@ -473,7 +473,7 @@ TEST_F(RecoveryWindowTest, ADamagedCopyIsReportedAndKeptAside)
     w.OfferRecovery();
     EXPECT_EQ(Dialogs.Questions.size(), 1u);
     EXPECT_EQ(Dialogs.Errors, std::vector<QString>{"Error reading version."});
-    EXPECT_FALSE(w.FileLoaded());
+    EXPECT_FALSE(w.Document.Loaded());
     EXPECT_TRUE(CopiesLeft().empty());
     EXPECT_EQ(QDir(Folder() + "/damaged").entryList(QDir::Files), QStringList({left[0], left[1]}));
 

@@ -36,7 +36,7 @@ protected:
     // is still there, marked and unsaved.
     void ExpectEditKept(const QString& error)
     {
-        EXPECT_EQ(Dialogs.Errors, std::vector<QString>{TfrmMainForm::ErrorBoxText(error)});
+        EXPECT_EQ(Dialogs.Errors, std::vector<QString>{ErrorBoxText(error)});
         EXPECT_TRUE(Dialogs.Notices.empty());
         EXPECT_EQ(Lines(), QStringList{"*001 - image"});
         EXPECT_TRUE(Form->ResourceFile.Modified);

@@ -208,15 +208,15 @@ TEST(ErrorBoxText, PeriodOnlyAfterCharactersThatSortAfterThePeriod)
         {"", ""},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(TfrmMainForm::ErrorBoxText(r.Message), r.Shown) << r.Message;
-    EXPECT_EQ(TfrmMainForm::ErrorBoxText(QString::fromUtf8("Erreur d'alignement lors de l'écriture")),
+        EXPECT_EQ(ErrorBoxText(r.Message), r.Shown) << r.Message;
+    EXPECT_EQ(ErrorBoxText(QString::fromUtf8("Erreur d'alignement lors de l'écriture")),
               QString::fromUtf8("Erreur d'alignement lors de l'écriture."));
 }
 
 TEST(StoreText, Utf8MessagesAndCp1252Bytes)
 {
-    EXPECT_EQ(TfrmMainForm::StoreText("l'\xC3\xA9" "criture"), QString::fromUtf8("l'écriture"));
-    EXPECT_EQ(TfrmMainForm::StoreText("caf\xE9"), QString::fromUtf8("café"));
+    EXPECT_EQ(StoreText("l'\xC3\xA9" "criture"), QString::fromUtf8("l'écriture"));
+    EXPECT_EQ(StoreText("caf\xE9"), QString::fromUtf8("café"));
 }
 
 TEST(Cp1252, BytesAndCharactersBothWays)

@@ -272,7 +272,7 @@ TEST_F(UndoTest, TypingIsOneEditUntilSomethingElseHappens)
     EXPECT_EQ(Form->Document.History().count(), 2);
     Form->Undo1->trigger();
     EXPECT_EQ(Form->mcEdit->text(), "Hal");
-    EXPECT_EQ(Form->CurrentResource, Form->LineResource(2));
+    EXPECT_EQ(Form->CurrentResource, Form->Browser().LineResource(2));
     Form->Undo1->trigger();
     EXPECT_EQ(Form->mcEdit->text(), "Hello");
 }
@@ -291,7 +291,7 @@ TEST_F(UndoTest, UndoShowsTheResourceThatChangedWhereverTheViewIs)
     Form->Undo1->trigger();
     EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
     EXPECT_EQ(Form->CurrentList, Form->ResourceFile.FindByPath("005"));
-    EXPECT_EQ(Form->SelectedIndex(), 0);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 0);
     EXPECT_EQ(Form->CurrentGraphic, Form->ResourceFile.FindByPath("005-1"));
     EXPECT_TRUE(Form->CurrentGraphic->GetPixel(0, 0));
     EXPECT_TRUE(Form->mcPaint->isVisible());
@@ -309,7 +309,7 @@ TEST_F(UndoTest, RemoveUndoRedoKeepsTheListTheSelectionAndASave)
 
     Form->Undo1->trigger();
     EXPECT_EQ(Form->mcListe->count(), 3);
-    EXPECT_EQ(Form->SelectedIndex(), 2);
+    EXPECT_EQ(Form->Browser().SelectedIndex(), 2);
     EXPECT_EQ(Form->CurrentResource, text);  // the very same object is back
     EXPECT_EQ(Form->mcEdit->text(), "Inside");
 
@@ -384,7 +384,7 @@ TEST_F(UndoTest, MarksFollowTheFlagsWhenTheSavedStateIsLost)
     SelectRow(3);
     Stroke(6, 1, 6, 1);
     for (int row = 0; row < Form->mcListe->count(); ++row)
-        if (const TResource* r = Form->LineResource(row))
+        if (const TResource* r = Form->Browser().LineResource(row))
             EXPECT_EQ(Lines()[row].startsWith("*"), r->Modified) << Lines()[row].toStdString();
     EXPECT_TRUE(Lines()[3].startsWith("*"));
 }
@@ -503,7 +503,7 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
         EXPECT_EQ(Describe(computed), Describe(row.Expected));
         EXPECT_TRUE(w.Commands() == computed);
         // What the window shows is what was computed.
-        EXPECT_EQ(DisagreeingControl(w, computed), -1);
+        EXPECT_EQ(DisagreeingControl(w, computed), QString());
     }
 }
 

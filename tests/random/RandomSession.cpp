@@ -288,8 +288,8 @@ void TSession::Stroke()
         Note("stroke: no canvas");
         return;
     }
-    const int w = int(std::min<uint32_t>(g->Width, 200)) * TfrmMainForm::CanvasScale;
-    const int h = int(std::min<uint32_t>(g->Height, 200)) * TfrmMainForm::CanvasScale;
+    const int w = int(std::min<uint32_t>(g->Width, 200)) * TCanvasController::CanvasScale;
+    const int h = int(std::min<uint32_t>(g->Height, 200)) * TCanvasController::CanvasScale;
     auto x = [&] { return Between(-8, w + 8); };
     auto y = [&] { return Between(-8, h + 8); };
     auto mods = [&] { return Chance(30) ? Qt::ControlModifier : Qt::NoModifier; };
@@ -580,7 +580,7 @@ void TSession::SaveAs()
     Dialogs.SaveAnswers.push_back(cancel ? QString() : name);
     const int errors = int(Dialogs.Errors.size());
     Form->Saveas1->trigger();
-    if (!cancel && Form->FileLoaded() && int(Dialogs.Errors.size()) == errors)
+    if (!cancel && Form->Document.Loaded() && int(Dialogs.Errors.size()) == errors)
         GoodFiles.push_back(name);
 }
 
@@ -600,7 +600,7 @@ void TSession::Open()
          (discard ? "" : ", keeping the changes"));
     Dialogs.YesNoAnswers.push_back(discard);
     Dialogs.OpenAnswers.push_back(Chance(5) ? QString() : name);
-    const bool loaded = Form->FileLoaded();
+    const bool loaded = Form->Document.Loaded();
     const Bytes before = loaded ? TreeBytes() : Bytes();
     const int index = Form->Document.History().index();
     const int count = Form->Document.History().count();
@@ -640,11 +640,11 @@ void TSession::Preview()
         break;
     case 3:
         Note("font sample window");
-        Form->FontSample1->trigger();
+        Form->Menus().Action("FontSample1")->trigger();
         break;
     case 4:
         Note("preview window");
-        Form->PreviewWindow1->trigger();
+        Form->Menus().Action("PreviewWindow1")->trigger();
         break;
     default:
         Note("events processed");
@@ -695,17 +695,17 @@ bool TSession::CheckConsistent()
     const TCommandState computed = ComputeCommandState(w.CurrentViewState());
     if (!(w.Commands() == computed))
         return Fail("the applied command state is not the computed one");
-    const int control = DisagreeingControl(w, computed);
-    if (control >= 0)
-        return Fail("control " + std::to_string(control) + " of the enabled-state table disagrees");
+    const QString control = DisagreeingControl(w, computed);
+    if (!control.isEmpty())
+        return Fail("control " + control.toStdString() + " does not show the enabled state");
     if (computed.Undo && w.Undo1->text() != "Undo " + w.Document.History().undoText())
         return Fail("the Undo item names another edit");
 
     // The list: one resource per line, all of them in the tree, marked as flagged.
-    if (size_t(w.mcListe->count()) != w.LineResources().size())
+    if (size_t(w.mcListe->count()) != w.Browser().LineResources().size())
         return Fail("lines and their resources differ in number");
     for (int i = 0; i < w.mcListe->count(); ++i) {
-        const TResource* r = w.LineResource(i);
+        const TResource* r = w.Browser().LineResource(i);
         if (r == nullptr)
             continue;
         if (!w.Document.IsAttached(r))
@@ -718,7 +718,7 @@ bool TSession::CheckConsistent()
         return Fail("the list shown left the tree");
 
     // The flags are those the history gives.
-    if (w.FileLoaded()) {
+    if (w.Document.Loaded()) {
         std::vector<std::pair<const TResource*, bool>> before, after;
         CollectFlags(&w.ResourceFile, before);
         w.Document.SyncModified();
@@ -728,8 +728,8 @@ bool TSession::CheckConsistent()
     }
 
     // What is shown is the selected line's resource.
-    const int row = w.SelectedIndex();
-    TResource* selected = row >= 0 ? w.LineResource(row) : nullptr;
+    const int row = w.Browser().SelectedIndex();
+    TResource* selected = row >= 0 ? w.Browser().LineResource(row) : nullptr;
     if (w.CurrentResource != selected)
         return Fail("the resource shown is not the selected line's");
     TGraphicResource* graphic =
@@ -752,7 +752,7 @@ bool TSession::CheckConsistent()
         QImage expected(w.mcPaint->Buffer.size(), QImage::Format_RGB32);
         expected.fill(CanvasGrey);
         TImageSurface surface(expected);
-        graphic->DrawTo(surface, 0, 0, TfrmMainForm::CanvasScale, w.Prefs.Grid, w.Prefs.ColorPOff, w.Prefs.ColorPOn);
+        graphic->DrawTo(surface, 0, 0, TCanvasController::CanvasScale, w.Prefs.Grid, w.Prefs.ColorPOff, w.Prefs.ColorPOn);
         if (expected != w.mcPaint->Buffer.convertToFormat(QImage::Format_RGB32))
             return Fail("the canvas does not show the selected bitmap (" + std::to_string(graphic->Width) + " x " +
                         std::to_string(graphic->Height) + ", canvas " + std::to_string(w.mcPaint->width()) + " x " +
@@ -763,7 +763,7 @@ bool TSession::CheckConsistent()
 
 bool TSession::CheckUndoAll()
 {
-    if (!Form->FileLoaded())
+    if (!Form->Document.Loaded())
         return true;
     const Bytes now = TreeBytes();
     int undone = 0;
@@ -804,7 +804,7 @@ Bytes TreeOf(TFirmware& file)
 
 bool TSession::CheckSaveAndReopen()
 {
-    if (!Form->FileLoaded() || !Form->Enregistrer1->isEnabled())
+    if (!Form->Document.Loaded() || !Form->Enregistrer1->isEnabled())
         return true;
     const int errors = int(Dialogs.Errors.size());
     Form->Enregistrer1->trigger();
@@ -824,8 +824,8 @@ bool TSession::CheckSaveAndReopen()
     // The tree: the raw image's header is not part of it (an unreadable
     // revision is written as 4294967295, which reads back as 429).
     const Bytes saved = TreeOf(Form->ResourceFile);
-    const Bytes reread = TreeOf(fresh.File);
-    if (reread != saved || fresh.File.FromImage != Form->ResourceFile.FromImage) {
+    const Bytes reread = TreeOf(fresh.File());
+    if (reread != saved || fresh.File().FromImage != Form->ResourceFile.FromImage) {
         size_t at = 0;
         while (at < saved.size() && at < reread.size() && saved[at] == reread[at])
             ++at;

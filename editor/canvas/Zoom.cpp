@@ -1,23 +1,10 @@
-#include "editor/CanvasTools.h"
+#include "editor/canvas/Zoom.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
 constexpr int Steps[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32};
-}
-
-const char* ToolCaption(TCanvasTool tool)
-{
-    switch (tool) {
-    case TCanvasTool::Pencil: return "Pencil";
-    case TCanvasTool::Line: return "Line";
-    case TCanvasTool::Rectangle: return "Rectangle";
-    case TCanvasTool::FilledRectangle: return "Filled rectangle";
-    case TCanvasTool::Fill: return "Fill";
-    case TCanvasTool::Select: return "Select";
-    }
-    return "";
 }
 
 int ZoomIn(int zoom)

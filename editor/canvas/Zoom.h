@@ -1,17 +1,9 @@
 #pragma once
-// The canvas's zoom steps, the mapping between canvas pixels and bitmap
-// cells at a zoom, and the drawing tools.
-#include <cstdint>
-
-#include "store/Drawing.h"
+// The canvas's zoom steps and the mapping between canvas pixels and bitmap
+// cells at a zoom.
 
 inline constexpr int MinZoom = 1;
 inline constexpr int MaxZoom = 32;
-
-enum class TCanvasTool : uint8_t { Pencil, Line, Rectangle, FilledRectangle, Fill, Select };
-
-// The tool's name as the Tool submenu and the status bar show it.
-const char* ToolCaption(TCanvasTool tool);
 
 // The next zoom up or down the steps 1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20,
 // 24, 32 (a zoom between two steps goes to the nearer one in that direction).

@@ -4,13 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <vector>
+#include "store/Drawing.h"
 
-#include "editor/CanvasTools.h"
-#include "store/Resource.h"
-#include "store/Transforms.h"
-
-class TfrmMainForm;
+class TCanvasController;
 
 // The grey of the panel under the canvas: it shows around the bitmap and
 // through the grid.
@@ -32,17 +28,18 @@ private:
 
 // The bitmap canvas mcPaint. What it shows lives in Buffer, so that painting
 // with the mouse can draw the bitmap at once instead of waiting for a repaint
-// event; a repaint only copies Buffer to the screen, and rebuilds it through
-// mcPaintPaint when the view was invalidated.
+// event; a repaint only copies Buffer to the screen, and has the controller
+// rebuild it when the view was invalidated.
 //
-// The canvas sits in a scroll area and is as large as the bitmap at its Zoom
-// (at least the visible area). Over the bitmap it draws the keyboard's cell
-// cursor, the selection as a dashed rectangle and the shape a tool is
-// drawing before the button is let go.
+// The canvas sits in a scroll area and is as large as the bitmap at the
+// controller's zoom (at least the visible area). Over the bitmap it draws the
+// keyboard's cell cursor, the selection as a dashed rectangle and the shape a
+// tool is drawing before the button is let go. Its events go to the
+// controller (TCanvasController), which keeps the canvas's state.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
-    TPaintBox(TfrmMainForm* owner, QWidget* parent);
+    TPaintBox(TCanvasController& controller, QWidget* parent);
     // Marks the buffer out of date and schedules a repaint.
     void Invalidate();
     // The canvas pixels of a rectangle of cells at the zoom in force.
@@ -50,23 +47,6 @@ public:
 
     QImage Buffer;
     bool BufferStale = true;
-    int Zoom = 5;
-
-    TCanvasTool Tool = TCanvasTool::Pencil;
-    // The keyboard's cell, shown while the canvas has the focus.
-    TCell Cursor;
-    // The selection (none when empty) and the corner Shift+arrows grow it from.
-    TPixelArea Selection;
-    TCell SelectionAnchor;
-    // A tool's shape while its button is held, drawn over the bitmap.
-    std::vector<TCell> Preview;
-    bool PreviewLit = true;
-    // Where the tool's drag started, and the last cell of a pencil stroke.
-    TCell ToolAnchor;
-    bool StrokeHasLast = false;
-    bool ToolDragging = false;
-    // The bitmap the selection and the cursor belong to.
-    const TGraphicResource* Shown = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,7 +68,7 @@ private:
     QRect SelectionOutline() const;
     void MarchAnts();
 
-    TfrmMainForm* Owner;
+    TCanvasController& Controller;
     QTimer Ants;
     int AntsOffset = 0;
 };

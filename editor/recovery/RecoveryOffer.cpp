@@ -1,19 +1,15 @@
-// The main window's part in the recovery copies: starting the session that
-// writes them, and the offer at start of the copies a crash, a kill or a
-// power cut left behind (document/Recovery.h has the copies themselves).
+#include "editor/recovery/RecoveryOffer.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
+#include "document/Document.h"
 #include "document/Recovery.h"
-#include "editor/MainForm.h"
+#include "editor/Shell.h"
+#include "widgets/DialogHost.h"
 
 namespace {
-
-std::string SettingsName(const QString& fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
 
 QString RecoveryQuestion(const TRecoveryInfo& info)
 {
@@ -29,40 +25,52 @@ QString RecoveryQuestion(const TRecoveryInfo& info)
 
 }  // namespace
 
-void TfrmMainForm::StartRecovery(const QString& folder)
+TRecoveryOffer::TRecoveryOffer(TShell& shell, TDocument& document) : Shell(shell), Document(document)
 {
-    RecoveryOwner = std::make_unique<TRecoverySession>(Document, folder);
-    RecoveryOwner->SetOptions(LoadRecoveryOptions(SettingsName(SettingsFileName)));
 }
 
-void TfrmMainForm::OfferRecovery()
+TRecoveryOffer::~TRecoveryOffer() = default;
+
+void TRecoveryOffer::Start(const QString& folder)
 {
-    if (!RecoveryOwner)
+    Owned = std::make_unique<TRecoverySession>(Document, folder);
+    Owned->SetOptions(LoadRecoveryOptions(Shell.SettingsPath()));
+}
+
+void TRecoveryOffer::Discard()
+{
+    if (Owned)
+        Owned->Discard();
+}
+
+void TRecoveryOffer::Offer()
+{
+    if (!Owned)
         return;
-    const QString folder = QFileInfo(RecoveryOwner->InfoPath()).path();
+    const QString folder = QFileInfo(Owned->InfoPath()).path();
     bool recovered = false;
     for (auto& copy : FindOrphanCopies(folder)) {
-        if (copy->Id == RecoveryOwner->Id())
+        if (copy->Id == Owned->Id())
             continue;
         // One recovered file at a time: the others wait for the next start.
         if (recovered) {
             copy->Release();
             continue;
         }
-        Guarded([&] { recovered = OfferCopy(*copy); });
+        Shell.Guarded([&] { recovered = OfferCopy(*copy); });
         // Whatever went wrong, the copy stays where the next start finds it.
         copy->Release();
     }
 }
 
-bool TfrmMainForm::OfferCopy(TRecoveryCopy& copy)
+bool TRecoveryOffer::OfferCopy(TRecoveryCopy& copy)
 {
     if (!copy.InfoRead) {
         copy.PutAside();
-        ShowError("Error opening file " + copy.InfoPath);
+        Shell.ShowError("Error opening file " + copy.InfoPath);
         return false;
     }
-    switch (DialogHost->AskYesNoOr(RecoveryQuestion(copy.Info), "Discard")) {
+    switch (Shell.Dialogs().AskYesNoOr(RecoveryQuestion(copy.Info), "Discard")) {
     case TDialogHost::TThreeAnswer::No:
         return false;
     case TDialogHost::TThreeAnswer::Third:
@@ -71,28 +79,27 @@ bool TfrmMainForm::OfferCopy(TRecoveryCopy& copy)
     case TDialogHost::TThreeAnswer::Yes:
         break;
     }
-    repaint();
-    ShowProgressWindow();
+    Shell.RepaintNow();
+    Shell.ShowProgressWindow();
     try {
-        Document.OpenRecovered(copy.CopyPath, copy.Info.Original, copy.Info.Marked, SettingsName(SettingsFileName),
-                               [this](int32_t position, int32_t maximum) { ShowProgress(position, maximum); });
+        Document.OpenRecovered(copy.CopyPath, copy.Info.Original, copy.Info.Marked, Shell.SettingsPath(),
+                               [this](int32_t position, int32_t maximum) { Shell.ShowProgress(position, maximum); });
     } catch (...) {
         // A damaged copy is kept aside, where the user can still look at it.
-        HideProgressWindow();
+        Shell.HideProgressWindow();
         copy.PutAside();
         throw;
     }
-    ShowOpenedFile();
-    HideProgressWindow();
+    Shell.HideProgressWindow();
     // This program's own copy takes over before the old one goes, so the
     // changes are on disk at every moment.
-    RecoveryOwner->SetOriginalStamp(copy.Info.Size, copy.Info.ModifiedMs);
-    const bool ours = RecoveryOwner->WriteNow();
+    Owned->SetOriginalStamp(copy.Info.Size, copy.Info.ModifiedMs);
+    const bool ours = Owned->WriteNow();
     if (ours)
-        RecoveryOwner->WaitForWrites();
+        Owned->WaitForWrites();
     // With copies turned off the old one goes as well; when this program's
     // copy could not be written, the old one stays for the next start.
-    if (!ours || QFile::exists(RecoveryOwner->CopyPath()))
+    if (!ours || QFile::exists(Owned->CopyPath()))
         copy.Remove();
     return true;
 }

@@ -1,4 +1,4 @@
-#include "editor/Canvas.h"
+#include "editor/canvas/Canvas.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/MainForm.h"
+#include "bitmapio/Cp1252.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/canvas/Zoom.h"
 
 QRgb TImageSurface::ToRgb(uint32_t colour)
 {
@@ -30,8 +32,8 @@ void TImageSurface::FillRect(int left, int top, int right, int bottom, uint32_t 
     }
 }
 
-TPaintBox::TPaintBox(TfrmMainForm* owner, QWidget* parent)
-    : QWidget(parent), Buffer(640, 170, QImage::Format_RGB32), Owner(owner)
+TPaintBox::TPaintBox(TCanvasController& controller, QWidget* parent)
+    : QWidget(parent), Buffer(640, 170, QImage::Format_RGB32), Controller(controller)
 {
     Buffer.fill(CanvasGrey);
     // Moves arrive with and without a held button, as the painting rules
@@ -52,19 +54,20 @@ void TPaintBox::Invalidate()
 
 QRect TPaintBox::CellsRect(int left, int top, int right, int bottom) const
 {
-    return QRect(QPoint(left * Zoom, top * Zoom), QPoint((right + 1) * Zoom - 1, (bottom + 1) * Zoom - 1));
+    const int zoom = Controller.Zoom();
+    return QRect(QPoint(left * zoom, top * zoom), QPoint((right + 1) * zoom - 1, (bottom + 1) * zoom - 1));
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (BufferStale) {
         try {
-            Owner->mcPaintPaint();
+            Controller.Paint();
         } catch (const std::exception& e) {
             // No box may open inside a paint event; it follows right after.
-            Owner->ReportPaintError(TfrmMainForm::StoreText(e.what()));
+            Controller.ReportPaintError(StoreText(e.what()));
         } catch (...) {
-            Owner->ReportPaintError("Unexpected error while drawing the bitmap");
+            Controller.ReportPaintError("Unexpected error while drawing the bitmap");
         }
         BufferStale = false;
     }
@@ -74,16 +77,9 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     const QRect exposed = event->rect();
     painter.drawImage(exposed.topLeft(), Buffer, exposed);
 
-    const bool grid = GridShows(Owner->Prefs.Grid, Zoom);
-    if (!Preview.empty()) {
-        const QColor colour(TImageSurface::ToRgb(PreviewLit ? Owner->Prefs.ColorPOn : Owner->Prefs.ColorPOff));
-        for (const TCell& c : Preview) {
-            const QRect r(c.X * Zoom, c.Y * Zoom, Zoom - (grid ? 1 : 0), Zoom - (grid ? 1 : 0));
-            if (r.intersects(exposed))
-                painter.fillRect(r, colour);
-        }
-    }
-    if (!Selection.Empty()) {
+    const int zoom = Controller.Zoom();
+    Controller.Tool().DrawOverlay(painter, exposed, Controller.OverlayStyle());
+    if (!Controller.Selection().Empty()) {
         const QRect r = SelectionOutline();
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(r);
@@ -93,10 +89,12 @@ void TPaintBox::paintEvent(QPaintEvent* event)
         painter.setPen(dashes);
         painter.drawRect(r);
     }
-    if (hasFocus() && Owner->CurrentGraphic != nullptr) {
+    if (hasFocus() && Controller.Shown() != nullptr) {
+        const TCell cursor = Controller.Cursor();
         painter.setPen(QPen(QColor(255, 128, 0), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(Cursor.X * Zoom + 1, Cursor.Y * Zoom + 1, std::max(Zoom - 1, 1), std::max(Zoom - 1, 1)));
+        painter.drawRect(
+            QRect(cursor.X * zoom + 1, cursor.Y * zoom + 1, std::max(zoom - 1, 1), std::max(zoom - 1, 1)));
     }
 }
 
@@ -111,16 +109,15 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
     const int x = CanvasCoordinate(event->position().x());
     const int y = CanvasCoordinate(event->position().y());
-    const Qt::MouseButton button = event->button();
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Owner->Guarded([&] { Owner->mcPaintMouseDown(button, buttons, modifiers, x, y); });
+    Controller.Guarded([&] { Controller.MouseDown(buttons, modifiers, x, y); });
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const Qt::MouseButtons buttons = event->buttons();
-    Owner->Guarded([&] { Owner->mcPaintMouseUp(buttons); });
+    Controller.Guarded([&] { Controller.MouseUp(buttons); });
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event)
@@ -129,13 +126,13 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
     const int y = CanvasCoordinate(event->position().y());
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Owner->Guarded([&] { Owner->mcPaintMouseMove(buttons, modifiers, x, y); });
+    Controller.Guarded([&] { Controller.MouseMove(buttons, modifiers, x, y); });
 }
 
 void TPaintBox::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
-    Owner->Guarded([&] { handled = Owner->CanvasKey(event->key(), event->modifiers()); });
+    Controller.Guarded([&] { handled = Controller.Key(event->key(), event->modifiers()); });
     if (handled)
         event->accept();
     else
@@ -148,9 +145,9 @@ void TPaintBox::wheelEvent(QWheelEvent* event)
         event->ignore();  // the scroll area scrolls
         return;
     }
-    const int zoom = event->angleDelta().y() > 0 ? ZoomIn(Zoom) : ZoomOut(Zoom);
+    const int zoom = event->angleDelta().y() > 0 ? ZoomIn(Controller.Zoom()) : ZoomOut(Controller.Zoom());
     const QPointF at = event->position();
-    Owner->Guarded([&] { Owner->SetZoom(zoom, at); });
+    Controller.Guarded([&] { Controller.SetZoom(zoom, at); });
     event->accept();
 }
 
@@ -169,19 +166,19 @@ void TPaintBox::focusOutEvent(QFocusEvent* event)
 bool TPaintBox::focusNextPrevChild(bool next)
 {
     bool moved = false;
-    Owner->Guarded([&] { moved = Owner->SelectNeighbourLine(next ? 1 : -1); });
+    Controller.Guarded([&] { moved = Controller.StepLine(next ? 1 : -1); });
     return moved || QWidget::focusNextPrevChild(next);
 }
 
 QRect TPaintBox::SelectionOutline() const
 {
-    return CellsRect(int(Selection.Left), int(Selection.Top), int(Selection.Left + Selection.Width) - 1,
-                     int(Selection.Top + Selection.Height) - 1);
+    const TPixelArea& s = Controller.Selection();
+    return CellsRect(int(s.Left), int(s.Top), int(s.Left + s.Width) - 1, int(s.Top + s.Height) - 1);
 }
 
 void TPaintBox::MarchAnts()
 {
-    if (Selection.Empty())
+    if (Controller.Selection().Empty())
         return;
     ++AntsOffset;
     const QRect r = SelectionOutline().adjusted(-1, -1, 1, 1);

@@ -1,0 +1,100 @@
+#include "editor/SmallWindows.h"
+
+#include "document/Document.h"
+#include "editor/Shell.h"
+#include "editor/browser/ResourceBrowser.h"
+#include "editor/dialogs/About.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "editor/dialogs/EditPrefs.h"
+#include "editor/dialogs/FontSample.h"
+#include "fontmaker/ChooseFont.h"
+#include "fontmaker/FontMakerSettings.h"
+#include "widgets/ProgressBar.h"
+
+TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser)
+    : Shell(shell), Document(document), Browser(browser)
+{
+    auto follow = [this] { Shell.Guarded([this] { UpdateFontSample(); }); };
+    connect(&Document, &TDocument::BodiesChanged, this, follow);
+    connect(&Document, &TDocument::LiveEdit, this, follow);
+    connect(&Document, &TDocument::HistoryChanged, this, follow);
+    connect(&Document, &TDocument::SelectionChanged, this, follow);
+    connect(&Browser, &TResourceBrowser::LinesRebuilt, this, follow);
+}
+
+TfrmProgress* TSmallWindows::ProgressWindow()
+{
+    if (frmProgress == nullptr)
+        frmProgress = new TfrmProgress(Shell.Window());
+    return frmProgress;
+}
+
+TfrmAbout* TSmallWindows::AboutWindow()
+{
+    if (frmAbout == nullptr)
+        frmAbout = new TfrmAbout(Shell.Window());
+    return frmAbout;
+}
+
+TfrmChangeBitmapSize* TSmallWindows::ChangeSizeWindow()
+{
+    if (frmChangeBitmapSize == nullptr)
+        frmChangeBitmapSize = new TfrmChangeBitmapSize(Shell.Window());
+    return frmChangeBitmapSize;
+}
+
+TfrmChooseFont* TSmallWindows::ChooseFontWindow()
+{
+    if (frmChooseFont == nullptr)
+        frmChooseFont = new TfrmChooseFont(Shell.Dialogs(), Shell.Window());
+    // The font maker's choices of the settings file, once per dialog.
+    if (!FontMakerChoicesRestored) {
+        FontMakerChoicesRestored = true;
+        if (const auto kept = LoadFontMakerChoices(Shell.SettingsPath()))
+            frmChooseFont->RestoreChoices(*kept);
+    }
+    return frmChooseFont;
+}
+
+TfrmEditPrefs* TSmallWindows::EditPrefsWindow()
+{
+    if (frmEditPrefs == nullptr)
+        frmEditPrefs = new TfrmEditPrefs(Shell.Dialogs(), Shell.Window());
+    return frmEditPrefs;
+}
+
+TfrmFontSample* TSmallWindows::FontSampleWindow()
+{
+    if (frmFontSample == nullptr)
+        frmFontSample = new TfrmFontSample(Shell.Dialogs(), Shell.SettingsPath(), Shell.Window());
+    return frmFontSample;
+}
+
+void TSmallWindows::ShowFontSample()
+{
+    if (!Shell.Commands().FontSample)
+        return;
+    TfrmFontSample* window = FontSampleWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    UpdateFontSample();
+}
+
+void TSmallWindows::UpdateFontSample()
+{
+    if (frmFontSample == nullptr || !frmFontSample->isVisible())
+        return;
+    static const std::vector<TResource*> none;
+    // The rule of the menus, worked out afresh: the sample may be asked
+    // before the view's change has reached them.
+    const bool font = Shell.Offered(&TCommandState::FontSample);
+    frmFontSample->ShowFont(font ? Browser.LineResources() : none, Shell.Preferences().ColorPOff,
+                            Shell.Preferences().ColorPOn);
+}
+
+void TSmallWindows::CloseFontSample()
+{
+    if (frmFontSample != nullptr && frmFontSample->isVisible())
+        frmFontSample->close();
+}

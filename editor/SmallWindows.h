@@ -1,0 +1,51 @@
+#pragma once
+// The main window's small windows: made on first use (the font maker alone
+// asks fontconfig and FreeType about every installed font), or given at
+// start-up. The font sample window follows the glyphs of the view shown.
+#include <QObject>
+#include <string>
+
+class TDocument;
+class TfrmAbout;
+class TfrmChangeBitmapSize;
+class TfrmChooseFont;
+class TfrmEditPrefs;
+class TfrmFontSample;
+class TfrmProgress;
+class TResourceBrowser;
+class TShell;
+
+class TSmallWindows : public QObject {
+    Q_OBJECT
+public:
+    TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser);
+
+    TfrmProgress* frmProgress = nullptr;
+    TfrmAbout* frmAbout = nullptr;
+    TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
+    TfrmChooseFont* frmChooseFont = nullptr;
+    TfrmEditPrefs* frmEditPrefs = nullptr;
+    TfrmFontSample* frmFontSample = nullptr;
+
+    TfrmProgress* ProgressWindow();
+    TfrmAbout* AboutWindow();
+    TfrmChangeBitmapSize* ChangeSizeWindow();
+    // With the choices of the settings file, restored once.
+    TfrmChooseFont* ChooseFontWindow();
+    TfrmEditPrefs* EditPrefsWindow();
+    TfrmFontSample* FontSampleWindow();
+
+    // Tools > Font sample: the window shown, with the glyphs of the view.
+    void ShowFontSample();
+    // The sample window follows the glyphs of the view: whenever the canvas
+    // or the list shows a change and after each edit of the history.
+    void UpdateFontSample();
+    // The sample window keeps its text in the settings as the program ends.
+    void CloseFontSample();
+
+private:
+    TShell& Shell;
+    TDocument& Document;
+    TResourceBrowser& Browser;
+    bool FontMakerChoicesRestored = false;
+};

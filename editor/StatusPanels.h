@@ -1,0 +1,22 @@
+#pragma once
+// The panels of the main window's status bar, by place: the file and its
+// version, then the selected resource, then what the parts add.
+namespace statuspanel {
+
+constexpr int File = 0;
+constexpr int Version = 1;
+constexpr int Id = 2;
+constexpr int Length = 3;
+constexpr int Type = 4;
+constexpr int Bitmap = 5;
+// In a font view: the character of the selected line's slot.
+constexpr int GlyphCharacter = 6;
+// The path of the list walked into ("List: 005 > 003").
+constexpr int ListPath = 7;
+// The canvas's zoom and tool while a bitmap is shown.
+constexpr int Zoom = 8;
+constexpr int Tool = 9;
+// While a comparison is on: how many resources differ from the other file.
+constexpr int Compare = 10;
+
+}  // namespace statuspanel

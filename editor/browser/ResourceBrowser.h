@@ -1,0 +1,128 @@
+#pragma once
+// The resource browser: the filter box with its views, the list of the view
+// with a resource behind each line, walking into and out of lists, the "*"
+// marks of unsaved changes, and which line is selected. Selecting a line
+// selects its resource in the document; everything that shows a resource
+// follows the document from there.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "document/Document.h"
+
+class QComboBox;
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QToolButton;
+class QWidget;
+class TShell;
+class TGraphicResource;
+
+class TResourceBrowser : public QObject {
+    Q_OBJECT
+public:
+    TResourceBrowser(TShell& shell, TDocument& document, QWidget* client);
+
+    // ---- controls ----
+    QToolButton* sbParent;
+    QLabel* mcCount;
+    QToolButton* sbOpen;
+    QListWidget* mcListe;
+    QLabel* Label1;
+    QComboBox* mcFilter;
+
+    // ---- the lines ----
+    // Rebuilds the lines of the view shown and shows the selected one again
+    // (none with clearSelection).
+    void RefreshList(bool clearSelection);
+    // The selected line, -1 for none.
+    int SelectedIndex() const { return Row; }
+    // The resource behind a line (nullptr for separators and "Res. not found").
+    TResource* LineResource(int row) const;
+    // The resource behind every line, in order: what the bulk bitmap
+    // commands and the font maker walk.
+    const std::vector<TResource*>& LineResources() const { return LineObjects; }
+    // The bitmaps of a filter view in the order of its lines: the frames the
+    // preview plays (none in the view "All").
+    const std::vector<TGraphicResource*>& Frames() const { return ViewFrames; }
+    // Selects a line (-1: none) the way a program does, without showing it.
+    void SelectLine(int row);
+    // Shows the selected line: its resource becomes the document's selection.
+    void ShowSelectedLine();
+    // Selects the line step lines down (up when negative) and shows it; false
+    // when there is no such line.
+    bool SelectNeighbourLine(int step);
+    // Shows the line of resource, if the view has one.
+    void ShowLineOf(const TResource* resource);
+    QString ListItemLabel(const TResource* resource) const;
+
+    // ---- views and walking ----
+    // After Open: "All" and the views of the file's filters, "All" shown.
+    void ShowViewsOfFile();
+    // The view chosen in the filter box is shown.
+    void ViewChosen();
+    // Walks into the list of the selected line, or back out to its parent.
+    void OpenSelectedList();
+    void OpenParentList();
+    // The position of the view shown in the filter box: 0 "All", then the
+    // filters, then a view added by AddExtraView.
+    int ViewIndex() const { return View; }
+    bool FilterViewShown() const { return View > 0; }
+    // The view shown is one of the fonts named in the options.
+    bool FontViewShown() const;
+    // A view of another part (the comparison's "Changed") after the filters:
+    // its lines are the resources lines() gives, in order.
+    void AddExtraView(const QString& name, std::function<std::vector<TResource*>()> lines);
+    // Takes it away again; when it was shown, "All" is shown (not rebuilt).
+    void RemoveExtraView();
+    bool ExtraViewShown() const;
+    // "005 > 003": the lists walked into from the top, empty at the top.
+    QString ListPathText() const;
+
+    // ---- marks ----
+    // A stroke marks the file before it becomes an edit of the history.
+    void MarkCurrentItem();
+    // Every line's mark set from its resource's flag: an edit can change
+    // flags beyond its own resources.
+    void ShowMarks();
+
+    // The list box's keys: Return walks in, Backspace and Alt+Up walk out.
+    bool ListKeyPressed(const QKeyEvent* key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // The lines were rebuilt (the frames, the marks of other parts follow).
+    void LinesRebuilt();
+
+private:
+    // After an undo, a redo or an edit of a list: the list, its marks and
+    // the selection show the new state, with the resource that changed selected.
+    void ShowHistoryMove(const TDocument::TFocus& focus);
+    void Forget();
+    void AddLine(const QString& text, TResource* resource);
+    void FlushLines();
+    void ShowLineCharacters();
+    void ShowGlyphCharacter();
+    void ShowListPath();
+
+    TShell& Shell;
+    TDocument& Document;
+    // The resource behind each line (none for separators and "Res. not
+    // found"), kept beside the list box by AddLine.
+    std::vector<TResource*> LineObjects;
+    std::vector<TGraphicResource*> ViewFrames;
+    int View = 0;
+    int Row = -1;
+    // RefreshList gathers its lines and hands them to the list at once.
+    bool CollectingLines = false;
+    QStringList PendingTexts;
+    int TooltipLines = 0;  // leading lines of mcListe that carry a tooltip
+    QString ExtraViewName;
+    std::function<std::vector<TResource*>()> ExtraViewLines;
+};

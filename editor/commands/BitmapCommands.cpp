@@ -1,0 +1,90 @@
+#include "editor/commands/BitmapCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "document/Document.h"
+#include "editor/Shell.h"
+#include "editor/SmallWindows.h"
+#include "editor/browser/ResourceBrowser.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/dialogs/BitmapDialogs.h"
+#include "editor/dialogs/ChangeBitmapSize.h"
+#include "fontmaker/ChooseFont.h"
+#include "fontmaker/FontMakerSettings.h"
+
+TBitmapCommands::TBitmapCommands(TShell& shell, TDocument& document, TResourceBrowser& browser,
+                                 TCanvasController& canvas, TSmallWindows& windows)
+    : Shell(shell), Document(document), Browser(browser), Canvas(canvas), Windows(windows)
+{
+}
+
+void TBitmapCommands::BitmapToResource(TGraphicResource* resource, const QImage& image)
+{
+    ::BitmapToResource(resource, image, Shell.Preferences().KeepSize);
+}
+
+void TBitmapCommands::Copy()
+{
+    if (!Canvas.CopySelection())
+        CopyToClipBoard(Document.CurrentGraphic(), *QGuiApplication::clipboard());
+}
+
+void TBitmapCommands::Paste()
+{
+    if (Canvas.PasteSelection())
+        return;
+    TGraphicResource* bitmap = Document.CurrentGraphic();
+    Document.RecordedEdit({bitmap}, "Paste", [&] {
+        PasteFromClipBoard(bitmap, *QGuiApplication::clipboard(), Shell.Preferences().KeepSize);
+    });
+}
+
+void TBitmapCommands::ChangeSize()
+{
+    TGraphicResource* bitmap = Document.CurrentGraphic();
+    if (bitmap != nullptr)
+        Document.RecordedEdit({bitmap}, "Change size",
+                              [&] { ChangeBitmapSize(Shell.Dialogs(), *Windows.ChangeSizeWindow(), bitmap); });
+}
+
+void TBitmapCommands::Export()
+{
+    if (const TGraphicResource* bitmap = Document.CurrentGraphic())
+        ExportBitmapCommand(Shell.Dialogs(), bitmap, Shell.Preferences().UseNames);
+}
+
+void TBitmapCommands::Import()
+{
+    TGraphicResource* bitmap = Document.CurrentGraphic();
+    if (bitmap != nullptr)
+        Document.RecordedEdit({bitmap}, "Import",
+                              [&] { ImportBitmapCommand(Shell.Dialogs(), bitmap, Shell.Preferences().KeepSize); });
+}
+
+void TBitmapCommands::ImportFile(const QString& fileName)
+{
+    TGraphicResource* bitmap = Document.CurrentGraphic();
+    if (!Shell.Commands().BitmapMenu || bitmap == nullptr)
+        return;
+    Document.RecordedEdit({bitmap}, "Import",
+                          [&] { ImportBitmapFile(fileName, bitmap, Shell.Preferences().KeepSize); });
+}
+
+void TBitmapCommands::FontMaker()
+{
+    if (!Shell.Offered(&TCommandState::FontMaker))
+        return;
+    bool applied = false;
+    const std::vector<TResource*> lines = Browser.LineResources();
+    TfrmChooseFont& dialog = *Windows.ChooseFontWindow();
+    Document.RecordedEdit(lines, "Font maker", [&] {
+        applied = ExecFontMaker(dialog, Shell.Dialogs(), lines,
+                                [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
+    });
+    // The choices are kept for the next start, applied or not, as they are
+    // kept for the next use within the run.
+    SaveFontMakerChoices(Shell.SettingsPath(), dialog.Choices());
+    if (applied)
+        Browser.RefreshList(false);
+}

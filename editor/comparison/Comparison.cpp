@@ -1,0 +1,215 @@
+#include "editor/comparison/Comparison.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "bitmapio/Cp1252.h"
+#include "compare/Theme.h"
+#include "compare/TreeDiff.h"
+#include "document/Document.h"
+#include "editor/Shell.h"
+#include "editor/StatusPanels.h"
+#include "editor/browser/ResourceBrowser.h"
+#include "editor/dialogs/BitmapDialogs.h"
+#include "platform/FileNames.h"
+
+namespace {
+
+const char* const CompareFilter = "Resource files (*.bin);;All files (*)";
+// A colour of its own, so the "*" of unsaved changes stays what it is and the
+// labels keep their text.
+const QColor DifferColour(176, 64, 0);
+
+// The other file of a comparison or of a theme export, read whole.
+std::unique_ptr<TFirmware> ReadOtherFile(const QString& fileName)
+{
+    auto file = std::make_unique<TFirmware>();
+    file->LoadFromFile(NativeFileName(fileName));
+    return file;
+}
+
+bool AskResourceFile(TDialogHost& host, const QString& title, QString& fileName)
+{
+    TFileDialogSpec spec;
+    spec.Title = title;
+    spec.DefaultExt = "bin";
+    spec.Filter = CompareFilter;
+    spec.FileMustExist = true;
+    return host.OpenFile(spec, fileName);
+}
+
+}  // namespace
+
+TComparison::TComparison(TShell& shell, TDocument& document, TResourceBrowser& browser)
+    : Shell(shell), Document(document), Browser(browser)
+{
+    // The comparison was with the file that was open.
+    connect(&Document, &TDocument::FileClosing, this, [this] { Stop(); });
+    // The marks follow every command, undo and redo, and every list shown.
+    connect(&Document, &TDocument::HistoryChanged, this, [this] { Shell.Guarded([this] { Update(); }); });
+    connect(&Browser, &TResourceBrowser::LinesRebuilt, this, [this] { MarkLines(); });
+}
+
+TComparison::~TComparison() = default;
+
+void TComparison::Compare()
+{
+    if (!Shell.Offered(&TCommandState::Compare))
+        return;
+    QString fileName;
+    if (!AskResourceFile(Shell.Dialogs(), "Compare with", fileName)) {
+        // Cancel while comparing: the comparison ends.
+        if (Comparing()) {
+            Stop();
+            Browser.RefreshList(false);
+            Shell.UpdateActions();
+        }
+        return;
+    }
+    // Read first: a file that cannot be read leaves the comparison as it was.
+    std::unique_ptr<TFirmware> other = ReadOtherFile(fileName);
+    Other = std::move(other);
+    OtherName = QFileInfo(fileName).fileName();
+    Browser.AddExtraView(ChangedViewName, [this] { return ChangedLines(); });
+    Update();
+}
+
+void TComparison::Stop()
+{
+    if (!Comparing())
+        return;
+    Other.reset();
+    Marked.clear();
+    Order.clear();
+    Count = 0;
+    Browser.RemoveExtraView();
+    Shell.SetStatusPanel(statuspanel::Compare, QString());
+}
+
+void TComparison::Update()
+{
+    if (!Comparing() || !Document.Loaded())
+        return;
+    const TTreeDiff diff = CompareTrees(*Other, Document.File());
+    std::vector<std::string> order = diff.NewPathsInOrder();
+    const bool linesChanged = Browser.ExtraViewShown() && order != Order;
+    Marked = diff.NewPaths();
+    Order = std::move(order);
+    Count = diff.Entries.size();
+    ShowCount();
+    if (linesChanged)
+        Browser.RefreshList(false);
+    else
+        MarkLines();
+}
+
+void TComparison::ShowCount()
+{
+    Shell.SetStatusPanel(statuspanel::Compare, QString("%1 differ from %2").arg(Count).arg(OtherName));
+}
+
+std::vector<TResource*> TComparison::ChangedLines() const
+{
+    std::vector<TResource*> lines;
+    for (const std::string& path : Order)
+        if (TResource* r = Document.File().FindByPath(path))
+            lines.push_back(r);
+    return lines;
+}
+
+void TComparison::MarkLines()
+{
+    const QString tip = "Differs from " + OtherName;
+    QListWidget* list = Browser.mcListe;
+    const int count = list->count();
+    QAbstractItemModel* model = list->model();
+    bool touched = false;
+    {
+        const QSignalBlocker blocker(model);
+        for (int i = 0; i < count; ++i) {
+            QListWidgetItem* item = list->item(i);
+            const TResource* r = Browser.LineResource(i);
+            const bool differs = r != nullptr && !Marked.empty() && Marked.count(r->GetIdPath()) != 0;
+            const bool marked = item->data(Qt::ForegroundRole).isValid();
+            if (differs == marked)
+                continue;
+            touched = true;
+            if (differs) {
+                item->setForeground(QBrush(DifferColour));
+                if (item->toolTip().isEmpty())
+                    item->setToolTip(tip);
+            } else {
+                item->setData(Qt::ForegroundRole, QVariant());
+                if (item->toolTip().startsWith("Differs from "))
+                    item->setToolTip(QString());
+            }
+        }
+    }
+    if (touched && count > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(count - 1, 0),
+                                {Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+void TComparison::ExportTheme()
+{
+    if (!Shell.Offered(&TCommandState::ExportTheme))
+        return;
+    QString stockName;
+    if (!AskResourceFile(Shell.Dialogs(), "Stock file", stockName))
+        return;
+    const std::unique_ptr<TFirmware> stock = ReadOtherFile(stockName);
+    if (!ChooseFolder(Shell.Dialogs(), "Export theme to"))
+        return;
+    Shell.RepaintNow();
+    Shell.ShowProgressWindow();
+    const TThemeExport result =
+        ::ExportTheme(Document.File(), *stock, [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
+    Shell.HideProgressWindow();
+    QString text = QString("%1 bitmaps and %2 texts exported").arg(result.Bitmaps.size()).arg(result.Texts.size());
+    if (!result.Unnamed.empty()) {
+        text += "\n\nLeft out:";
+        for (const std::string& line : result.Unnamed)
+            text += "\n" + StoreText(line);
+    }
+    if (!result.NotCarried.empty()) {
+        text += "\n\nNot carried:";
+        for (const std::string& line : result.NotCarried)
+            text += "\n" + StoreText(line);
+    }
+    Shell.Dialogs().NoticeBox(text);
+}
+
+void TComparison::ImportTheme()
+{
+    if (!Shell.Offered(&TCommandState::ImportTheme) || !ChooseFolder(Shell.Dialogs(), "Import theme from"))
+        return;
+    Shell.RepaintNow();
+    Shell.ShowProgressWindow();
+    // Nothing in the tree changes while the plan is made.
+    const TThemePlan plan =
+        PlanTheme(Document.File(), !Shell.Preferences().KeepSize, [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
+    if (plan.HasErrors()) {
+        for (const TThemeItem& item : plan.Items)
+            if (item.Outcome == TThemeOutcome::Unreadable) {
+                Shell.ShowError(StoreText(item.Detail));
+                return;
+            }
+    }
+    if (!plan.Changes.empty()) {
+        std::vector<TResource*> targets;
+        for (const TThemeChange& change : plan.Changes)
+            targets.push_back(change.Target);
+        // One edit: undo takes the whole theme back.
+        Document.RecordedEdit(targets, "Import theme", [&] { ApplyThemeChanges(plan.Changes); });
+    }
+    Browser.RefreshList(false);
+    Shell.HideProgressWindow();
+    QString text = StoreText(PlanSummary(plan));
+    for (const TThemeItem& item : plan.Items)
+        if (item.Outcome != TThemeOutcome::Applied && item.Outcome != TThemeOutcome::AlreadyEqual)
+            text += "\n" + StoreText(ThemeItemLine(item));
+    Shell.Dialogs().NoticeBox(text);
+}

@@ -1,0 +1,135 @@
+#include "editor/content/ContentPanels.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include "bitmapio/Cp1252.h"
+#include "document/Document.h"
+#include "editor/Layout.h"
+#include "editor/Shell.h"
+#include "editor/StatusPanels.h"
+#include "widgets/WindowFont.h"
+
+namespace {
+
+// A stored text longer than the box allows is still shown whole, up to a
+// length no real text reaches: a damaged file may hold megabytes here, which
+// the edit box would take seconds to lay out, and a change keeps only the
+// first 31 characters anyway.
+constexpr int MaxShownText = 4096;
+constexpr int TextLimit = 31;
+
+QWidget* ContentPanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(layout::ContentPanel);
+    panel->hide();
+    return panel;
+}
+
+}  // namespace
+
+TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* client)
+    : Shell(shell), Document(document)
+{
+    mcPnlHex = ContentPanel(client, "mcPnlHex");
+    mcDonnes = new QPlainTextEdit(mcPnlHex);
+    mcDonnes->setObjectName("mcDonnes");
+    mcDonnes->setGeometry(layout::ContentFill);
+    mcDonnes->setReadOnly(true);
+    mcDonnes->setFont(DumpFont());
+    mcDonnes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mcDonnes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    mcPnlText = ContentPanel(client, "mcPnlText");
+    mcEdit = new QLineEdit(mcPnlText);
+    mcEdit->setObjectName("mcEdit");
+    mcEdit->setGeometry(layout::TextBox);
+    mcEdit->setMaxLength(TextLimit);
+
+    // textEdited: changes by the user only; showing a text does not count.
+    connect(mcEdit, &QLineEdit::textEdited, this, [this] { Shell.Guarded([this] { TextTyped(); }); });
+    connect(&Document, &TDocument::SelectionChanged, this, [this] { ShowSelection(); });
+    connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
+        if (std::find(resources.begin(), resources.end(), Document.CurrentResource()) != resources.end())
+            ShowResourceInfo();
+    });
+}
+
+void TContentPanels::ShowSelection()
+{
+    TResource* resource = Document.CurrentResource();
+    const uint8_t kind = resource != nullptr ? resource->GetKind() : KIND_LIST;
+    if (resource != nullptr && kind == KIND_DATA) {
+        QString dump = Cp1252ToQString(static_cast<TSingleResource*>(resource)->GetHexDump());
+        dump.replace("\r\n", "\n");
+        mcDonnes->setPlainText(dump);
+    } else {
+        mcDonnes->clear();
+    }
+    if (resource != nullptr && kind == KIND_TEXT) {
+        const QString text =
+            Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText()).left(MaxShownText);
+        mcEdit->setMaxLength(std::max<int>(TextLimit, int(text.size())));
+        mcEdit->setText(text);
+        mcEdit->setCursorPosition(0);
+    } else {
+        mcEdit->setMaxLength(TextLimit);
+        mcEdit->clear();  // no textEdited: not a change of the user's
+    }
+    mcPnlHex->setVisible(resource != nullptr && kind == KIND_DATA);
+    mcPnlText->setVisible(resource != nullptr && kind == KIND_TEXT);
+    ShowResourceInfo();
+}
+
+void TContentPanels::TextTyped()
+{
+    TResource* resource = Document.CurrentResource();
+    if (resource == nullptr || resource->GetKind() != KIND_TEXT)
+        return;
+    auto* text = static_cast<TTextResource*>(resource);
+    const TBodySnapshot before = TBodySnapshot::Of(text);
+    {
+        // A keystroke that leaves the stored bytes as they were (past the
+        // 31 characters kept) changes nothing and marks nothing.
+        TKeptFlags kept(Document.File());
+        text->SetText(QStringToCp1252(mcEdit->text()));
+        if (!TBodySnapshot::Of(text).SameBytes(before))
+            kept.Forget();
+    }
+    // A longer text (shown whole until now) keeps its first 31 characters:
+    // the box shows what is kept, not a tail that is no longer there.
+    const std::string stored = text->GetText();
+    if (QStringToCp1252(mcEdit->text()) != stored) {
+        const int cursor = mcEdit->cursorPosition();
+        mcEdit->setText(Cp1252ToQString(stored));
+        mcEdit->setCursorPosition(std::min<int>(cursor, int(mcEdit->text().size())));
+    }
+    mcEdit->setMaxLength(std::max<int>(TextLimit, int(mcEdit->text().size())));
+    Document.TextEdited(text, before);
+    ShowResourceInfo();
+}
+
+void TContentPanels::ShowResourceInfo()
+{
+    const TResource* r = Document.CurrentResource();
+    if (r == nullptr) {
+        for (int panel : {statuspanel::Id, statuspanel::Type, statuspanel::Length, statuspanel::Bitmap})
+            Shell.SetStatusPanel(panel, QString());
+        return;
+    }
+    Shell.SetStatusPanel(statuspanel::Id, "ID: " + QString::fromStdString(r->GetIdPath()));
+    Shell.SetStatusPanel(statuspanel::Type, "Type: " + QString::number(r->TypeCode));
+    Shell.SetStatusPanel(statuspanel::Length, "Length: " + QString("%1").arg(r->GetSize(), 6, 16, QChar('0')).toUpper());
+    const TGraphicResource* g = Document.CurrentGraphic();
+    Shell.SetStatusPanel(statuspanel::Bitmap, g != nullptr ? QString("Bitmap: %1 x %2").arg(g->Width).arg(g->Height) : QString());
+}
+
+void TContentPanels::Grow(int dw, int dh)
+{
+    for (QWidget* panel : {mcPnlHex, mcPnlText})
+        panel->setGeometry(layout::Grown(layout::ContentPanel, dw, dh));
+    mcDonnes->setGeometry(layout::Grown(layout::ContentFill, dw, dh));
+}
