@@ -266,6 +266,37 @@ TEST_F(Commands, PasteChangeSizeAndCopy)
     EXPECT_EQ(copied.pixelColor(19, 7), QColor(Qt::white));
 }
 
+TEST_F(Commands, ThePreviewFollowsAPasteThatChangesTheSizeItsUndoAndRedo)
+{
+    Start(kSpecialSettings + WorkedSection);
+    Form->Prefs.KeepSize = false;
+    ChooseFilter(3);  // Plain: 007 (128 x 40, the first frame), 005-1, 005-2, 005-3
+    SelectRow(0);
+    ASSERT_EQ(Form->PreviewIndex, 0);
+    auto previewSize = [this] { return Form->mcPreview->pixmap().size(); };
+    ASSERT_EQ(previewSize(), QSize(128, 34));  // the preview shows at most 34 rows
+
+    QImage small(12, 5, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(small);
+    Form->Paste1->trigger();
+    ASSERT_EQ(Form->CurrentGraphic->Width, 12u);
+    EXPECT_EQ(previewSize(), QSize(12, 5));
+    // The canvas too: right of the new width it shows the grey under the bitmap.
+    const int z = Form->Canvas().Zoom();
+    auto shownRightOf12 = [&] { return Form->mcPaint->grab().toImage().pixel(12 * z + 2, 2); };
+    EXPECT_EQ(shownRightOf12(), CanvasGrey);
+    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("12 x 5"));
+
+    Form->Undo1->trigger();
+    EXPECT_EQ(previewSize(), QSize(128, 34));
+    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("128 x 40"));
+    EXPECT_NE(shownRightOf12(), CanvasGrey);
+    Form->Redo1->trigger();
+    EXPECT_EQ(previewSize(), QSize(12, 5));
+    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("12 x 5"));
+}
+
 TEST_F(Commands, FontMakerAppliesGlyphsToTheFontView)
 {
     Start();
