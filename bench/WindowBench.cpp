@@ -214,7 +214,7 @@ void BM_TransformView2048(benchmark::State& state)
     w.Form.mcFilterChange();
     w.Form.mcListe->setCurrentRow(0);
     w.Form.Menus().Action("ApplyToView1")->setChecked(true);
-    w.Form.UpdateActions();
+    w.Form.Shell().UpdateActions();
     for (auto _ : state) {
         w.Form.Canvas().Transform(TTransform::Invert, "Invert");
         state.PauseTiming();

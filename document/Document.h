@@ -70,6 +70,7 @@ public:
 
     // ---- the history ----
     QUndoStack& History() { return Stack; }
+    const QUndoStack& History() const { return Stack; }
     // Takes the command over and applies it (unless it says it already is).
     void Push(TDocumentCommand* command);
     void Undo();

@@ -4,29 +4,25 @@
 // parts that show and edit it, each with its own widgets and state, each
 // following the document's signals: the resource browser, the content
 // panels, the canvas with its tools, the preview, the comparison, the
-// recovery copies, the recent files and the desktop's drops and mnemonics,
-// and the commands of the menus. The window builds the layout and the one
-// table of commands, and applies the enabled commands from one computed state.
+// recovery copies, the recent files, the desktop's drops and mnemonics and
+// the commands of the menus (editor/commands/). The window builds the
+// layout and the menus from the one table of commands, and the shell
+// (TWindowShell) applies the enabled commands from one computed state.
 //
 // The names of the window's state, controls, menus and handlers are kept
 // here as they always were: the state and the controls refer to the parts'
-// own, and each handler is a call into the part that does the work. Every
-// handler that Qt calls runs through Guarded(), so an error reaches the user
-// as the error box and never unwinds into Qt's event loop.
+// own, and each handler is a call into the part that does the work, run
+// through Guarded() so that an error reaches the user as the error box.
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "document/CommandState.h"
 #include "document/Document.h"
-#include "editor/Shell.h"
-#include "platform/Settings.h"
-#include "version/Version.h"
+#include "editor/WindowShell.h"
 #include "widgets/DialogHost.h"
+#include "version/Version.h"
 
 class QAction;
 class QComboBox;
@@ -45,13 +41,6 @@ class TComparison;
 class TContentPanels;
 class TDesktop;
 class TFileCommands;
-class TfrmAbout;
-class TfrmChangeBitmapSize;
-class TfrmChooseFont;
-class TfrmEditPrefs;
-class TfrmFontSample;
-class TfrmPreview;
-class TfrmProgress;
 class TPaintBox;
 class TPreviewPanel;
 class TRecentFilesMenu;
@@ -63,16 +52,46 @@ class TSmallWindows;
 class TStatusBar;
 class TUpDown;
 class TWindowPlacement;
-struct TCommandRow;
 
-class TfrmMainForm : public QMainWindow, public TShell {
+class TfrmMainForm : public QMainWindow {
     Q_OBJECT
-    // The members are declared in the order they are made: the document
-    // first, then the options, the client area and the parts that fill it,
-    // then the names that refer to the parts' state and controls.
+    // The members are declared in the order they are made: the document and
+    // the shell first, then the client area and the parts that fill it, then
+    // the names that refer to the parts' state and controls.
     std::unique_ptr<TDocument> DocumentOwner;
+    std::unique_ptr<TWindowShell> ShellPart;
 
 public:
+    // dialogs: where modal dialogs and message boxes go; nullptr for the real
+    // ones. settingsFileName: the settings file; empty for OrvekResEdit.ini
+    // beside the executable.
+    explicit TfrmMainForm(TDialogHost* dialogs = nullptr, const QString& settingsFileName = QString(),
+                          QWidget* parent = nullptr);
+    ~TfrmMainForm() override;
+
+    static constexpr const char* Caption = ProgramCaption;
+
+    // ---- the parts ----
+    TWindowShell& Shell() { return *ShellPart; }
+    TResourceBrowser& Browser() { return *BrowserPart; }
+    TCanvasController& Canvas() { return *CanvasPart; }
+    TPreviewPanel& Preview() { return *PreviewPart; }
+    TComparison& Comparison() { return *ComparisonPart; }
+    TRecentFilesMenu& RecentFiles() { return *RecentPart; }
+    TSmallWindows& Windows() { return *WindowsPart; }
+    TCommandTable& Menus() { return *Table; }
+    const TCommandState& Commands() const { return ShellPart->Commands(); }
+    TViewState CurrentViewState() const;
+    // The recovery copies' session (nullptr until StartRecovery): copies of
+    // unsaved changes written into folder, and at start the offer of those a
+    // crash left behind, before the file named on the command line opens.
+    TRecoverySession* Recovery() const;
+    void StartRecovery(const QString& folder);
+    void OfferRecovery();
+    // Opens the file as File > Open does once its dialog is confirmed (the
+    // program's start-up argument, a recent file, a dropped file).
+    void OpenResourceFile(const QString& fileName);
+
     // ---- state: the document's and the parts' own ----
     TDocument& Document;
     TFirmware& ResourceFile;
@@ -81,19 +100,10 @@ public:
     TListResource* const& CurrentList;
     TResource* const& CurrentResource;
     TGraphicResource* const& CurrentGraphic;
-    QString SettingsFileName;
+    QString& SettingsFileName;
     // The options of section "General" (KeepSize, UseNames, DisplayNames,
     // Grid, Special, ColorPOff, ColorPOn, Fonts).
-    TOptions Prefs;
-
-private:
-    std::string SettingsNative;
-    std::unique_ptr<TDialogHost> OwnDialogHost;
-    TDialogHost* DialogHost;
-    TCommandState CommandState;
-    bool Centred = false;
-
-public:
+    TOptions& Prefs;
     QWidget* ClientArea;
 
 private:
@@ -113,6 +123,7 @@ private:
     // the window itself, and the recovery copies follow the document.
     std::unique_ptr<TDesktop> DesktopPart;
     std::unique_ptr<TRecoveryOffer> RecoveryPart;
+    bool Centred = false;
 
 public:
     int& LastPaintColumn;
@@ -120,71 +131,16 @@ public:
     std::vector<TGraphicResource*>& PreviewFrames;
     int& PreviewIndex;
 
-    // dialogs: where modal dialogs and message boxes go; nullptr for the real
-    // ones. settingsFileName: the settings file; empty for OrvekResEdit.ini
-    // beside the executable.
-    explicit TfrmMainForm(TDialogHost* dialogs = nullptr, const QString& settingsFileName = QString(),
-                          QWidget* parent = nullptr);
-    ~TfrmMainForm() override;
-
-    static constexpr const char* Caption = ProgramCaption;
-
-    // ---- the parts ----
-    TResourceBrowser& Browser() { return *BrowserPart; }
-    TContentPanels& Content() { return *ContentPart; }
-    TCanvasController& Canvas() { return *CanvasPart; }
-    TPreviewPanel& Preview() { return *PreviewPart; }
-    TComparison& Comparison() { return *ComparisonPart; }
-    TRecentFilesMenu& RecentFiles() { return *RecentPart; }
-    TDesktop& Desktop() { return *DesktopPart; }
-    TSmallWindows& Windows() { return *WindowsPart; }
-    TCommandTable& Menus() { return *Table; }
-    // The recovery copies' session; nullptr until StartRecovery.
-    TRecoverySession* Recovery() const;
-    // Starts writing recovery copies into folder, and offers at start the
-    // copies a crash left behind (before the file named on the command line).
-    void StartRecovery(const QString& folder);
-    void OfferRecovery();
-    // Opens the file as File > Open does once its dialog is confirmed (the
-    // program's start-up argument, a recent file, a dropped file).
-    void OpenResourceFile(const QString& fileName);
-    // What the view shows now, as the enabling rules see it: the parts' state.
-    TViewState CurrentViewState() const;
-
-    // ---- TShell ----
-    TDialogHost& Dialogs() override { return *DialogHost; }
-    void ShowError(const QString& message) override;
-    void Guarded(const std::function<void()>& f) noexcept override;
-    void ShowProgress(int32_t position, int32_t maximum) override;
-    void ShowProgressWindow() override;
-    void HideProgressWindow() override;
-    void RepaintNow() override { repaint(); }
-    void SetStatusPanel(int index, const QString& text) override;
-    const TOptions& Preferences() const override { return Prefs; }
-    const std::string& SettingsPath() const override { return SettingsNative; }
-    const TCommandState& Commands() const override { return CommandState; }
-    bool Offered(bool TCommandState::*command) const override;
-    void UpdateActions() override;
-    QWidget* Window() override { return this; }
-
-    // ---- start-up, settings, main window ----
+    // ---- the helpers the commands share ----
     void LoadSettings();
     bool FormCloseQuery();
-    // The small windows created at start-up; made on first use otherwise.
-    TfrmProgress* ProgressWindow();
-    TfrmAbout* AboutWindow();
-    TfrmChangeBitmapSize* ChangeSizeWindow();
-    TfrmChooseFont* ChooseFontWindow();
-    TfrmEditPrefs* EditPrefsWindow();
-    TfrmFontSample* FontSampleWindow();
-    TfrmPreview* PreviewWindow();
-
-    // ---- the helpers the commands share ----
+    void SetStatusPanel(int index, const QString& text);
     void RefreshList(bool clearSelection);
     QString ListItemLabel(const TResource* resource) const;
     void ShowResourceInfo();
     void MarkCurrentItem();
     void ShowPreviewFrame();
+    void ShowProgress(int32_t position, int32_t maximum);
     // The image's pixels into the bitmap, keeping its size when KeepSize is on.
     void BitmapToResource(TGraphicResource* resource, const QImage& image);
 
@@ -299,11 +255,9 @@ protected:
 
 private:
     void BuildLayout();
-    // The rows of the one table of commands, in the order of the menus.
-    std::vector<TCommandRow> CommandRows();
-    void TakeMenuNames();
-    // The caption of the layout, then the file and " *" while it has unsaved changes.
-    void UpdateCaption();
+    void BuildMenus();
+    // Shows the enabled commands on the menus and controls.
+    void ShowCommands(const TCommandState& state);
     // Places the controls that grow with the window.
     void LayoutClient();
 };

@@ -9,7 +9,6 @@
 #include "editor/dialogs/FontSample.h"
 #include "fontmaker/ChooseFont.h"
 #include "fontmaker/FontMakerSettings.h"
-#include "widgets/ProgressBar.h"
 
 TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser)
     : Shell(shell), Document(document), Browser(browser)
@@ -20,13 +19,6 @@ TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowse
     connect(&Document, &TDocument::HistoryChanged, this, follow);
     connect(&Document, &TDocument::SelectionChanged, this, follow);
     connect(&Browser, &TResourceBrowser::LinesRebuilt, this, follow);
-}
-
-TfrmProgress* TSmallWindows::ProgressWindow()
-{
-    if (frmProgress == nullptr)
-        frmProgress = new TfrmProgress(Shell.Window());
-    return frmProgress;
 }
 
 TfrmAbout* TSmallWindows::AboutWindow()

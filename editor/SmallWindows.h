@@ -11,7 +11,6 @@ class TfrmChangeBitmapSize;
 class TfrmChooseFont;
 class TfrmEditPrefs;
 class TfrmFontSample;
-class TfrmProgress;
 class TResourceBrowser;
 class TShell;
 
@@ -20,14 +19,12 @@ class TSmallWindows : public QObject {
 public:
     TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser);
 
-    TfrmProgress* frmProgress = nullptr;
     TfrmAbout* frmAbout = nullptr;
     TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
     TfrmChooseFont* frmChooseFont = nullptr;
     TfrmEditPrefs* frmEditPrefs = nullptr;
     TfrmFontSample* frmFontSample = nullptr;
 
-    TfrmProgress* ProgressWindow();
     TfrmAbout* AboutWindow();
     TfrmChangeBitmapSize* ChangeSizeWindow();
     // With the choices of the settings file, restored once.

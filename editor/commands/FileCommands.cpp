@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include "bitmapio/Cp1252.h"
 #include "document/Document.h"
@@ -10,6 +11,7 @@
 #include "editor/browser/ResourceBrowser.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "platform/Settings.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -22,6 +24,20 @@ TFileCommands::TFileCommands(TShell& shell, TDocument& document, TResourceBrowse
     : Shell(shell), Document(document), Browser(browser)
 {
     connect(&Document, &TDocument::FileOpened, this, [this] { ShowFileStatus(); });
+    for (auto signal : {&TDocument::FileOpened, &TDocument::Saved, &TDocument::HistoryChanged, &TDocument::LiveEdit,
+                        &TDocument::MarksChanged})
+        connect(&Document, signal, this, [this] { ShowCaption(); });
+}
+
+void TFileCommands::ShowCaption()
+{
+    QString title = ProgramCaption;
+    if (Document.Loaded()) {
+        title += " - " + Document.FileName();
+        if (Document.File().Modified)
+            title += " *";
+    }
+    Shell.Window()->setWindowTitle(title);
 }
 
 void TFileCommands::ShowFileStatus()

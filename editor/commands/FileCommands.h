@@ -1,8 +1,9 @@
 #pragma once
 // The commands of the File menu that open and write the resource file and
 // move a whole view of bitmaps to and from a folder: Open, Save, Save as,
-// Export bitmaps, Import bitmaps. The file's name and version in the status
-// bar are theirs too.
+// Export bitmaps, Import bitmaps. The file's name in the caption (with " *"
+// while it has unsaved changes) and its name and version in the status bar
+// are theirs too.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,6 +36,7 @@ private:
     void Load(const QString& fileName);
     void SaveTo(const QString& fileName);
     void ShowFileStatus();
+    void ShowCaption();
 
     TShell& Shell;
     TDocument& Document;

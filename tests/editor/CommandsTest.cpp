@@ -40,7 +40,7 @@ protected:
     std::vector<std::pair<int, int>> Reports;
     void RecordProgress()
     {
-        QObject::connect(Form->ProgressWindow(), &TfrmProgress::Progressed,
+        QObject::connect(Form->Shell().ProgressWindow(), &TfrmProgress::Progressed,
                          [this](int p, int m) { Reports.emplace_back(p, m); });
     }
 };
@@ -97,7 +97,7 @@ TEST_F(Commands, BulkImportStopsAtAFileThatIsNoBitmap)
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_TRUE(Dialogs.Errors[0].endsWith(".")) << Dialogs.Errors[0].toStdString();
     EXPECT_TRUE(Dialogs.Notices.empty());
-    EXPECT_FALSE(Form->ProgressWindow()->isVisible());
+    EXPECT_FALSE(Form->Shell().ProgressWindow()->isVisible());
 }
 
 TEST_F(Commands, ResourceMenuEditsTheListShown)

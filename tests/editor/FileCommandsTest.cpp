@@ -68,7 +68,7 @@ TEST_F(FileCommandsTest, RoadFromOpenToExit)
     EXPECT_TRUE(Dialogs.Errors.empty());
     EXPECT_EQ(Lines(), (QStringList{"001 - text", "002 - image", "003 - list: 1"}));
     EXPECT_EQ(w.Browser().SelectedIndex(), 1);
-    EXPECT_FALSE(w.ProgressWindow()->isVisible());
+    EXPECT_FALSE(w.Shell().ProgressWindow()->isVisible());
 
     // Exactly the painted bit changed in the file.
     const Bytes after = ReadFile(Path("res.bin"));
@@ -90,15 +90,15 @@ TEST_F(FileCommandsTest, ProgressRunsOverTheTopLevelResources)
 {
     TfrmMainForm& w = Create();
     std::vector<std::pair<int, int>> reports;
-    TfrmProgress* progress = w.ProgressWindow();
+    TfrmProgress* progress = w.Shell().ProgressWindow();
     QObject::connect(progress, &TfrmProgress::Progressed, progress,
                      [&](int position, int maximum) { reports.emplace_back(position, maximum); });
     OpenFile({Text(1, "a"), Text(2, "b"), List(3, {Text(1, "c"), Text(2, "d")}), Text(4, "e")});
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(progress->ProgressBar1->maximum(), 4);
     EXPECT_EQ(progress->ProgressBar1->value(), 4);
-    EXPECT_FALSE(w.ProgressWindow()->isVisible());
-    EXPECT_EQ(w.ProgressWindow()->windowTitle(), "Processing, please wait...");
+    EXPECT_FALSE(w.Shell().ProgressWindow()->isVisible());
+    EXPECT_EQ(w.Shell().ProgressWindow()->windowTitle(), "Processing, please wait...");
 }
 
 TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndLeavesTheStartState)
@@ -106,7 +106,7 @@ TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndLeavesThe
     TfrmMainForm& w = Create();
     const QString missing = Path("missing.bin");
     bool progressVisibleAtBox = true;
-    Dialogs.OnErrorBox = [&] { progressVisibleAtBox = w.ProgressWindow()->isVisible(); };
+    Dialogs.OnErrorBox = [&] { progressVisibleAtBox = w.Shell().ProgressWindow()->isVisible(); };
     Dialogs.OpenAnswers.push_back(missing);
     w.Ouvrir1->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, SaveFailureShowsTheErrorAndNoNotice)
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error writing file " + target + ".");
     EXPECT_TRUE(Dialogs.Notices.empty());
-    EXPECT_FALSE(w.ProgressWindow()->isVisible());
+    EXPECT_FALSE(w.Shell().ProgressWindow()->isVisible());
     EXPECT_EQ(Lines(), QStringList{"*001 - image"});  // not rebuilt
 }
 

@@ -50,7 +50,7 @@ protected:
     TfrmFontSample& Sample(const QString& text)
     {
         Form->Menus().Action("FontSample1")->trigger();
-        TfrmFontSample& s = *Form->FontSampleWindow();
+        TfrmFontSample& s = *Form->Windows().FontSampleWindow();
         s.edText->setPlainText(text);
         return s;
     }
@@ -164,7 +164,7 @@ TEST_F(FontSampleTest, TheSampleKeepsItsTextAndOptionsInASectionOfItsOwn)
     Form.reset();
     OpenDemo();
     Form->Menus().Action("FontSample1")->trigger();
-    TfrmFontSample& s = *Form->FontSampleWindow();
+    TfrmFontSample& s = *Form->Windows().FontSampleWindow();
     EXPECT_EQ(s.edText->toPlainText(), QString::fromUtf8("Hello\\ \xC3\xA9\nWorld"));
     EXPECT_EQ(s.udZoom->value(), 3);
     EXPECT_EQ(s.udSpacing->value(), 2);
@@ -175,7 +175,7 @@ TEST_F(FontSampleTest, TheSampleKeepsItsTextAndOptionsInASectionOfItsOwn)
 TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
 {
     TfrmMainForm& w = OpenDemo();
-    TfrmChooseFont& dialog = *w.ChooseFontWindow();
+    TfrmChooseFont& dialog = *w.Windows().ChooseFontWindow();
     if (dialog.cbFont->count() < 2)
         GTEST_SKIP() << "needs two installed font families";
     Dialogs.OnDialog = [](QDialog& d) {
@@ -197,7 +197,7 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
 
     Form.reset();
     TfrmMainForm& again = OpenDemo();
-    TfrmChooseFont& restored = *again.ChooseFontWindow();
+    TfrmChooseFont& restored = *again.Windows().ChooseFontWindow();
     EXPECT_EQ(restored.Choices(), chosen);
     EXPECT_EQ(restored.cbFont->currentText().toStdString(), chosen.Family);
     EXPECT_TRUE(restored.ckBold->isChecked());
@@ -214,14 +214,14 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
     WriteText(SettingsPath(), settings);
     TfrmMainForm& third = OpenDemo();
     TfrmChooseFont fresh(Dialogs);
-    EXPECT_EQ(third.ChooseFontWindow()->Choices(), fresh.Choices());
-    EXPECT_EQ(third.ChooseFontWindow()->labOffset->text(), "Offset: 0");
+    EXPECT_EQ(third.Windows().ChooseFontWindow()->Choices(), fresh.Choices());
+    EXPECT_EQ(third.Windows().ChooseFontWindow()->labOffset->text(), "Offset: 0");
 }
 
 TEST_F(FontSampleTest, TheFontMakerPreviewZoomsWithoutMovingItsControls)
 {
     TfrmMainForm& w = OpenDemo();
-    TfrmChooseFont& d = *w.ChooseFontWindow();
+    TfrmChooseFont& d = *w.Windows().ChooseFontWindow();
     EXPECT_EQ(d.size(), QSize(513, 167));
     EXPECT_EQ(d.udZoom->value(), 1);
     d.udZoom->setValue(2);
@@ -244,7 +244,7 @@ TEST_F(FontSampleTest, ThePreviewWindowShowsTheFrameOfThePlaybackEnlarged)
     TfrmMainForm& w = OpenDemo();
     ChooseFilter(AnimationFilter);
     w.Menus().Action("PreviewWindow1")->trigger();
-    TfrmPreview& p = *w.PreviewWindow();
+    TfrmPreview& p = *w.Preview().PreviewWindow();
     EXPECT_TRUE(p.isVisible());
     EXPECT_EQ(p.windowTitle(), "Preview");
     const QImage first = w.mcPreview->pixmap().toImage();

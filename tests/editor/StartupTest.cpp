@@ -188,8 +188,8 @@ TEST_F(StartupTest, AboutShowsTheAboutBoxModally)
     TfrmMainForm& w = Create();
     w.About1->trigger();
     EXPECT_EQ(Dialogs.DialogsShown, 1);
-    EXPECT_EQ(w.AboutWindow()->windowTitle(), "About...");
-    EXPECT_EQ(w.AboutWindow()->size(), QSize(291, 116));
+    EXPECT_EQ(w.Windows().AboutWindow()->windowTitle(), "About...");
+    EXPECT_EQ(w.Windows().AboutWindow()->size(), QSize(291, 116));
 }
 
 TEST(ErrorBoxText, PeriodOnlyAfterCharactersThatSortAfterThePeriod)

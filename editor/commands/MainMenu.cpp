@@ -1,14 +1,15 @@
-// The one table of the main window's commands: every menu, item and
-// separator in the order the menu bar shows them, with its caption,
-// shortcuts, the field of TCommandState that enables it and its handler.
+#include "editor/commands/MainMenu.h"
+
 #include <QAction>
 
 #include "document/Document.h"
-#include "editor/MainForm.h"
 #include "editor/SmallWindows.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/Zoom.h"
+#include "editor/commands/BitmapCommands.h"
 #include "editor/commands/CommandTable.h"
+#include "editor/commands/FileCommands.h"
+#include "editor/commands/ResourceCommands.h"
 #include "editor/comparison/Comparison.h"
 #include "editor/preview/PreviewPanel.h"
 
@@ -71,11 +72,11 @@ QKeySequence CtrlShift(Qt::Key key)
 
 }  // namespace
 
-std::vector<TCommandRow> TfrmMainForm::CommandRows()
+std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
 {
-    TCanvasController& canvas = *CanvasPart;
-    auto transform = [this](TTransform op, const char* caption) {
-        return [this, op, caption] { CanvasPart->Transform(op, QString::fromUtf8(caption)); };
+    TCanvasController& canvas = p.Canvas;
+    auto transform = [&canvas](TTransform op, const char* caption) {
+        return [&canvas, op, caption] { canvas.Transform(op, QString::fromUtf8(caption)); };
     };
     auto transformItem = [&](const char* name, const char* caption, TTransform op, QList<QKeySequence> keys = {}) {
         return Item("Bitmap1", name, QString::fromUtf8(caption), std::move(keys), &S::Transforms,
@@ -83,33 +84,33 @@ std::vector<TCommandRow> TfrmMainForm::CommandRows()
     };
     std::vector<TCommandRow> rows = {
         Menu("Fichier1", "File"),
-        Item("Fichier1", "Ouvrir1", "Open ...", {Ctrl(Qt::Key_O)}, nullptr, [this] { Ouvrir1Click(); }),
-        Item("Fichier1", "Enregistrer1", "Save", {Ctrl(Qt::Key_S)}, &S::Save, [this] { Enregistrer1Click(); }),
-        Item("Fichier1", "Saveas1", "Save as ...", {CtrlShift(Qt::Key_S)}, &S::SaveAs, [this] { Saveas1Click(); }),
+        Item("Fichier1", "Ouvrir1", "Open ...", {Ctrl(Qt::Key_O)}, nullptr, [p] { p.Files.Open(); }),
+        Item("Fichier1", "Enregistrer1", "Save", {Ctrl(Qt::Key_S)}, &S::Save, [p] { p.Files.Save(); }),
+        Item("Fichier1", "Saveas1", "Save as ...", {CtrlShift(Qt::Key_S)}, &S::SaveAs, [p] { p.Files.SaveAs(); }),
         Submenu("Fichier1", "Recent1", "Recent files", &S::RecentFiles),
-        Item("Fichier1", "Compare1", "Compare with ...", {}, &S::Compare, [this] { ComparisonPart->Compare(); }),
+        Item("Fichier1", "Compare1", "Compare with ...", {}, &S::Compare, [p] { p.Comparison.Compare(); }),
         Separator("Fichier1", "N1"),
-        Item("Fichier1", "Exportall1", "Export bitmaps", {}, &S::ExportBitmaps, [this] { Exportall1Click(); }),
-        Item("Fichier1", "Importall1", "Import bitmaps", {}, &S::ImportBitmaps, [this] { Importall1Click(); }),
+        Item("Fichier1", "Exportall1", "Export bitmaps", {}, &S::ExportBitmaps, [p] { p.Files.ExportBitmaps(); }),
+        Item("Fichier1", "Importall1", "Import bitmaps", {}, &S::ImportBitmaps, [p] { p.Files.ImportBitmaps(); }),
         Item("Fichier1", "ExportTheme1", "Export theme ...", {}, &S::ExportTheme,
-             [this] { ComparisonPart->ExportTheme(); }),
+             [p] { p.Comparison.ExportTheme(); }),
         Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme,
-             [this] { ComparisonPart->ImportTheme(); }),
+             [p] { p.Comparison.ImportTheme(); }),
         Separator("Fichier1", "N7"),
-        Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, [this] { Quitter1Click(); }),
+        Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, p.Quit),
 
         Menu("Edit1", "Edit"),
-        Item("Edit1", "Undo1", "Undo", {Ctrl(Qt::Key_Z)}, &S::Undo, [this] { Document.Undo(); }),
-        Item("Edit1", "Redo1", "Redo", {Ctrl(Qt::Key_Y), CtrlShift(Qt::Key_Z)}, &S::Redo, [this] { Document.Redo(); }),
+        Item("Edit1", "Undo1", "Undo", {Ctrl(Qt::Key_Z)}, &S::Undo, [p] { p.Document.Undo(); }),
+        Item("Edit1", "Redo1", "Redo", {Ctrl(Qt::Key_Y), CtrlShift(Qt::Key_Z)}, &S::Redo, [p] { p.Document.Redo(); }),
 
         Menu("Bitmap1", "Bitmap", &S::BitmapMenu),
-        Item("Bitmap1", "Copy1", "Copy", {Ctrl(Qt::Key_C)}, nullptr, [this] { Copy1Click(); }),
-        Item("Bitmap1", "Paste1", "Paste", {Ctrl(Qt::Key_V)}, nullptr, [this] { Paste1Click(); }),
+        Item("Bitmap1", "Copy1", "Copy", {Ctrl(Qt::Key_C)}, nullptr, [p] { p.Bitmaps.Copy(); }),
+        Item("Bitmap1", "Paste1", "Paste", {Ctrl(Qt::Key_V)}, nullptr, [p] { p.Bitmaps.Paste(); }),
         Separator("Bitmap1", "N4"),
-        Item("Bitmap1", "Changesize1", "Change size", {}, nullptr, [this] { Changesize1Click(); }),
+        Item("Bitmap1", "Changesize1", "Change size", {}, nullptr, [p] { p.Bitmaps.ChangeSize(); }),
         Separator("Bitmap1", "N5"),
-        Item("Bitmap1", "Export1", "Export", {}, nullptr, [this] { Export1Click(); }),
-        Item("Bitmap1", "Import1", "Import", {}, nullptr, [this] { Import1Click(); }),
+        Item("Bitmap1", "Export1", "Export", {}, nullptr, [p] { p.Bitmaps.Export(); }),
+        Item("Bitmap1", "Import1", "Import", {}, nullptr, [p] { p.Bitmaps.Import(); }),
         Separator("Bitmap1", "NTool1"),
         Submenu("Bitmap1", "Tool1", "Tool", &S::Tools),
     };
@@ -120,7 +121,7 @@ std::vector<TCommandRow> TfrmMainForm::CommandRows()
         // made shortcuts that would take them from the text box.
         const QString caption = tool.Caption() + '\t' + tool.Key().toString(QKeySequence::NativeText);
         rows.push_back(Item("Tool1", tool.ObjectName(), caption, {}, nullptr,
-                            [this, i] { CanvasPart->SetTool(int(i)); }, K::Radio));
+                            [&canvas, i] { canvas.SetTool(int(i)); }, K::Radio));
     }
     const std::vector<TCommandRow> rest = {
         Separator("Bitmap1", "NTransform1"),
@@ -138,33 +139,33 @@ std::vector<TCommandRow> TfrmMainForm::CommandRows()
              transform(TTransform::RotateLeft, "Rotate 90° left")),
         Separator("Bitmap1", "NApply1"),
         Item("Bitmap1", "ApplyToView1", "Apply to every bitmap of this view", {}, &S::ApplyToView,
-             [this] { CanvasPart->SetApplyToView(Table->Action("ApplyToView1")->isChecked()); }, K::Check),
+             [p] { p.Canvas.SetApplyToView(p.Table.Action("ApplyToView1")->isChecked()); }, K::Check),
 
         Menu("View1", "View"),
         Item("View1", "ZoomIn1", "Zoom in", {Ctrl(Qt::Key_Plus), Ctrl(Qt::Key_Equal)}, &S::ZoomIn,
-             [this] { CanvasPart->SetZoom(ZoomIn(CanvasPart->Zoom())); }),
+             [&canvas] { canvas.SetZoom(ZoomIn(canvas.Zoom())); }),
         Item("View1", "ZoomOut1", "Zoom out", {Ctrl(Qt::Key_Minus)}, &S::ZoomOut,
-             [this] { CanvasPart->SetZoom(ZoomOut(CanvasPart->Zoom())); }),
+             [&canvas] { canvas.SetZoom(ZoomOut(canvas.Zoom())); }),
         Item("View1", "ZoomReset1", "Actual size", {Ctrl(Qt::Key_0)}, &S::ZoomReset,
-             [this] { CanvasPart->SetZoom(TCanvasController::CanvasScale); }),
-        Item("View1", "PreviewWindow1", "Preview window", {}, nullptr, [this] { PreviewPart->ShowPreviewWindow(); }),
+             [&canvas] { canvas.SetZoom(TCanvasController::CanvasScale); }),
+        Item("View1", "PreviewWindow1", "Preview window", {}, nullptr, [p] { p.Preview.ShowPreviewWindow(); }),
 
         Menu("Resource1", "Resource", &S::ResourceMenu, &S::ResourceMenuVisible),
-        Item("Resource1", "Clear2", "Clear", {}, &S::Clear, [this] { Clear2Click(); }),
-        Item("Resource1", "Delete2", "Remove", {}, &S::Remove, [this] { Delete2Click(); }),
-        Item("Resource1", "Add2", "Add", {}, &S::Add, [this] { Add2Click(); }),
+        Item("Resource1", "Clear2", "Clear", {}, &S::Clear, [p] { p.Resources.Clear(); }),
+        Item("Resource1", "Delete2", "Remove", {}, &S::Remove, [p] { p.Resources.Remove(); }),
+        Item("Resource1", "Add2", "Add", {}, &S::Add, [p] { p.Resources.Add(); }),
         Separator("Resource1", "N6"),
-        Item("Resource1", "Export2", "Export", {}, &S::ExportResource, [this] { Export2Click(); }),
-        Item("Resource1", "Import2", "Import", {}, &S::ImportResource, [this] { Import2Click(); }),
+        Item("Resource1", "Export2", "Export", {}, &S::ExportResource, [p] { p.Resources.Export(); }),
+        Item("Resource1", "Import2", "Import", {}, &S::ImportResource, [p] { p.Resources.Import(); }),
 
         Menu("Tools1", "Tools"),
-        Item("Tools1", "Font1", "Font maker", {}, &S::FontMaker, [this] { Font1Click(); }),
-        Item("Tools1", "FontSample1", "Font sample", {}, &S::FontSample, [this] { WindowsPart->ShowFontSample(); }),
+        Item("Tools1", "Font1", "Font maker", {}, &S::FontMaker, [p] { p.Bitmaps.FontMaker(); }),
+        Item("Tools1", "FontSample1", "Font sample", {}, &S::FontSample, [p] { p.Windows.ShowFontSample(); }),
         Separator("Tools1", "N3"),
-        Item("Tools1", "Options1", "Options", {}, nullptr, [this] { Options(); }),
+        Item("Tools1", "Options1", "Options", {}, nullptr, p.Options),
 
         Menu("N2", "?"),
-        Item("N2", "About1", "About", {QKeySequence(Qt::Key_F1)}, nullptr, [this] { About(); }),
+        Item("N2", "About1", "About", {QKeySequence(Qt::Key_F1)}, nullptr, p.About),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;

@@ -1,0 +1,13 @@
+#pragma once
+// What the view shows now, as the enabling rules see it, read from the
+// parts' own state (never from their widgets).
+#include "document/CommandState.h"
+
+class TCanvasController;
+class TDocument;
+class TPreviewPanel;
+class TResourceBrowser;
+struct TOptions;
+
+TViewState ViewStateOf(const TDocument& document, const TResourceBrowser& browser, const TCanvasController& canvas,
+                       const TPreviewPanel& preview, int recentFiles, const TOptions& options);
