@@ -121,6 +121,8 @@ public:
     static constexpr int ToolPanel = 9;
     // While a comparison is on: how many resources differ from the other file.
     static constexpr int ComparePanel = 10;
+    // Why there are no recovery copies, or why others may read them.
+    static constexpr int RecoveryPanel = 11;
     // The selected line of mcListe, -1 for none; the resource behind a line.
     int SelectedIndex() const;
     TResource* LineResource(int row) const;

@@ -32,7 +32,9 @@ QString RecoveryQuestion(const TRecoveryInfo& info)
 void TfrmMainForm::StartRecovery(const QString& folder)
 {
     RecoveryOwner = std::make_unique<TRecoverySession>(Document, folder);
-    RecoveryOwner->SetOptions(LoadRecoveryOptions(SettingsName(SettingsFileName)));
+    const TRecoveryOptions options = LoadRecoveryOptions(SettingsName(SettingsFileName));
+    RecoveryOwner->SetOptions(options);
+    SetStatusPanel(RecoveryPanel, options.Enabled ? RecoveryOwner->FolderProblem() : QString());
 }
 
 void TfrmMainForm::OfferRecovery()
