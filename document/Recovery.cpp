@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "document/Document.h"
+#include "store/FileApi.h"
 #include "store/Firmware.h"
 #include "store/stream.h"
 
@@ -27,6 +28,12 @@ bool WriteSafely(const QString& path, const char* data, qint64 size, int delayMs
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+#ifndef Q_OS_WIN
+    // The user's unsaved work is for the user alone (0600), also when an
+    // earlier copy had another mode. Set before the first byte goes in; a
+    // file system without modes keeps its own, and the copy is still made.
+    (void)file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
     const qint64 half = size / 2;
     if (file.write(data, half) != half)
         return false;
@@ -39,6 +46,20 @@ bool WriteSafely(const QString& path, const char* data, qint64 size, int delayMs
     return file.commit();
 }
 
+
+// Makes folder, and the folders above it, keeping the folder itself to its
+// user. Answers what the status bar should say: nothing when all is well.
+QString MakeRecoveryFolder(const QString& folder)
+{
+    // When the folders above cannot be made, the folder's own attempt says why.
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (FileApi::MakePrivateFolder(QFile::encodeName(folder).toStdString()))
+        return QString();
+    const QString why = QString::fromLocal8Bit(FileApi::LastErrorText().c_str());
+    if (QFileInfo(folder).isDir())
+        return "Other users may read the recovery copies in " + folder + ": " + why;
+    return "No recovery copies: cannot create " + folder + ": " + why;
+}
 
 }  // namespace
 
@@ -83,7 +104,8 @@ TRecoverySession::TRecoverySession(TDocument& document, const QString& folder, Q
     }
     SessionId = QString::number(QCoreApplication::applicationPid()) + '-' +
                 QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (!QDir().mkpath(Folder))
+    Problem = MakeRecoveryFolder(Folder);
+    if (!QFileInfo(Folder).isDir())
         return;
     Lock = std::make_unique<QLockFile>(QDir(Folder).filePath(SessionId + ".lock"));
     Lock->setStaleLockTime(0);
@@ -266,7 +288,7 @@ QString TRecoveryCopy::PutAside()
 {
     const QDir folder = QFileInfo(InfoPath).dir();
     const QString aside = folder.filePath("damaged");
-    QDir().mkpath(aside);
+    (void)MakeRecoveryFolder(aside);
     for (const QString& path : {CopyPath, InfoPath})
         if (QFile::exists(path))
             QFile::rename(path, QDir(aside).filePath(QFileInfo(path).fileName()));

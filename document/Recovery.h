@@ -12,6 +12,8 @@
 //   ID.lock  held (QLockFile: the process id, the program's name, the boot)
 //            as long as the program runs, so a second instance never offers
 //            or takes the copy of one that is still running.
+// The copies hold the user's unsaved work: on POSIX systems the folder is
+// the user's alone (0700) and so is each copy and description (0600).
 // Qt Core only: no window, no widget.
 #include <QLockFile>
 #include <QObject>
@@ -58,9 +60,9 @@ class TRecoverySession : public QObject {
 public:
     using TClock = std::function<qint64()>;
 
-    // Takes the lock of a new session in folder (made when missing). A folder
-    // that cannot be written leaves the session without copies; the editor
-    // works on as before.
+    // Takes the lock of a new session in folder (made when missing, and kept
+    // to its user: see FolderProblem). A folder that cannot be written leaves
+    // the session without copies; the editor works on as before.
     TRecoverySession(TDocument& document, const QString& folder, QObject* parent = nullptr);
     // Waits for a write in progress; the copy stays (a clean exit calls Discard first).
     ~TRecoverySession() override;
@@ -88,6 +90,10 @@ public:
     void SetOriginalStamp(qint64 size, qint64 modifiedMs);
 
     bool IsActive() const { return Active; }
+    // Why the folder could not be made, or why other users may still read the
+    // copies in it (a folder of another owner, a file system without modes);
+    // empty when it is the user's alone.
+    QString FolderProblem() const { return Problem; }
     QString Id() const { return SessionId; }
     QString CopyPath() const;
     QString InfoPath() const;
@@ -110,6 +116,7 @@ private:
     TDocument& Document;
     QString Folder;
     QString SessionId;
+    QString Problem;
     std::unique_ptr<QLockFile> Lock;
     bool Active = false;
     bool Enabled = true;

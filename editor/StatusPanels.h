@@ -18,5 +18,7 @@ constexpr int Zoom = 8;
 constexpr int Tool = 9;
 // While a comparison is on: how many resources differ from the other file.
 constexpr int Compare = 10;
+// Why there are no recovery copies, or why others may read them.
+constexpr int Recovery = 11;
 
 }  // namespace statuspanel

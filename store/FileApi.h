@@ -53,6 +53,14 @@ std::string CanonicalPath(const std::string& name);
 // The folder part of a name ("." when it has none).
 std::string FolderOf(const std::string& name);
 
+// Makes the folder (its parent must exist) when it is missing, and keeps it
+// to this user: mode 0700 on POSIX systems, also for a folder that exists
+// with a wider mode. False when the folder is missing or not a folder, or
+// when others may still enter it (LastErrorText says why). On Windows a
+// folder made in the user's own profile is private already, so there it is
+// only made.
+bool MakePrivateFolder(const std::string& folder);
+
 enum class TKind { Missing, PlainFile, Other };
 TKind KindOf(const std::string& name);
 // False when the file is marked read-only (no write permission bit, or the

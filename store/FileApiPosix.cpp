@@ -155,6 +155,34 @@ bool Remove(const std::string& name)
     return ::unlink(name.c_str()) == 0 || Failed(false);
 }
 
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Failed(false);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return Failed(false);
+    if (!S_ISDIR(st.st_mode)) {
+        LastError = ENOTDIR;
+        return false;
+    }
+    // A folder made earlier, by hand or by an older version, may let others
+    // in; the umask may have taken the owner's own bits from a new one.
+    if ((st.st_mode & 07777) == 0700)
+        return true;
+    if (::chmod(folder.c_str(), 0700) != 0)
+        return Failed(false);
+    // Some file systems (FAT, some network shares) accept the call and keep
+    // their fixed modes.
+    if (::stat(folder.c_str(), &st) != 0)
+        return Failed(false);
+    if ((st.st_mode & 077) != 0) {
+        LastError = ENOTSUP;
+        return false;
+    }
+    return true;
+}
+
 std::string CanonicalPath(const std::string& name)
 {
     char resolved[PATH_MAX];

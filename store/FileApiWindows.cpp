@@ -218,6 +218,23 @@ bool Remove(const std::string& name)
     return ::DeleteFileW(Widen(name).c_str()) || Failed(false);
 }
 
+bool MakePrivateFolder(const std::string& folder)
+{
+    // A new folder takes the access rights of the one it is made in: in the
+    // user's own profile only the user (and the administrators) may enter.
+    const std::wstring wide = Widen(folder);
+    if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        return Failed(false);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Failed(false);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        LastError = ERROR_DIRECTORY;
+        return false;
+    }
+    return true;
+}
+
 std::string CanonicalPath(const std::string& name)
 {
     HANDLE h = ::CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -9,7 +9,7 @@ class TStatusBar : public QWidget {
 public:
     // The six panels of the layout, then those the window adds after them
     // (see TfrmMainForm's ...Panel constants).
-    static constexpr int PanelCount = 11;
+    static constexpr int PanelCount = 12;
     explicit TStatusBar(QWidget* parent);
     void SetPanel(int index, const QString& text, int width);
     QString PanelText(int index) const;

@@ -2,6 +2,14 @@
 // Up-down arrows without an edit box: two small arrow buttons that step a
 // position by an increment between a minimum and a maximum, without wrapping.
 // The position lives here; its owner shows it in a label of its own.
+//
+// With keyboard entry on, the control also takes the focus (Tab, or a click
+// on its arrows) and answers the keys: Up and Down act as the arrows, digits
+// type a new position (brought into the range, at most as many digits as the
+// maximum has), Backspace takes the last digit back. Typing starts a new
+// number each time the control takes the focus or an arrow is used. Other
+// keys (Enter, Esc, Tab) go on to the window as before.
+#include <QString>
 #include <QWidget>
 
 class QToolButton;
@@ -24,19 +32,33 @@ public:
     void Down() { Click(false); }
     QToolButton* UpButton() const { return BtUp; }
     QToolButton* DownButton() const { return BtDown; }
+    // Off at first: the arrows leave the focus where it is.
+    void SetKeyboardEntry(bool on);
 
 signals:
     void Clicked(bool up);
+    // The position was typed (a digit or Backspace).
+    void Typed();
 
 protected:
-    // Upper arrow in the upper half, lower arrow in the rest.
+    // Upper arrow in the upper half, lower arrow in the rest; with keyboard
+    // entry a frame of one pixel around them shows the focus.
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void PlaceButtons();
+    void TakeEntry();
+
     QToolButton* BtUp;
     QToolButton* BtDown;
     int Min = 0;
     int Max = 100;
     int Increment = 1;
     int Pos = 0;
+    bool Keyboard = false;
+    QString Entry;  // the digits typed since the focus came or an arrow was used
 };

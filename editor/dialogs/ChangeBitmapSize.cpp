@@ -50,6 +50,11 @@ TfrmChangeBitmapSize::TfrmChangeBitmapSize(QWidget* parent)
 
     udWidth->SetRange(1, 128);
     udHeight->SetRange(1, 40);
+    // Tab or a click on the arrows lets the keyboard set a size: the arrow
+    // keys step it, digits type it, both within the ranges. The tab order is
+    // the order made above: width, height, OK, Cancel.
+    udWidth->SetKeyboardEntry(true);
+    udHeight->SetKeyboardEntry(true);
 
     // OK answers Enter, Cancel answers Esc (QDialog rejects on Esc).
     mcOK->setDefault(true);
@@ -58,6 +63,8 @@ TfrmChangeBitmapSize::TfrmChangeBitmapSize(QWidget* parent)
     connect(mcCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(udWidth, &TUpDown::Clicked, this, &TfrmChangeBitmapSize::udWidthClick);
     connect(udHeight, &TUpDown::Clicked, this, &TfrmChangeBitmapSize::udWidthClick);
+    connect(udWidth, &TUpDown::Typed, this, &TfrmChangeBitmapSize::udWidthClick);
+    connect(udHeight, &TUpDown::Typed, this, &TfrmChangeBitmapSize::udWidthClick);
     UpdateLabels();
 }
 

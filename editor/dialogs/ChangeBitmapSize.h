@@ -1,6 +1,7 @@
 #pragma once
 // The small dialog of Bitmap > Change size: two pairs of up-down arrows for the
 // width (1 to 128) and the height (1 to 40), each with a label showing the value.
+// Each pair also takes the focus and the keyboard: arrow keys and typed digits.
 #include <QDialog>
 #include <cstdint>
 
@@ -35,7 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;  // FormShow
 
 private slots:
-    void udWidthClick();  // serves both pairs of arrows
+    void udWidthClick();  // serves both pairs of arrows, clicked or typed
 };
 
 // Bitmap > Change size without its window work: presets the dialog from the

@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/Recovery.h"
 #include "editor/Shell.h"
+#include "editor/StatusPanels.h"
 #include "widgets/DialogHost.h"
 
 namespace {
@@ -34,7 +35,9 @@ TRecoveryOffer::~TRecoveryOffer() = default;
 void TRecoveryOffer::Start(const QString& folder)
 {
     Owned = std::make_unique<TRecoverySession>(Document, folder);
-    Owned->SetOptions(LoadRecoveryOptions(Shell.SettingsPath()));
+    const TRecoveryOptions options = LoadRecoveryOptions(Shell.SettingsPath());
+    Owned->SetOptions(options);
+    Shell.SetStatusPanel(statuspanel::Recovery, options.Enabled ? Owned->FolderProblem() : QString());
 }
 
 void TRecoveryOffer::Discard()

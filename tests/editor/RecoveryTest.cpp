@@ -8,6 +8,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include "EditorFixture.h"
 #include "document/Recovery.h"
@@ -179,6 +182,37 @@ TEST_F(RecoverySessionTest, WrittenAfterThePauseWithTheTreeAndItsDescription)
     EXPECT_EQ(read.Marked, QStringList{"3"});
     EXPECT_LE(qAbs(read.Copied.secsTo(QDateTime::currentDateTimeUtc())), 60);
     EXPECT_TRUE(QFileInfo::exists(Folder + "/" + Session->Id() + ".lock"));
+}
+
+// The copies hold the user's unsaved work: the folder is the user's alone,
+// also when it was made before with a wider mode, and so are each copy and
+// its description, at the first write and when the next replaces them.
+TEST_F(RecoverySessionTest, TheFolderAndEveryCopyAreTheUsersAlone)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the per-user data folder is the user's alone on Windows";
+#else
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return QString::number(st.st_mode & 07777, 8).toStdString();
+    };
+    EXPECT_EQ(mode(Folder), "700");
+    Session.reset();
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder).constData(), 0755), 0);
+    Session = StartSession();
+    EXPECT_EQ(mode(Folder), "700");
+    EXPECT_TRUE(Session->FolderProblem().isEmpty()) << Session->FolderProblem().toStdString();
+
+    for (uint32_t x : {0u, 1u}) {
+        Paint(x);
+        ASSERT_TRUE(Session->WriteNow());
+        ASSERT_TRUE(CopyOnDisk());
+        EXPECT_EQ(ReadFile(Session->CopyPath()), TreeBytes(Document.File()));
+        EXPECT_EQ(mode(Session->CopyPath()), "600") << "write " << x;
+        EXPECT_EQ(mode(Session->InfoPath()), "600") << "write " << x;
+    }
+#endif
 }
 
 TEST_F(RecoverySessionTest, EditsThatNeverPauseAreCopiedAtTheInterval)
@@ -490,6 +524,17 @@ TEST_F(RecoveryWindowTest, ADamagedCopyIsReportedAndKeptAside)
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + Folder() + "/" + again[1] + ".");
     EXPECT_EQ(QDir(Folder() + "/damaged").entryList(QDir::Files).size(), 2u);
+}
+
+TEST_F(RecoveryWindowTest, TheStatusBarSaysWhyThereAreNoCopies)
+{
+    WriteFile(Folder(), {1});  // a file where the folder belongs
+    TfrmMainForm& w = CreateWithRecovery();
+    EXPECT_FALSE(w.Recovery()->IsActive());
+    const QString said = w.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+    const QString start = "No recovery copies: cannot create " + Folder() + ": ";
+    EXPECT_TRUE(said.startsWith(start) && said.size() > start.size()) << said.toStdString();
+    EXPECT_EQ(ReadFile(Folder()), Bytes{1});
 }
 
 TEST_F(RecoveryWindowTest, TurnedOffInTheSettingsNoCopyIsWritten)

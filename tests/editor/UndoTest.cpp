@@ -71,6 +71,52 @@ public:
         Form->mcEdit->setText(text);
         emit Form->mcEdit->textEdited(text);
     }
+
+    // Every bitmap's size fields hold the size its body stores, which is what
+    // a Save writes: a history that put back the bytes but not the fields
+    // would pass the byte comparisons and still show the other size.
+    static void ExpectSizesAsStored(const TListResource& list)
+    {
+        for (uint32_t i = 0; i < list.ChildCount(); ++i) {
+            const TResource* child = list.GetChild(i);
+            if (const auto* sub = dynamic_cast<const TListResource*>(child)) {
+                ExpectSizesAsStored(*sub);
+            } else if (const auto* bitmap = dynamic_cast<const TGraphicResource*>(child)) {
+                const TBuffer& body = bitmap->Body;
+                ASSERT_GE(body.Length(), 6);
+                const auto stored = [&](uint32_t at) {
+                    return uint32_t(body.GetItem(at)) | uint32_t(body.GetItem(at + 1)) << 8 |
+                           uint32_t(body.GetItem(at + 2)) << 16;
+                };
+                EXPECT_EQ(bitmap->Width, stored(0)) << "bitmap " << bitmap->Id;
+                EXPECT_EQ(bitmap->Height, stored(3)) << "bitmap " << bitmap->Id;
+            }
+        }
+    }
+
+    // The sizes as stored, and the selected bitmap shown at its size: the
+    // status bar names it and the canvas draws its last cell and nothing to
+    // the right of it or below it.
+    void ExpectShownAsStored()
+    {
+        ExpectSizesAsStored(Form->ResourceFile);
+        const TGraphicResource* bitmap = Form->CurrentGraphic;
+        if (bitmap == nullptr)
+            return;
+        const int w = int(bitmap->Width);
+        const int h = int(bitmap->Height);
+        EXPECT_EQ(Form->mcStatus->PanelText(5).trimmed().toStdString(),
+                  QString("Bitmap: %1 x %2").arg(w).arg(h).toStdString());
+        const QImage canvas = Form->mcPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int z = Form->Canvas().Zoom();
+        const auto grey = [&](int x, int y) {
+            const QPoint centre(x * z + z / 2, y * z + z / 2);
+            return !canvas.rect().contains(centre) || (canvas.pixel(centre) & 0xFFFFFF) == (CanvasGrey & 0xFFFFFF);
+        };
+        EXPECT_FALSE(grey(w - 1, h - 1)) << "the canvas lacks the last cell of " << w << " x " << h;
+        EXPECT_TRUE(grey(w, 0)) << "the canvas is wider than " << w;
+        EXPECT_TRUE(grey(0, h)) << "the canvas is higher than " << h;
+    }
 };
 
 struct TEditCase {
@@ -91,12 +137,14 @@ TEST_P(EveryEdit, UndoesAndRedoesByteForByte)
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     const Bytes edited = TreeBytes();
     ASSERT_NE(edited, opened);
+    ExpectShownAsStored();
     ASSERT_TRUE(Form->ResourceFile.Modified);
     EXPECT_EQ(Form->Undo1->text(), QString("Undo ") + GetParam().Name);
     EXPECT_EQ(Form->Document.History().count(), 1);  // one edit, however many steps it took
 
     Form->Undo1->trigger();
     EXPECT_EQ(TreeBytes(), opened);
+    ExpectShownAsStored();
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_FALSE(AnyMark());
     EXPECT_EQ(Form->Redo1->text(), QString("Redo ") + GetParam().Name);
@@ -104,6 +152,7 @@ TEST_P(EveryEdit, UndoesAndRedoesByteForByte)
 
     Form->Redo1->trigger();
     EXPECT_EQ(TreeBytes(), edited);
+    ExpectShownAsStored();
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_EQ(AnyMark(), GetParam().MarksALine);
     EXPECT_FALSE(Form->Redo1->isEnabled());
@@ -127,7 +176,9 @@ const TEditCase kEdits[] = {
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs& d) {
          t.SelectRow(3);
          d.OnDialog = [](QDialog& dialog) {
-             dynamic_cast<TfrmChangeBitmapSize&>(dialog).udHeight->SetPosition(12);
+             auto& size = dynamic_cast<TfrmChangeBitmapSize&>(dialog);
+             size.udWidth->SetPosition(20);
+             size.udHeight->SetPosition(12);
              return int(QDialog::Accepted);
          };
          w.Changesize1->trigger();

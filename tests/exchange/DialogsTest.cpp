@@ -83,6 +83,93 @@ TEST(ChangeBitmapSizeDialog, OkHasTheFocusAndAnswersEnterCancelAnswersEsc)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// The keyboard sets a size as well as the arrows do: Tab (or a click on the
+// arrows) brings the focus to a pair, the arrow keys step it, digits type it;
+// whatever is typed stays within the ranges, and Enter closes with it.
+TEST(ChangeBitmapSizeDialog, WidthAndHeightTakeTypingAndTheArrowKeysWithinTheirRanges)
+{
+    TfrmChangeBitmapSize dialog;
+    dialog.SetBitmapSize(16, 8);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.mcOK);
+    const auto keys = [](const QString& typed) {
+        for (QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c == '<' ? Qt::Key_Backspace : Qt::Key(c.unicode()),
+                            Qt::NoModifier);
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+
+    key(Qt::Key_Tab);  // OK -> Cancel -> the width
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.udWidth);
+    struct TStep {
+        const char* Typed;
+        const char* Width;
+    };
+    const TStep widths[] = {
+        {"100", "Width: 100"},  // a new number, not 16 followed by 100
+        {"<", "Width: 10"},
+        {"<<", "Width: 1"},    // nothing left: the smallest width
+        {"200", "Width: 128"},  // brought into the range
+        {"5", "Width: 128"},    // no fourth digit
+        {"<<<5", "Width: 5"},
+        {"0", "Width: 50"},
+    };
+    for (const TStep& step : widths) {
+        keys(step.Typed);
+        EXPECT_EQ(dialog.mcWidth->text().toStdString(), step.Width) << step.Typed;
+    }
+    key(Qt::Key_Up);
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 51"));
+    keys("7");  // an arrow ends the number typed before it
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 7"));
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.udHeight);
+    keys("0");
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 1"));
+    keys("99");  // "09": two digits at most
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 9"));
+    keys("<<99");
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 40"));
+    key(Qt::Key_Up);  // no wrap-around at the top
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 40"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 38"));
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 7"));  // the other pair untouched
+
+    // A click on the width's arrows brings the focus back there.
+    QTest::mouseClick(dialog.udWidth->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.udWidth);
+    keys("12");
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 12"));
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenWidth(), 12u);
+    EXPECT_EQ(dialog.ChosenHeight(), 38u);
+
+    // Shown again, the focus is on OK, and a new entry starts.
+    dialog.SetBitmapSize(20, 10);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.mcOK);
+    keys("5");  // OK takes no digits
+    EXPECT_EQ(dialog.mcWidth->text(), QStringLiteral("Width: 20"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);  // back from OK to the height
+    ASSERT_EQ(QApplication::focusWidget(), dialog.udHeight);
+    keys("3");
+    EXPECT_EQ(dialog.mcHeight->text(), QStringLiteral("Height: 3"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 TEST(ChangeBitmapSizeDialog, ResizesOnOkOnly)
 {
     TTestList root;

@@ -140,6 +140,9 @@ TEST_F(TIniTest, WriteCases) {
          "[General]\nA=1\n[X]\n[general]\nGrid=1\n"},
         {"commented key is not replaced", "[General]\n;Grid=0\n", "1", "[General]\nGrid=1\n;Grid=0\n"},
         {"blanks kept by quotes", "[General]\n", " a ", "[General]\nGrid=\" a \"\n"},
+        {"trailing blank alone kept", "[General]\n", "Volume ", "[General]\nGrid=\"Volume \"\n"},
+        {"leading blank alone kept", "[General]\n", " Volume", "[General]\nGrid=\" Volume\"\n"},
+        {"trailing tab kept", "[General]\n", "Volume\t", "[General]\nGrid=\"Volume\t\"\n"},
         {"quotes kept by quotes", "[General]\n", "'x'", "[General]\nGrid=\"'x'\"\n"},
         {"empty value", "[General]\nGrid=0\n", "", "[General]\nGrid=\n"},
     };
