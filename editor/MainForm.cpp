@@ -540,11 +540,11 @@ QString TfrmMainForm::StoreText(const std::string& text)
     return ::StoreText(text);
 }
 
-void TfrmMainForm::ShowError(const QString& message)
+void TfrmMainForm::ShowError(const QString& message, const QString& reason)
 {
     try {
         HideProgressWindow();
-        DialogHost->ErrorBox(ErrorBoxText(message));
+        DialogHost->ErrorBox(ErrorBoxText(message), reason);
     } catch (...) {
         // Nothing is left to tell the user with.
     }
@@ -555,7 +555,7 @@ void TfrmMainForm::Guarded(const std::function<void()>& f) noexcept
     try {
         f();
     } catch (const std::exception& e) {
-        ShowError(StoreText(e.what()));
+        ShowError(StoreText(e.what()), ErrorReason(e));
     } catch (...) {
         ShowError("Unexpected error");
     }

@@ -96,8 +96,9 @@ public:
     static QString ErrorBoxText(const QString& message);
     // A message of the store (UTF-8 when it is valid UTF-8, else code page 1252).
     static QString StoreText(const std::string& text);
-    // Hides the progress window, then shows the error box.
-    void ShowError(const QString& message);
+    // Hides the progress window, then shows the error box; reason: the
+    // system's, shown below the message.
+    void ShowError(const QString& message, const QString& reason = QString());
     // Runs f; an error it raises stops it and is shown in the error box.
     void Guarded(const std::function<void()>& f) noexcept;
 

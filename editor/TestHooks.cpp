@@ -28,7 +28,12 @@ void Say(const QString& line)
 class TAnsweringHost : public TQtDialogHost {
 public:
     explicit TAnsweringHost(QString answer) : TQtDialogHost(nullptr), Answer(std::move(answer)) {}
-    void ErrorBox(const QString& text) override { Say("error: " + text); }
+    void ErrorBox(const QString& text, const QString& detail) override
+    {
+        Say("error: " + text);
+        if (!detail.isEmpty())
+            Say("detail: " + detail);
+    }
     void NoticeBox(const QString& text) override { Say("notice: " + text); }
     bool AskYesNo(const QString& text) override
     {
