@@ -9,6 +9,7 @@
 // font, which would hold back the first window for as long again as the rest
 // of the start.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
@@ -39,6 +40,18 @@ void QuitOnceShown(QWidget& window, const QElapsedTimer& clock)
     std::printf("shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
     std::fflush(stdout);
     QCoreApplication::quit();
+}
+
+// A start without a file by someone who has opened none yet, a new user of
+// an installed copy: the status bar tells where the demo file is, in the
+// README's words.
+void ShowWhereTheDemoIs(TfrmMainForm& window)
+{
+    const std::string demo = FindDemoFile();
+    if (demo.empty() || !window.ResourceFileName.isEmpty() || !window.RecentFileNames.empty())
+        return;
+    window.SetStatusPanel(0, "File > Open ... (Ctrl+O) the demo file: " +
+                                 QDir::toNativeSeparators(QFile::decodeName(demo.c_str())));
 }
 
 }  // namespace
@@ -96,6 +109,8 @@ int main(int argc, char** argv)
             frmMainForm.OfferRecovery();
         if (!fileName.isEmpty())
             frmMainForm.OpenResourceFile(fileName);
+        else
+            ShowWhereTheDemoIs(frmMainForm);
         RunTestHooksAfterStart(frmMainForm);
         if (quitWhenShown)
             QuitOnceShown(frmMainForm, clock);

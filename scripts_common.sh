@@ -1,8 +1,9 @@
-# Shared by ./run and ./test: installs what the build needs on Debian 12 and
-# configures and builds the project in ./build.
+# Shared by ./run and ./test: installs what the build needs on Debian 12,
+# configures and builds the project in ./build, and tells whether the tests
+# left the user's own files as they were.
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-xvfb xauth desktop-file-utils appstream"
+xvfb xauth desktop-file-utils appstream shared-mime-info"
 
 orvek_missing_packages() {
     local missing="" p

@@ -11,6 +11,7 @@
 #include "document/Recovery.h"
 #include "editor/MainForm.h"
 #include "store/stream.h"
+#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -158,6 +159,8 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
         });
         painter->Next();
     }
+    if (!Env("ORVEK_TEST_STATUS").isEmpty())
+        Say("status: " + window.mcStatus->PanelText(0));
     const QString dump = Env("ORVEK_TEST_DUMP");
     if (!dump.isEmpty()) {
         if (window.FileLoaded() && WriteTree(window.Document, dump))
