@@ -86,7 +86,11 @@ int main(int argc, char** argv)
     // The title of the task-bar button and of every message box; also the
     // name of the program's folder in the user's configuration folder.
     QApplication::setApplicationName(ProgramTitle);
-    const QString settingsFile = QFile::decodeName(ChooseSettingsFile(ProgramSettingsPlaces()).c_str());
+    // A test that runs the program brings a settings file of its own, so
+    // that the recent files of its runs never reach the user's.
+    QString settingsFile = TestSettingsFile();
+    if (settingsFile.isEmpty())
+        settingsFile = QFile::decodeName(ChooseSettingsFile(ProgramSettingsPlaces()).c_str());
 
     // The main window lives until the program ends; it makes its small
     // windows on first use.

@@ -25,6 +25,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH
     export QT_QPA_PLATFORM=offscreen
 fi
 export ORVEK_QUIT_WHEN_SHOWN=1
+# The editor records the demo in its recent files: in a copy of the demo's
+# settings, never in the user's settings file beside it.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp "$build/demo/demo.ini" "$tmp/OrvekResEdit.ini" || exit 1
+export ORVEK_TEST_SETTINGS=$tmp/OrvekResEdit.ini
 
 # Microseconds from the start of "$@" to its first line of output.
 time_to_shown() {

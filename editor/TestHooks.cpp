@@ -113,6 +113,11 @@ struct TPainter {
 
 }  // namespace
 
+QString TestSettingsFile()
+{
+    return Env("ORVEK_TEST_SETTINGS");
+}
+
 std::unique_ptr<TDialogHost> TestDialogHost()
 {
     const QString answer = Env("ORVEK_TEST_ANSWER");
