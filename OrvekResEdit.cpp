@@ -9,6 +9,7 @@
 // font, which would hold back the first window for as long again as the rest
 // of the start.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
@@ -21,7 +22,10 @@
 
 #include "document/Recovery.h"
 #include "editor/MainForm.h"
+#include "editor/StatusPanels.h"
+#include "editor/desktop/RecentFilesMenu.h"
 #include "platform/FileNames.h"
+#include "widgets/StatusBar.h"
 #ifdef ORVEK_TEST_HOOKS
 #include "editor/TestHooks.h"
 #endif
@@ -31,8 +35,9 @@ namespace {
 
 // For the start-up benchmark and the install test only: with
 // ORVEK_QUIT_WHEN_SHOWN set, the program prints how long it took to show its
-// window (and open the file named) and quits.
-void QuitOnceShown(QWidget& window, const QElapsedTimer& clock)
+// window (and open the file named) and what the status bar's first panel
+// says, and quits.
+void QuitOnceShown(TfrmMainForm& window, const QElapsedTimer& clock)
 {
     QWindow* handle = window.windowHandle();
     if (handle == nullptr || !handle->isExposed()) {
@@ -40,8 +45,21 @@ void QuitOnceShown(QWidget& window, const QElapsedTimer& clock)
         return;
     }
     std::printf("shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
+    std::printf("status: %s\n", window.mcStatus->PanelText(statuspanel::File).toLocal8Bit().constData());
     std::fflush(stdout);
     QCoreApplication::quit();
+}
+
+// A start without a file by someone who has opened none yet, a new user of
+// an installed copy: the status bar tells where the demo file is, in the
+// README's words.
+void ShowWhereTheDemoIs(TfrmMainForm& window)
+{
+    const std::string demo = FindDemoFile();
+    if (demo.empty() || !window.ResourceFileName.isEmpty() || !window.RecentFiles().RecentFileNames.empty())
+        return;
+    window.SetStatusPanel(statuspanel::File, "File > Open ... (Ctrl+O) the demo file: " +
+                                                 QDir::toNativeSeparators(QtFileName(demo)));
 }
 
 }  // namespace
@@ -76,7 +94,14 @@ int main(int argc, char** argv)
     // The title of the task-bar button and of every message box; also the
     // name of the program's folder in the user's configuration folder.
     QApplication::setApplicationName(ProgramTitle);
-    const QString settingsFile = QtFileName(ChooseSettingsFile(ProgramSettingsPlaces()));
+    QString settingsFile;
+#ifdef ORVEK_TEST_HOOKS
+    // A test that runs the program brings a settings file of its own, so
+    // that the recent files of its runs never reach the user's.
+    settingsFile = TestSettingsFile();
+#endif
+    if (settingsFile.isEmpty())
+        settingsFile = QtFileName(ChooseSettingsFile(ProgramSettingsPlaces()));
 
     // The main window lives until the program ends; it makes its small
     // windows on first use.
@@ -106,6 +131,8 @@ int main(int argc, char** argv)
             frmMainForm.OfferRecovery();
         if (!fileName.isEmpty())
             frmMainForm.OpenResourceFile(fileName);
+        else
+            ShowWhereTheDemoIs(frmMainForm);
 #ifdef ORVEK_TEST_HOOKS
         RunTestHooksAfterStart(frmMainForm);
 #endif

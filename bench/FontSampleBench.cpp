@@ -86,7 +86,7 @@ public:
     bool SaveFile(const TFileDialogSpec&, QString&) override { return false; }
     bool BrowseFolder(const QString&, const QString&, QString&) override { return false; }
     bool ChooseColour(uint32_t&) override { return false; }
-    void ErrorBox(const QString&) override {}
+    void ErrorBox(const QString&, const QString&) override {}
     void NoticeBox(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
     int ExecDialog(QDialog&) override { return 0; }

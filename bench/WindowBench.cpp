@@ -50,7 +50,7 @@ public:
     bool SaveFile(const TFileDialogSpec&, QString&) override { return false; }
     bool BrowseFolder(const QString&, const QString&, QString&) override { return false; }
     bool ChooseColour(uint32_t&) override { return false; }
-    void ErrorBox(const QString& text) override
+    void ErrorBox(const QString& text, const QString&) override
     {
         std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());
         std::abort();

@@ -7,15 +7,17 @@
 # taken when that line arrives. Runs under Xvfb when there is no display and
 # xvfb-run is there, else on Qt's offscreen platform.
 # usage: bench/startup.sh [BUILD_DIR] [RUNS]
-#        (cmake --build build --target OrvekResEdit bench_bare_window first)
+#        (cmake --build build --target OrvekResEdit_testhooks bench_bare_window first)
 set -u
 build=${1:-build}
 runs=${2:-15}
-editor=$build/OrvekResEdit
+# The editor as built for the tests: the same program, whose hooks let it
+# take a settings file of its own instead of the one beside it (the user's).
+editor=$build/OrvekResEdit_testhooks
 bare=$build/bench/bench_bare_window
 demo=$build/demo/demo.bin
 for f in "$editor" "$bare" "$demo"; do
-    [ -e "$f" ] || { echo "missing $f: build the targets OrvekResEdit and bench_bare_window" >&2; exit 1; }
+    [ -e "$f" ] || { echo "missing $f: build the targets OrvekResEdit_testhooks and bench_bare_window" >&2; exit 1; }
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH_UNDER_XVFB:-}" ] &&
    [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -25,6 +27,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH
     export QT_QPA_PLATFORM=offscreen
 fi
 export ORVEK_QUIT_WHEN_SHOWN=1
+# The editor records the demo in its recent files: in a copy of the demo's
+# settings, never in the user's settings file beside it.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp "$build/demo/demo.ini" "$tmp/OrvekResEdit.ini" || exit 1
+export ORVEK_TEST_SETTINGS=$tmp/OrvekResEdit.ini
 
 # Microseconds from the start of "$@" to its first line of output.
 time_to_shown() {

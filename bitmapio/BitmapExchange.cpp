@@ -27,10 +27,11 @@ bool UnfitForFileName(QChar c)
     }
 }
 
-// Error texts travel as UTF-8, like the store's own.
-[[noreturn]] void Raise(const QString& message)
+// Error texts travel as UTF-8, like the store's own; reason: the system's
+// words when a file operation failed.
+[[noreturn]] void Raise(const QString& message, const QString& reason = QString())
 {
-    throw EStoreError(message.toStdString());
+    throw EStoreError(message.toStdString(), reason.toStdString());
 }
 
 // A picture with transparency (a PNG pasted from a browser, a 32-bit BMP
@@ -187,9 +188,16 @@ namespace {
 void WriteBitmapFile(const TGraphicResource* resource, const QString& name)
 {
     const QImage image = ResourceToImage(resource);
-    QImageWriter writer(name, "bmp");
-    if (!writer.write(image))
-        Raise(QStringLiteral("Error writing file ") + name);
+    // The file is opened and flushed here rather than by the writer, so that
+    // a folder that refuses the file or a disk that refuses its bytes is told
+    // with the system's reason.
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        Raise(QStringLiteral("Error writing file ") + name, file.errorString());
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(image) || !file.flush())
+        Raise(QStringLiteral("Error writing file ") + name,
+              file.error() != QFileDevice::NoError ? file.errorString() : QString());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "store/StoreError.h"
+
 namespace {
 
 // Characters of bytes 80 to 9F; the undefined places hold their own value.
@@ -68,4 +70,10 @@ QString ErrorBoxText(const QString& message)
     if (!message.isEmpty() && message.back() > QChar('.'))
         return message + ".";
     return message;
+}
+
+QString ErrorReason(const std::exception& error)
+{
+    const auto* store = dynamic_cast<const EStoreError*>(&error);
+    return store != nullptr ? StoreText(store->Reason()) : QString();
 }

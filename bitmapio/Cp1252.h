@@ -2,6 +2,7 @@
 // The resource file keeps its texts as 8-bit characters of Windows code page
 // 1252. These two functions carry them to and from the window's QStrings.
 #include <QString>
+#include <exception>
 #include <string>
 
 // Every byte becomes the character code page 1252 gives it; the five bytes the
@@ -20,3 +21,7 @@ QString StoreText(const std::string& text);
 // The text an error box shows for a message: the message with "." appended
 // when its last character sorts after ".".
 QString ErrorBoxText(const QString& message);
+
+// The system's reason an error of the store carries beside its message ("No
+// such file or directory"), empty for any other error and when it has none.
+QString ErrorReason(const std::exception& error);

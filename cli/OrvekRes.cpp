@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "fontsample/SampleText.h"
 #include "platform/Settings.h"
 #include "platform/SettingsPlaces.h"
+#include "store/FileApi.h"
 #include "store/Firmware.h"
 #include "store/StoreError.h"
 #include "store/Transforms.h"
@@ -159,11 +159,6 @@ std::string CommandUsage(const TCommand& c)
 {
     return std::string("usage: orvekres ") + c.Synopsis + " [--ini SETTINGS]\n\n" + c.Help + IniHelp;
 }
-
-// A mistake in the command line: reported with the usage text, exit status 2.
-struct TUsageError {
-    std::string Text;
-};
 
 TArguments ParseArguments(const TCommand& command, const std::vector<std::string>& arguments)
 {
@@ -396,10 +391,8 @@ int ImportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
         TCurrentFolder current(a.Positional[1]);
         counts = ImportBitmaps(entries, !a.Has("--take-size"), a.Has("--names"), nullptr);
     }
-    // The editor separates the two counts with a carriage return alone.
-    QString message = ImportCountMessage(counts);
-    message.replace('\r', '\n');
-    out << message.toStdString() << '\n';
+    // One line, as every count of this tool is one line for scripts to read.
+    out << counts.Imported << " bitmaps imported, " << counts.Changed << " changed\n";
     // Without -o an unchanged file is left as it is.
     if (!output.empty() || s.File.Modified)
         s.Save(output, out);
@@ -509,8 +502,8 @@ int NumberOption(const TArguments& a, const std::string& option, int defaultValu
     const std::string& text = a.Value(option);
     int32_t value = 0;
     if (!ParseSettingsInteger(text, value) || value < low || value > high)
-        Fail(option + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) + " : " +
-             text);
+        throw TUsageError{option + " must be a number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + " : " + text};
     return value;
 }
 
@@ -518,7 +511,7 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
 {
     using fontsample::TSampleOptions;
     if (!a.HasValue("--filter"))
-        Fail("render-text needs the font's view: --filter NAME");
+        throw TUsageError{"render-text needs the font's view: --filter NAME"};
     TSampleOptions options;
     options.Zoom = NumberOption(a, "--zoom", 1, TSampleOptions::MinZoom, TSampleOptions::MaxZoom);
     options.Spacing = NumberOption(a, "--spacing", 0, TSampleOptions::MinSpacing, TSampleOptions::MaxSpacing);
@@ -536,9 +529,21 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     const QImage image = fontsample::PictureImage(picture, s.Options.ColorPOff, s.Options.ColorPOn);
     QSaveFile file(QtFileName(output));
     if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        Fail("Error writing file " + output);
+        throw EStoreError("Error writing file " + output,
+                          file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::string());
     out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
     return 0;
+}
+
+// The message as the editor's error box shows it; the system's reason, when
+// the error carries one, follows it after a colon.
+std::string ErrorLine(const std::exception& e)
+{
+    QString line = StoreText(e.what());
+    const QString reason = ErrorReason(e);
+    if (!reason.isEmpty())
+        line += ": " + reason;
+    return ErrorBoxText(line).toStdString();
 }
 
 using THandler = int (*)(TSession&, const TArguments&, std::ostream&);
@@ -602,8 +607,12 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         const std::string settings = parsed.HasValue("--ini") ? parsed.Value("--ini") : defaultSettings;
         // A settings file named on the command line must be there; the default
         // one may be missing, as it may for the editor.
-        if (parsed.HasValue("--ini") && !QFileInfo(QtFileName(settings)).isFile())
-            Fail("Error opening file " + settings);
+        if (parsed.HasValue("--ini")) {
+            const FileApi::THandle file = FileApi::OpenForReading(settings);
+            if (file == FileApi::NoFile)
+                throw EStoreError("Error opening file " + settings, FileApi::LastErrorText());
+            FileApi::Close(file);
+        }
         TSession session;
         session.Open(parsed.Positional[0], settings);
         return HandlerOf(command->Name)(session, parsed, out);
@@ -613,7 +622,7 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         return 2;
     } catch (const std::exception& e) {
         out.flush();
-        err << ErrorBoxText(StoreText(e.what())).toStdString() << '\n';
+        err << ErrorLine(e) << '\n';
         return 1;
     } catch (...) {
         out.flush();

@@ -49,8 +49,31 @@ void TSession::Open(const std::string& fileName, const std::string& settingsPath
     Options = LoadOptions(settingsPath);
 }
 
+namespace {
+
+// Numbers joined by "-", such as 003-009: the form the editor shows. The
+// store reads anything else as naming nothing, which would tell the user
+// that the resource is missing when it is the path that is wrong.
+bool IsIdPath(const std::string& path)
+{
+    bool digit = false;
+    for (const char c : path) {
+        if (c == '-' && digit)
+            digit = false;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
 TResource* TSession::Find(const std::string& path) const
 {
+    if (!IsIdPath(path))
+        throw TUsageError{"malformed id path " + Printable(path) + " (numbers joined by -, such as 003-009)"};
     TResource* resource = File.FindByPath(path);
     if (resource == nullptr)
         Fail("Resource not found : " + path);

@@ -32,6 +32,13 @@ struct TArguments {
 
 [[noreturn]] void Fail(const std::string& message);
 
+// A mistake in the command line, also one that only the command itself can
+// judge (a malformed id path, an option's value out of range): reported with
+// the command's usage text, exit status 2.
+struct TUsageError {
+    std::string Text;
+};
+
 // Store bytes (ASCII, UTF-8 messages, code page 1252 texts and names) as UTF-8.
 std::string Printable(const std::string& text);
 

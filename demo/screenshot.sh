@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/editor-demo.png}
 . ./scripts/common.sh
 orvek_install
-orvek_build build
+orvek_build build orvek_screenshot orvek_demo
 mkdir -p "$(dirname "$out")"
 # The demo's own settings: the file beside the editor may be the user's own.
 xvfb-run -a -s '-screen 0 1024x768x24' \

@@ -20,8 +20,9 @@ public:
 
     // Where modal dialogs and message boxes go.
     virtual TDialogHost& Dialogs() = 0;
-    // Hides the progress window, then shows the error box.
-    virtual void ShowError(const QString& message) = 0;
+    // Hides the progress window, then shows the error box; reason: the
+    // system's, shown below the message.
+    virtual void ShowError(const QString& message, const QString& reason = QString()) = 0;
     // Runs f; an error it raises stops it and is shown in the error box.
     virtual void Guarded(const std::function<void()>& f) noexcept = 0;
 

@@ -11,6 +11,7 @@
 #include "document/Recovery.h"
 #include "editor/MainForm.h"
 #include "store/stream.h"
+#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -28,7 +29,12 @@ void Say(const QString& line)
 class TAnsweringHost : public TQtDialogHost {
 public:
     explicit TAnsweringHost(QString answer) : TQtDialogHost(nullptr), Answer(std::move(answer)) {}
-    void ErrorBox(const QString& text) override { Say("error: " + text); }
+    void ErrorBox(const QString& text, const QString& detail) override
+    {
+        Say("error: " + text);
+        if (!detail.isEmpty())
+            Say("detail: " + detail);
+    }
     void NoticeBox(const QString& text) override { Say("notice: " + text); }
     bool AskYesNo(const QString& text) override
     {
@@ -106,6 +112,11 @@ struct TPainter {
 };
 
 }  // namespace
+
+QString TestSettingsFile()
+{
+    return Env("ORVEK_TEST_SETTINGS");
+}
 
 std::unique_ptr<TDialogHost> TestDialogHost()
 {

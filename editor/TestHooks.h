@@ -3,6 +3,8 @@
 // recovery test kills it and starts it again). Each is set by an environment
 // variable and does nothing without it; none is meant for users.
 //
+//   ORVEK_TEST_SETTINGS=FILE         the settings file, in place of the user's
+//                                    (the one beside the program or the per-user one)
 //   ORVEK_TEST_RECOVERY_PAUSE_MS     the pause after an edit before a recovery copy
 //   ORVEK_TEST_RECOVERY_INTERVAL_MS  the longest stretch of edits without a copy
 //   ORVEK_TEST_COPY_DELAY_MS         each copy but the first stops this long
@@ -14,14 +16,19 @@
 //                                    "copying k" and "copied k" (k strokes in the copy).
 //   ORVEK_TEST_ANSWER=yes|no|discard answers the recovery question (printed as
 //                                    "question: ..."); other questions get No,
-//                                    error boxes are printed as "error: ...".
+//                                    error boxes are printed as "error: ...",
+//                                    their detail as "detail: ...".
 //   ORVEK_TEST_DUMP=FILE             after the offer of recovery copies, writes
 //                                    the tree to FILE, prints "dumped NAME
 //                                    modified=0|1" and quits.
+#include <QString>
 #include <memory>
 
 class TDialogHost;
 class TfrmMainForm;
+
+// The settings file of ORVEK_TEST_SETTINGS, or an empty name.
+QString TestSettingsFile();
 
 // The dialog host of ORVEK_TEST_ANSWER, or nullptr.
 std::unique_ptr<TDialogHost> TestDialogHost();

@@ -46,11 +46,11 @@ void TWindowShell::RepaintNow()
     MainWindow->repaint();
 }
 
-void TWindowShell::ShowError(const QString& message)
+void TWindowShell::ShowError(const QString& message, const QString& reason)
 {
     try {
         HideProgressWindow();
-        DialogHost->ErrorBox(ErrorBoxText(message));
+        DialogHost->ErrorBox(ErrorBoxText(message), reason);
     } catch (...) {
         // Nothing is left to tell the user with.
     }
@@ -61,7 +61,7 @@ void TWindowShell::Guarded(const std::function<void()>& f) noexcept
     try {
         f();
     } catch (const std::exception& e) {
-        ShowError(StoreText(e.what()));
+        ShowError(StoreText(e.what()), ErrorReason(e));
     } catch (...) {
         ShowError("Unexpected error");
     }

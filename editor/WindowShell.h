@@ -36,7 +36,7 @@ public:
     TOptions Prefs;
 
     TDialogHost& Dialogs() override { return *DialogHost; }
-    void ShowError(const QString& message) override;
+    void ShowError(const QString& message, const QString& reason = QString()) override;
     void Guarded(const std::function<void()>& f) noexcept override;
     void ShowProgress(int32_t position, int32_t maximum) override;
     void ShowProgressWindow() override;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -19,6 +20,21 @@ const char* ProgramVersionText()
     return "Orvek Resource Editor " ORVEK_VERSION;
 }
 
+namespace {
+
+// The program's data folders, most particular first: share/orvekresedit
+// beside the executable's bin folder, then those of the system.
+QStringList DataFolders()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList folders{QDir::cleanPath(programDir.filePath(QString("../share/%1").arg(DataFolder)))};
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir(data).filePath(DataFolder);
+    return folders;
+}
+
+}  // namespace
+
 TSettingsPlaces ProgramSettingsPlaces()
 {
     TSettingsPlaces places;
@@ -28,9 +44,19 @@ TSettingsPlaces ProgramSettingsPlaces()
     if (!config.isEmpty())
         places.PerUser = NativeFileName(QDir(config).filePath(SettingsName));
     places.Shipped.push_back(places.Portable);
-    places.Shipped.push_back(
-        NativeFileName(QDir::cleanPath(programDir.filePath(QString("../share/%1/%2").arg(DataFolder, SettingsName)))));
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        places.Shipped.push_back(NativeFileName(QDir(data).filePath(QString("%1/%2").arg(DataFolder, SettingsName))));
+    for (const QString& folder : DataFolders())
+        places.Shipped.push_back(NativeFileName(QDir(folder).filePath(SettingsName)));
     return places;
+}
+
+std::string FindDemoFile()
+{
+    QStringList folders = DataFolders();
+    folders.prepend(QCoreApplication::applicationDirPath());
+    for (const QString& folder : folders) {
+        const QString demo = QDir(folder).filePath("demo/demo.bin");
+        if (QFileInfo(demo).isFile())
+            return NativeFileName(demo);
+    }
+    return std::string();
 }

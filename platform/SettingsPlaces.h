@@ -17,3 +17,8 @@ const char* ProgramVersionText();
 // executable's bin folder, then the system's data folders. Call once the
 // application object exists and its name is ProgramTitle.
 TSettingsPlaces ProgramSettingsPlaces();
+
+// The demo file the README's walk-throughs start from: demo/demo.bin beside
+// the executable (the build folder), else in the data folder of an installed
+// copy, where the shipped settings file lies. Empty when there is none.
+std::string FindDemoFile();

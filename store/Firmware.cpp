@@ -139,7 +139,7 @@ void TFirmware::LoadFromFile(const std::string& fileName)
     FromImage = false;
     auto file = std::make_unique<TFileStream>(fileName, TFileStream::TMode::Read);
     if (!file->IsOpen())
-        throw EStoreError("Error opening file " + fileName);
+        throw EStoreError("Error opening file " + fileName, FileApi::LastErrorText());
     LoadFromStream(std::move(file));
 }
 
@@ -267,6 +267,9 @@ void TFirmware::SaveToFile(const std::string& fileName)
     if (ChildCount() == 0)
         return;
     const std::string failure = "Error writing file " + fileName;
+    // Each failure of the system is told with the system's reason, taken at
+    // once, before cleaning up can fail for reasons of its own.
+    const auto refused = [&failure]() { return EStoreError(failure, FileApi::LastErrorText()); };
 
     // The new content goes to a temporary file beside the old one and takes
     // its place only once it is completely on disk, so a failure halfway
@@ -276,8 +279,10 @@ void TFirmware::SaveToFile(const std::string& fileName)
     const bool exists = kind != FileApi::TKind::Missing;
     if (exists) {
         // A read-only file stays as it is, also for an administrator.
-        if (kind != FileApi::TKind::PlainFile || !FileApi::IsWritable(fileName))
+        if (kind != FileApi::TKind::PlainFile)
             throw EStoreError(failure);
+        if (!FileApi::IsWritable(fileName))
+            throw refused();
         const std::string resolved = FileApi::CanonicalPath(fileName);
         if (!resolved.empty())
             target = resolved;  // replace the file a link points to, not the link
@@ -286,22 +291,29 @@ void TFirmware::SaveToFile(const std::string& fileName)
     {
         const FileApi::THandle handle = FileApi::CreateTemporary(FileApi::FolderOf(target), temp.Name);
         if (handle == FileApi::NoFile)
-            throw EStoreError(failure);
+            throw refused();
         TFileStream file(handle, TFileStream::TMode::Create);
         FileApi::TakePermissions(handle, exists ? target : std::string());
 
-        WriteInForm(file, failure);
+        try {
+            WriteInForm(file, failure);
+        } catch (const EStoreError& e) {
+            // The writer's own message, with the reason the file refused bytes.
+            if (file.Failed())
+                throw EStoreError(e.what(), FileApi::LastErrorText());
+            throw;
+        }
         // Writing the tree cleared its marks, yet what follows can still
         // fail (the disk fills up when the buffer goes out); then nothing
         // reached the file and the tree stays marked as unsaved.
         if (!file.Sync() || !file.Close()) {
             Modified = true;
-            throw EStoreError(failure);
+            throw refused();
         }
     }
     if (!FileApi::Replace(temp.Name, target)) {
         Modified = true;
-        throw EStoreError(failure);
+        throw refused();
     }
     temp.Keep = true;
     FileApi::SyncFolder(FileApi::FolderOf(target));

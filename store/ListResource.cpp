@@ -273,16 +273,23 @@ void TListResource::ExportChild(uint32_t index)
     const std::string name = c.GetIdPath() + ".kvx";
     TFileStream file(name, TFileStream::TMode::Create);
     if (!file.IsOpen())
-        throw EStoreError("Error creating file " + name);
-    if (!file.WriteU24(c.GetSize()))
-        throw EStoreError("Error writing resource length (" + std::to_string(c.Id) + ")");
-    if (!file.WriteU24(c.TypeCode))
-        throw EStoreError("Error writing resource type (" + std::to_string(c.Id) + ")");
-    c.WriteBody(file);
+        throw EStoreError("Error creating file " + name, FileApi::LastErrorText());
+    try {
+        if (!file.WriteU24(c.GetSize()))
+            throw EStoreError("Error writing resource length (" + std::to_string(c.Id) + ")");
+        if (!file.WriteU24(c.TypeCode))
+            throw EStoreError("Error writing resource type (" + std::to_string(c.Id) + ")");
+        c.WriteBody(file);
+    } catch (const EStoreError& e) {
+        // The file refused bytes: the writer's message and the system's reason.
+        if (file.Failed())
+            throw EStoreError(e.what(), FileApi::LastErrorText());
+        throw;
+    }
     // The file stream buffers: a disk that refused the last bytes only tells
     // at close, and an export that silently lost them must not pass as done.
     if (!file.Close())
-        throw EStoreError("Error writing file " + name);
+        throw EStoreError("Error writing file " + name, FileApi::LastErrorText());
 }
 
 void TListResource::ImportChild(uint32_t index, const std::string& fileName)
@@ -299,7 +306,7 @@ std::unique_ptr<TResource> TListResource::ReadExchangeFile(const std::string& fi
 {
     TFileStream file(fileName, TFileStream::TMode::Read);
     if (!file.IsOpen())
-        throw EStoreError("Error opening file " + fileName);
+        throw EStoreError("Error opening file " + fileName, FileApi::LastErrorText());
     return ReadExchange(file, id);
 }
 

@@ -70,10 +70,13 @@ bool RunFileDialog(QFileDialog& dialog, QString& fileName)
     return true;
 }
 
-void RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& text)
+void RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const QString& detail = QString())
 {
     QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);  // file names may hold "<" or "&"
+    // In sight under the message, not behind a button: it is the answer to
+    // the user's first question, why.
+    box.setInformativeText(detail);
     box.exec();
 }
 
@@ -122,9 +125,9 @@ bool TQtDialogHost::ChooseColour(uint32_t& colour)
     return true;
 }
 
-void TQtDialogHost::ErrorBox(const QString& text)
+void TQtDialogHost::ErrorBox(const QString& text, const QString& detail)
 {
-    RunBox(Owner, QMessageBox::Critical, text);
+    RunBox(Owner, QMessageBox::Critical, text, detail);
 }
 
 void TQtDialogHost::NoticeBox(const QString& text)

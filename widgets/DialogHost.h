@@ -28,8 +28,10 @@ public:
     virtual bool BrowseFolder(const QString& title, const QString& startFolder, QString& folder) = 0;
     // Colour dialog on a 0x00BBGGRR colour: true and the new colour when confirmed.
     virtual bool ChooseColour(uint32_t& colour) = 0;
-    // Error box: application title, error icon, OK; the text is shown as given.
-    virtual void ErrorBox(const QString& text) = 0;
+    // Error box: application title, error icon, OK; the text is shown as
+    // given, and below it the detail, when there is one: the system's reason
+    // for a failed file operation ("Permission denied").
+    virtual void ErrorBox(const QString& text, const QString& detail = QString()) = 0;
     // Notice: application title, no icon, OK.
     virtual void NoticeBox(const QString& text) = 0;
     // Warning with Yes and No; true for Yes. No is the default button: the
@@ -56,7 +58,7 @@ public:
     bool SaveFile(const TFileDialogSpec& spec, QString& fileName) override;
     bool BrowseFolder(const QString& title, const QString& startFolder, QString& folder) override;
     bool ChooseColour(uint32_t& colour) override;
-    void ErrorBox(const QString& text) override;
+    void ErrorBox(const QString& text, const QString& detail = QString()) override;
     void NoticeBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     int ExecDialog(QDialog& dialog) override;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ inline Bytes ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : Bytes();
+}
+
+// The system's words for an error code, as the tool prints them after a message.
+inline std::string Reason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code)).toStdString();
 }
 
 inline QString DemoPath(const char* name)

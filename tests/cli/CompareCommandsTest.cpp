@@ -1,5 +1,6 @@
 // orvekres diff, theme-export and theme-apply on the demo file and the
 // demo's next version.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,7 +68,7 @@ TEST_F(CompareCommandsTest, DiffListsDifferencesAndAnswersWithItsExitStatus)
     // Errors as every command reports them; usage errors with 2.
     const TRun missing = Run({"diff", File, Local("nothing.bin")});
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ".\n");
+    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ": " + Reason(ENOENT) + ".\n");
     EXPECT_EQ(Run({"diff", File, next, "--filter", "Nothing"}).Err, "Filter not found : Nothing.\n");
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"diff", File}, {"diff", File, File, "001", "002"}, {"diff", File, File, "--take-size"},

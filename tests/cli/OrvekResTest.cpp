@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/ReadOnlyFolder.h"
 #include "tests/cli/CliFixture.h"
 
 TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers)
@@ -36,7 +38,7 @@ TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers
 
     const TRun missing = Run({"check", Local("nothing.bin")});
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ".\n");
+    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ": " + Reason(ENOENT) + ".\n");
 }
 
 TEST_F(OrvekResTest, InfoTellsTheFormVersionAndKinds)
@@ -140,7 +142,7 @@ TEST_F(OrvekResTest, ExportedBitmapsComeBackUnchanged)
 
     const TRun imported = Run({"import-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names"});
     ASSERT_EQ(imported.Status, 0) << imported.Err;
-    EXPECT_EQ(imported.Out, "190 bitmaps imported\n0 bitmaps modified\n");
+    EXPECT_EQ(imported.Out, "190 bitmaps imported, 0 changed\n");
     EXPECT_EQ(ReadAll(Path("demo.bin")), before) << "an unchanged file is left alone";
 
     // With -o the result is written even so, byte for byte the input.
@@ -172,7 +174,7 @@ TEST_F(OrvekResTest, ImportedBitmapsChangeTheOutputOnlyAndADamagedOneStopsBefore
     const TRun run = Run({"import-bitmaps", "demo.bin", "in", "--list", "003", "-o", "out.bin"});
     QDir::setCurrent(previous);
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "1 bitmaps imported\n1 bitmaps modified\nResources saved\n");
+    EXPECT_EQ(run.Out, "1 bitmaps imported, 1 changed\nResources saved\n");
     EXPECT_EQ(ReadAll(Path("demo.bin")), before);
     const TRun shown = Run({"show", Local("out.bin"), "003-002"});
     EXPECT_EQ(Split(shown.Out)[1], "################");
@@ -228,27 +230,56 @@ TEST_F(OrvekResTest, SettingsComeFromBesideTheProgramUnlessNamed)
 
     const TRun missing = Run({"info", File, "--ini", Local("nothing.ini")}, false);
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.ini") + ".\n");
+    EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.ini") + ": " + Reason(ENOENT) + ".\n");
 }
 
-TEST_F(OrvekResTest, UsageErrorsExitWithTwoAndEveryCommandHasHelp)
+// Every outcome of the command line in one table: 0 done; 1 an error of the
+// files or their content (the editor's message, the system's reason after
+// it); 2 a mistake in the command line, also one that only the command can
+// judge, with the command's usage text.
+TEST_F(OrvekResTest, ExitStatusTellsDoneErrorOrUsage)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"frobnicate", File},
-        {"info"},
-        {"info", File, "extra"},
-        {"tree", File, "--filter"},
-        {"tree", File, "--colour", "red"},
-        {"tree", File, "--filter", "Icons", "--list", "003"},
-        {"import", File, "008"},
-        {"show", File, "001", "--filter", "Icons"},
+    struct TCase {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Err;  // how standard error starts
     };
-    for (const auto& arguments : bad) {
+    const std::string missing = Local("nothing.bin");
+    const std::string folder = Dir.path().toStdString();
+    const TCase cases[] = {
+        {{"info", File}, 0, ""},
+        {{"info", missing}, 1, "Error opening file " + missing + ": " + Reason(ENOENT) + ".\n"},
+        {{"info", folder}, 1, "Error opening file " + folder + ": " + Reason(EISDIR) + ".\n"},
+        {{"show", File, "012"}, 1, "Resource not found : 012.\n"},
+        {{"tree", File, "--filter", "Icons"}, 1, "Filter not found : Icons.\n"},
+        {{}, 2, "usage: orvekres"},
+        {{"frobnicate", File}, 2, "orvekres: unknown command frobnicate\n"},
+        {{"info"}, 2, "orvekres info: missing arguments\n"},
+        {{"info", File, "extra"}, 2, "orvekres info: too many arguments\n"},
+        {{"tree", File, "--filter"}, 2, "orvekres tree: option --filter needs a value\n"},
+        {{"tree", File, "--colour", "red"}, 2, "orvekres tree: unknown option --colour\n"},
+        {{"tree", File, "--filter", "Icons", "--list", "003"}, 2, "orvekres tree: --filter and --list name"},
+        {{"import", File, "008"}, 2, "orvekres import: missing arguments\n"},
+        {{"show", File, "001", "--filter", "Icons"}, 2, "orvekres show: unknown option --filter\n"},
+        {{"show", File, "3x"}, 2, "orvekres show: malformed id path 3x "},
+        {{"show", File, "003--009"}, 2, "orvekres show: malformed id path 003--009 "},
+        {{"show", File, "003-"}, 2, "orvekres show: malformed id path 003- "},
+        {{"tree", File, "--list", "icons"}, 2, "orvekres tree: malformed id path icons "},
+        {{"export", File, "+6", folder}, 2, "orvekres export: malformed id path +6 "},
+        {{"render-text", File, "Hello"}, 2, "orvekres render-text: render-text needs the font's view: --filter NAME\n"},
+        {{"render-text", File, "--filter", "Font", "A", "--width", "wide"}, 2,
+         "orvekres render-text: --width must be a number from 8 to 1024 : wide\n"},
+        {{"transform", File, "003-009", "spin"}, 2, "orvekres transform: unknown operation spin\n"},
+    };
+    for (const TCase& c : cases) {
+        const std::string line = c.Arguments.empty() ? std::string("(none)") : c.Arguments[0] + " ...";
         std::ostringstream out, err;
-        EXPECT_EQ(RunOrvekRes(arguments, "", out, err), 2) << (arguments.empty() ? "" : arguments[0]);
-        EXPECT_NE(err.str().find("usage: orvekres"), std::string::npos);
-        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(RunOrvekRes(c.Arguments, "", out, err), c.Status) << line << "\n" << err.str();
+        EXPECT_EQ(err.str().rfind(c.Err, 0), 0u) << line << "\n" << err.str();
+        if (c.Status == 2) {
+            EXPECT_NE(err.str().find("usage: orvekres"), std::string::npos) << line;
+            EXPECT_EQ(out.str(), "") << line;
+        }
     }
     for (const char* command :
          {"info", "tree", "show", "export-bitmaps", "import-bitmaps", "export", "import", "check"}) {
@@ -256,6 +287,33 @@ TEST_F(OrvekResTest, UsageErrorsExitWithTwoAndEveryCommandHasHelp)
         EXPECT_EQ(RunOrvekRes({command, "--help"}, "", out, err), 0) << command;
         EXPECT_EQ(out.str().rfind(std::string("usage: orvekres ") + command + " ", 0), 0u) << out.str();
     }
+}
+
+// A save the folder refuses tells why, and the file stays as it was.
+TEST_F(OrvekResTest, ASaveTheFolderRefusesSaysWhy)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("card"));
+    const std::string card = Local("card/demo.bin");
+    ASSERT_TRUE(QFile::copy(Path("demo.bin"), Path("card/demo.bin")));
+    const Bytes before = ReadAll(Path("card/demo.bin"));
+    // The user nobody must reach and read the file to be refused by its folder.
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::permissions(Dir.path()) | TReadOnlyFolder::Reachable));
+    ASSERT_TRUE(QFile::setPermissions(Path("card/demo.bin"),
+                                      QFile::permissions(Path("card/demo.bin")) | QFile::ReadGroup | QFile::ReadOther));
+    TRun over, beside;
+    {
+        const TReadOnlyFolder folder(Local("card"));
+        if (!folder.Active())
+            GTEST_SKIP() << "the folder cannot be made read-only for this process";
+        over = Run({"transform", card, "003-009", "invert"});
+        beside = Run({"transform", card, "003-009", "invert", "-o", Local("card/out.bin")});
+    }
+    EXPECT_EQ(over.Status, 1);
+    EXPECT_EQ(over.Err, "Error writing file " + card + ": " + Reason(EACCES) + ".\n");
+    EXPECT_EQ(beside.Status, 1);
+    EXPECT_EQ(beside.Err, "Error writing file " + Local("card/out.bin") + ": " + Reason(EACCES) + ".\n");
+    EXPECT_EQ(ReadAll(Path("card/demo.bin")), before);
+    EXPECT_EQ(QDir(Path("card")).entryList(QDir::Files | QDir::Hidden), QStringList{"demo.bin"});
 }
 
 TEST(OrvekResProgram, RunsWithoutADisplay)

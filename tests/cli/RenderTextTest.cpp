@@ -96,17 +96,18 @@ TEST(RenderTextTest, PngIsTheTextPictureInTheSettingsColours)
 
 TEST(RenderTextTest, BadOptionsAreReported)
 {
+    // Mistakes in the command line are usage errors.
     const TRenderRun zoom = RunTool({"render-text", "--filter", "Font", "A", "--zoom", "9"});
-    EXPECT_EQ(zoom.Status, 1);
+    EXPECT_EQ(zoom.Status, 2);
     EXPECT_NE(zoom.Err.find("--zoom must be a number from 1 to 8 : 9"), std::string::npos) << zoom.Err;
     const TRenderRun noView = RunTool({"render-text", "A"});
-    EXPECT_EQ(noView.Status, 1);
+    EXPECT_EQ(noView.Status, 2);
     EXPECT_NE(noView.Err.find("--filter NAME"), std::string::npos) << noView.Err;
     const TRenderRun badFilter = RunTool({"render-text", "--filter", "Nothing", "A"});
     EXPECT_EQ(badFilter.Status, 1);
     const TRenderRun unwritable = RunTool({"render-text", "--filter", "Font", "A", "-o", "/nonexistent-dir/x.png"});
     EXPECT_EQ(unwritable.Status, 1);
-    EXPECT_NE(unwritable.Err.find("Error writing file /nonexistent-dir/x.png"), std::string::npos);
+    EXPECT_EQ(unwritable.Err.rfind("Error writing file /nonexistent-dir/x.png: ", 0), 0u) << unwritable.Err;
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ public:
     std::vector<QString> ThirdButtons;
     std::vector<TFileDialogSpec> OpenSpecs, SaveSpecs;
     std::vector<QString> Errors, Notices, Questions;
+    std::vector<QString> ErrorDetails;  // the detail of each error box, empty when it had none
     std::deque<QString> FolderAnswers;  // empty text = Cancel
     std::vector<QString> FolderTitles;
     int DialogsShown = 0;
@@ -207,9 +208,10 @@ public:
         return Take(FolderAnswers, folder);
     }
     bool ChooseColour(uint32_t&) override { return false; }
-    void ErrorBox(const QString& text) override
+    void ErrorBox(const QString& text, const QString& detail) override
     {
         Errors.push_back(text);
+        ErrorDetails.push_back(detail);
         if (OnErrorBox)
             OnErrorBox();
     }

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 #include "widgets/ProgressBar.h"
 #include "EditorFixture.h"
@@ -111,6 +113,8 @@ TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndLeavesThe
     w.Ouvrir1->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + missing + ".");
+    // Why, in the system's words, below the message.
+    EXPECT_EQ(Dialogs.ErrorDetails[0], QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(progressVisibleAtBox);
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72");
     EXPECT_TRUE(w.ResourceFileName.isEmpty());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -85,6 +86,10 @@ struct TMoment {
 TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
 {
     const QString demo = QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath("demo.bin");
+    // The settings file beside the build's editor is the user's (./run's):
+    // the runs below record their files in settings of their own.
+    const QString besideEditor = QFileInfo(QStringLiteral(ORVEK_EDITOR)).dir().filePath("OrvekResEdit.ini");
+    const Bytes usersSettings = ReadFile(besideEditor);
     const std::vector<TMoment> moments = {
         {"painting has stopped and its copy is on disk", "3:60", 150, 1000, 0,
          [](TEditorProcess& p) { return p.WaitFor([](const QString& l) { return Number(l, "copied") == 3; }, 10000); },
@@ -124,6 +129,7 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_DATA_HOME", dir.filePath("data"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("ORVEK_TEST_SETTINGS", dir.filePath("OrvekResEdit.ini"));
         env.insert("ORVEK_TEST_RECOVERY_PAUSE_MS", QString::number(m.PauseMs));
         env.insert("ORVEK_TEST_RECOVERY_INTERVAL_MS", QString::number(m.IntervalMs));
 
@@ -159,7 +165,12 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
         EXPECT_GE(match, allowed.first) << "recovered none of states " << allowed.first << ".." << allowed.second;
         // The file itself was never touched.
         EXPECT_EQ(ReadFile(file), ReadFile(demo));
+        const Bytes own = ReadFile(dir.filePath("OrvekResEdit.ini"));
+        EXPECT_TRUE(QByteArray(reinterpret_cast<const char*>(own.data()), qsizetype(own.size()))
+                        .contains(("File1=" + file).toUtf8()))
+            << "the file opened is not in the runs' own recent files";
     }
+    EXPECT_EQ(ReadFile(besideEditor), usersSettings) << besideEditor.toStdString() << " was changed";
 }
 
 }  // namespace

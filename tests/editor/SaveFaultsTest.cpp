@@ -1,12 +1,16 @@
-// Save and Save as when the system lets the save down: a full disk and a
-// folder that vanished after the file was opened. The user sees the error,
-// the file on disk keeps its bytes, no temporary file is left, and the
-// window keeps the edits so that they can be saved elsewhere.
+// Save and Save as when the system lets the save down: a full disk, a
+// folder that vanished after the file was opened and a folder the user may
+// not write in. The user sees the error with the system's reason, the file
+// on disk keeps its bytes, no temporary file is left, and the window keeps
+// the edits so that they can be saved elsewhere.
 #include <QAction>
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 
 #include "EditorFixture.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/ReadOnlyFolder.h"
 
 using namespace fixture;
 
@@ -32,12 +36,16 @@ protected:
         ASSERT_TRUE(Form->CurrentGraphic != nullptr && Form->CurrentGraphic->GetPixel(0, 0));
     }
 
-    // After the failed save: the error was shown, nothing else, and the edit
-    // is still there, marked and unsaved.
-    void ExpectEditKept(const QString& error)
+    // After the failed save: the error was shown with the system's reason
+    // for it below, nothing else was shown or offered, and the edit is still
+    // there, marked and unsaved.
+    void ExpectEditKept(const QString& error, int reason)
     {
         EXPECT_EQ(Dialogs.Errors, std::vector<QString>{ErrorBoxText(error)});
+        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromLocal8Bit(std::strerror(reason))});
         EXPECT_TRUE(Dialogs.Notices.empty());
+        EXPECT_TRUE(Dialogs.Questions.empty());
+        EXPECT_EQ(Dialogs.SaveSpecs.size(), 0u);
         EXPECT_EQ(Lines(), QStringList{"*001 - image"});
         EXPECT_TRUE(Form->ResourceFile.Modified);
     }
@@ -48,6 +56,7 @@ protected:
         QTemporaryDir elsewhere;
         const QString copy = elsewhere.filePath("rescued.bin");
         Dialogs.Errors.clear();
+        Dialogs.ErrorDetails.clear();
         Dialogs.SaveAnswers.push_back(copy);
         Form->Saveas1->trigger();
         EXPECT_TRUE(Dialogs.Errors.empty());
@@ -74,7 +83,8 @@ TEST_F(SaveFaultsTest, DiskFull)
 
     // The tree went into the write buffer whole; the disk refused it when
     // the buffer went out.
-    ExpectEditKept("Error writing file " + Path("res.bin"));
+    // The file size limit fails the write as a full disk does, in its own words.
+    ExpectEditKept("Error writing file " + Path("res.bin"), EFBIG);
     EXPECT_EQ(ReadFile(Path("res.bin")), before);
     EXPECT_EQ(FilesLeft(), QStringList{"res.bin"});
     ExpectSavedElsewhere();
@@ -88,9 +98,31 @@ TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
     ASSERT_TRUE(QDir(Path("card")).removeRecursively());
 
     Form->Enregistrer1->trigger();
-    ExpectEditKept("Error writing file " + Path("card/res.bin"));
+    ExpectEditKept("Error writing file " + Path("card/res.bin"), ENOENT);
     EXPECT_FALSE(QDir(Path("card")).exists());
     EXPECT_TRUE(FilesLeft().isEmpty());
+    ExpectSavedElsewhere();
+}
+
+TEST_F(SaveFaultsTest, FolderTheUserMayNotWriteIn)
+{
+    Create();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("card"));
+    OpenAndEdit("card/res.bin");
+    const Bytes before = ReadFile(Path("card/res.bin"));
+    // The user nobody must reach the folder to be refused by it.
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::permissions(Dir.path()) | TReadOnlyFolder::Reachable));
+
+    {
+        const TReadOnlyFolder card(Path("card").toStdString());
+        if (!card.Active())
+            GTEST_SKIP() << "the folder cannot be made read-only for this process";
+        Form->Enregistrer1->trigger();
+    }
+
+    ExpectEditKept("Error writing file " + Path("card/res.bin"), EACCES);
+    EXPECT_EQ(ReadFile(Path("card/res.bin")), before);
+    EXPECT_EQ(QDir(Path("card")).entryList(QDir::Files | QDir::Hidden), QStringList{"res.bin"});
     ExpectSavedElsewhere();
 }
 

@@ -73,7 +73,7 @@ public:
         return OnBrowseFolder ? OnBrowseFolder(title, start, folder) : false;
     }
     bool ChooseColour(uint32_t& colour) override { return OnChooseColour ? OnChooseColour(colour) : false; }
-    void ErrorBox(const QString& text) override { Errors << text; }
+    void ErrorBox(const QString& text, const QString&) override { Errors << text; }
     void NoticeBox(const QString& text) override { Notices << text; }
     bool AskYesNo(const QString&) override { return false; }
     int ExecDialog(QDialog& dialog) override { return OnExecDialog ? OnExecDialog(dialog) : 0; }

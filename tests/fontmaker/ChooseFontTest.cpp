@@ -34,7 +34,7 @@ public:
     bool SaveFile(const TFileDialogSpec&, QString&) override { return false; }
     bool BrowseFolder(const QString&, const QString&, QString&) override { return false; }
     bool ChooseColour(uint32_t&) override { return false; }
-    void ErrorBox(const QString& text) override { Errors.push_back(text); }
+    void ErrorBox(const QString& text, const QString&) override { Errors.push_back(text); }
     void NoticeBox(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
     int ExecDialog(QDialog& dialog) override

@@ -270,6 +270,40 @@ TEST_F(Firmware, SaveErrorsNameTheFile)
 #endif
 }
 
+// A file the system refuses gives the store's message, unchanged, and beside
+// it the system's reason; an error of the content has no reason to give.
+TEST_F(Firmware, FileErrorsCarryTheSystemsReasonBesideTheMessage)
+{
+    TFirmware fw;
+    Add<TSingleResource>(fw, 1, TYPE_DATA, {1});
+    for (uint8_t b : Trailer(1, 2, 3, 4))
+        fw.Trailer.AppendByte(b);
+    WriteFile("short.bin", Bytes(10, 'V'));
+    TListResource root(0, TYPE_LIST);
+    Add<TSingleResource>(root, 1, TYPE_DATA, {1});
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+        std::string Message;
+        bool HasReason;
+    } cases[] = {
+        {"open a missing file", [] { TFirmware().LoadFromFile("missing.bin"); }, "Error opening file missing.bin", true},
+        {"save into a missing folder", [&] { fw.SaveToFile("gone/x.bin"); }, "Error writing file gone/x.bin", true},
+        {"import a missing exchange file", [&] { root.ImportChild(0, "missing.kvx"); },
+         "Error opening file missing.kvx", true},
+        {"open a file too short", [] { TFirmware().LoadFromFile("short.bin"); }, "Error reading version", false},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.Run();
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const EStoreError& e) {
+            EXPECT_EQ(e.what(), c.Message) << c.Name;
+            EXPECT_EQ(std::string(e.Reason()).empty(), !c.HasReason) << c.Name << ": " << e.Reason();
+        }
+    }
+}
+
 // ---- exchange file --------------------------------------------------------------
 
 class Exchange : public TempDirTest {};
