@@ -15,6 +15,7 @@
 // Failures raise EStoreError with the text the error box shows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -78,11 +79,18 @@ std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, b
 // Raises "Error writing file <name>" when the file cannot be written.
 void ExportBitmap(const TGraphicResource* resource, bool useNames);
 
-// Reads the BMP file and applies it with BitmapToResource. Returns false and
-// changes nothing when the file cannot be opened (missing, access refused).
-// Raises "Error reading bitmap <name>" when it opens but holds no readable
-// bitmap (including one whose header asks for a huge picture).
-bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize);
+// Reads the BMP file (BmpDecode.h) and applies it with BitmapToResource.
+// Returns false and changes nothing when the file cannot be opened (missing,
+// access refused). Raises "Error reading bitmap <name>" when it opens but
+// holds no readable bitmap (including one whose header asks for a huge
+// picture). A file that leaves pixels undefined is applied with them clear,
+// and UndefinedPixelsNotice goes to notices.
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize,
+                      QStringList* notices = nullptr);
+
+// "<count> pixels undefined in <file name>, taken as clear": told to the user
+// after the import, so that a picture that came in with holes is looked at.
+QString UndefinedPixelsNotice(const QString& fileName, int64_t count);
 
 // Puts the resource's image on the clipboard in its standard image format,
 // replacing whatever the clipboard held. Nothing happens without a resource.
@@ -113,6 +121,7 @@ int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
 struct TImportCounts {
     int Imported = 0;  // files found and applied
     int Changed = 0;   // of those, bitmaps unmodified before and modified after
+    QStringList Notices;  // UndefinedPixelsNotice of the files that needed one
 };
 
 // Imports the file of every graphic entry from the current directory,
@@ -148,7 +157,8 @@ bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bo
 
 // Bitmap > Import: picture dialog, then ImportBitmapFile. True when a file was
 // applied (the caller repaints and marks the line); false when the dialog was
-// cancelled or the file could not be opened, which is not reported.
+// cancelled or the file could not be opened, which is not reported. A file
+// with undefined pixels is told in a notice box after it was applied.
 bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
 
 

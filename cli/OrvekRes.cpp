@@ -394,6 +394,9 @@ int ImportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
         TCurrentFolder current(a.Positional[1]);
         counts = ImportBitmaps(entries, !a.Has("--take-size"), a.Has("--names"), nullptr);
     }
+    for (const QString& notice : counts.Notices)
+        if (s.Err != nullptr)
+            *s.Err << notice.toStdString() << '\n';
     // The editor separates the two counts with a carriage return alone.
     QString message = ImportCountMessage(counts);
     message.replace('\r', '\n');
@@ -603,6 +606,7 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         if (parsed.HasValue("--ini") && !QFileInfo(QFile::decodeName(settings.c_str())).isFile())
             Fail("Error opening file " + settings);
         TSession session;
+        session.Err = &err;
         session.Open(parsed.Positional[0], settings);
         return HandlerOf(command->Name)(session, parsed, out);
     } catch (const TUsageError& e) {

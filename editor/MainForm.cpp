@@ -1198,6 +1198,8 @@ void TfrmMainForm::ImportBitmapsHere()
     RepaintCanvas();
     RefreshList(false);
     HideProgressWindow();
+    if (!counts.Notices.isEmpty())
+        DialogHost->NoticeBox(counts.Notices.join('\n'));
     DialogHost->NoticeBox(ImportCountMessage(counts));
 }
 

@@ -382,14 +382,17 @@ void TfrmMainForm::RunDrop(TDropKind kind, const QString& path)
         if (!Commands().BitmapMenu || CurrentGraphic == nullptr)
             return;
         bool imported = false;
+        QStringList notices;
         RecordedEdit({CurrentGraphic}, "Import",
-                     [&] { imported = ImportBitmapFile(path, CurrentGraphic, Prefs.KeepSize); });
+                     [&] { imported = ImportBitmapFile(path, CurrentGraphic, Prefs.KeepSize, &notices); });
         if (imported) {
             RepaintCanvas();
             MarkCurrentItem();
             ShowResourceInfo();
             ShowPreviewFrame();
         }
+        if (!notices.isEmpty())
+            DialogHost->NoticeBox(notices.join('\n'));
         break;
     }
     case TDropKind::ImportFolder:
