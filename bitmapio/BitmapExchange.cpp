@@ -75,6 +75,20 @@ void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keep
             resource->SetPixel(x, y, !IsClear(image.pixel(static_cast<int>(x), static_cast<int>(y))));
 }
 
+void GlyphToResource(TGraphicResource* resource, const QImage& glyph, bool keepSize)
+{
+    if (resource == nullptr)
+        return;
+    BitmapToResource(resource, glyph, keepSize);
+    if (!keepSize)
+        return;
+    const auto w = static_cast<uint32_t>(std::max(glyph.width(), 0));
+    const auto h = static_cast<uint32_t>(std::max(glyph.height(), 0));
+    for (uint32_t y = 0; y < resource->Height; ++y)
+        for (uint32_t x = y < h ? w : 0; x < resource->Width; ++x)
+            resource->SetPixel(x, y, false);
+}
+
 QImage ResourceToImage(const TGraphicResource* resource)
 {
     const uint32_t w = resource->Width;

@@ -51,6 +51,15 @@ inline constexpr int MaxImportMegabytes = 128;
 // change leave Modified alone.
 void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keepSize);
 
+// A whole glyph into a bitmap of a font (the font maker's Apply, and every
+// import of whole glyphs into a font view): as BitmapToResource, except that
+// with keepSize the bitmap's pixels outside the glyph become clear, so the
+// bitmap holds exactly the new glyph and nothing of the one before. (Paste
+// and Bitmap > Import paint a part of a bitmap and keep the rest.) A null
+// glyph (a slot of width 0) clears the whole bitmap with keepSize and
+// changes nothing without.
+void GlyphToResource(TGraphicResource* resource, const QImage& glyph, bool keepSize);
+
 // The monochrome image of the resource (Format_Mono, colour 0 black = set,
 // colour 1 white = clear). Raises when the bitmap's size cannot be exchanged.
 QImage ResourceToImage(const TGraphicResource* resource);

@@ -1366,8 +1366,11 @@ void TfrmMainForm::Font1Click()
             return;
         bool applied = false;
         RecordedEdit(LineObjects, "Font maker", [&] {
+            // Each slot takes the whole new glyph: nothing of the old one stays beside it.
             applied = ExecFontMaker(*ChooseFontWindow(), *DialogHost, LineObjects,
-                                    [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
+                                    [this](TGraphicResource* r, const QImage& glyph) {
+                                        GlyphToResource(r, glyph, Prefs.KeepSize);
+                                    });
         });
         // The choices are kept for the next start, applied or not, as they
         // are kept for the next use within the run.
