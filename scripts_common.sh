@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: installs what the build needs on Debian 12 and
 # configures and builds the project in ./build.
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core \
+libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra \
 xvfb xauth desktop-file-utils appstream"
 
 orvek_missing_packages() {

@@ -186,12 +186,15 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
         f.udOffset->Click(true);
         f.udRight->Click(true);
         f.udRight->Click(true);
+        f.ckWiden->setChecked(true);
         return int(QDialog::Rejected);
     };
+    EXPECT_FALSE(dialog.ckWiden->isChecked());  // off at the first start
     w.Font1->trigger();
     const TFontMakerChoices chosen = dialog.Choices();
     EXPECT_EQ(chosen.Family, dialog.cbFont->itemText(1).toStdString());
     EXPECT_TRUE(chosen.Bold);
+    EXPECT_TRUE(chosen.Widen);
     EXPECT_EQ(chosen.Offset, 1);
     EXPECT_EQ(chosen.Right, 2);
 
@@ -201,6 +204,7 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
     EXPECT_EQ(restored.Choices(), chosen);
     EXPECT_EQ(restored.cbFont->currentText().toStdString(), chosen.Family);
     EXPECT_TRUE(restored.ckBold->isChecked());
+    EXPECT_TRUE(restored.ckWiden->isChecked());
     EXPECT_EQ(restored.labOffset->text(), "Offset: 1");
     EXPECT_EQ(restored.labRight->text(), "Right: 2");
 
