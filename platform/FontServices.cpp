@@ -126,7 +126,6 @@ private:
     {
         if (FT_Init_FreeType(&Library) != 0)
             Library = nullptr;
-
 #ifdef ORVEK_HAVE_FONTCONFIG
         Config = FcInitLoadConfig();
         if (Config) {

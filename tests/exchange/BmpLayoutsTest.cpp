@@ -225,6 +225,28 @@ TEST(BmpLayouts, TheBulkImportCollectsTheNoticesOfItsFiles)
     EXPECT_EQ(counts.Notices, QStringList{UndefinedPixelsNotice(BitmapFileName(skipping, false), cases[0].Undefined)});
 }
 
+TEST(BmpLayouts, BitmapImportAppliesThePictureThenTellsItsUndefinedPixels)
+{
+    TTempCurrentDir dir;
+    const std::vector<TLayoutCase> cases = Cases();
+    const TLayoutCase& c = cases[1];
+    QFile file(QStringLiteral("rle4.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Build(c.Spec));
+    file.close();
+    TScriptedHost host;
+    host.OnOpenFile = [](const TFileDialogSpec&, QString& name) {
+        name = QStringLiteral("rle4.bmp");
+        return true;
+    };
+    TTestList root;
+    TGraphicResource* bitmap = root.AddBitmap(1, 2, 2);
+    EXPECT_TRUE(ImportBitmapCommand(host, bitmap, false));
+    EXPECT_EQ(Picture(bitmap), c.Expected);
+    EXPECT_EQ(host.Notices, QStringList{UndefinedPixelsNotice(QStringLiteral("rle4.bmp"), c.Undefined)});
+    EXPECT_TRUE(host.Errors.isEmpty());
+}
+
 TEST(BmpLayouts, TopDownPicturesGiveTheirHeightAsAPositiveNumber)
 {
     TBmpSpec spec{3, -5, 24, 0, {}, {}, QByteArray(5 * 12, '\xFF')};
