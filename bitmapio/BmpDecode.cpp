@@ -2,7 +2,7 @@
 
 #include <QIODevice>
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 namespace {
 
