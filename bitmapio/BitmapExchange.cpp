@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
 #include <map>
 
+#include "bitmapio/BmpDecode.h"
 #include "bitmapio/Cp1252.h"
 #include "store/StoreError.h"
 
@@ -45,51 +45,6 @@ bool IsClear(QRgb colour)
     return qRed(colour) == 255 && qGreen(colour) == 255 && qBlue(colour) == 255;
 }
 
-uint32_t LittleEndian(const QByteArray& bytes, int at, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | uint8_t(bytes[at + i]);
-    return value;
-}
-
-// Qt's BMP reader accepts an uncompressed file whose pixel rows stop early
-// and hands back a picture whose missing rows hold no defined pixels. Such a
-// file is damaged; tell it by comparing the rows the header promises with
-// the size of the file. Headers this check does not understand are left to
-// the reader.
-bool PixelRowsMissing(QFile& file)
-{
-    const QByteArray head = file.peek(34);
-    if (head.size() < 34 || !head.startsWith("BM"))
-        return false;
-    const uint32_t dataOffset = LittleEndian(head, 10, 4);
-    const uint32_t headerSize = LittleEndian(head, 14, 4);
-    int64_t width, height, bits;
-    uint32_t compression = 0;
-    if (headerSize == 12) {  // OS/2 core header
-        width = LittleEndian(head, 18, 2);
-        height = LittleEndian(head, 20, 2);
-        bits = LittleEndian(head, 24, 2);
-    } else if (headerSize >= 40) {
-        width = int32_t(LittleEndian(head, 18, 4));
-        height = int32_t(LittleEndian(head, 22, 4));
-        bits = LittleEndian(head, 28, 2);
-        compression = LittleEndian(head, 30, 4);
-    } else {
-        return false;
-    }
-    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    if (!uncompressed || width <= 0 || height == 0 || bits <= 0 || bits > 32)
-        return false;
-    const int64_t rows = height < 0 ? -height : height;
-    const int64_t stride = (width * bits + 31) / 32 * 4;
-    // A header can promise rows whose total size overflows 64 bits (2^34
-    // bytes a row, 2^31 rows): compare by division, which cannot.
-    const int64_t available = file.size() - int64_t(dataOffset);
-    return available < 0 || rows > available / stride;
-}
-
 TGraphicResource* AsGraphic(TResource* resource)
 {
     if (resource == nullptr || resource->GetKind() != KIND_IMAGE)
@@ -119,6 +74,20 @@ void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keep
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             resource->SetPixel(x, y, !IsClear(image.pixel(static_cast<int>(x), static_cast<int>(y))));
+}
+
+void GlyphToResource(TGraphicResource* resource, const QImage& glyph, bool keepSize)
+{
+    if (resource == nullptr)
+        return;
+    BitmapToResource(resource, glyph, keepSize);
+    if (!keepSize)
+        return;
+    const auto w = static_cast<uint32_t>(std::max(glyph.width(), 0));
+    const auto h = static_cast<uint32_t>(std::max(glyph.height(), 0));
+    for (uint32_t y = 0; y < resource->Height; ++y)
+        for (uint32_t x = y < h ? w : 0; x < resource->Width; ++x)
+            resource->SetPixel(x, y, false);
 }
 
 QImage ResourceToImage(const TGraphicResource* resource)
@@ -207,7 +176,12 @@ void ExportBitmap(const TGraphicResource* resource, bool useNames)
     WriteBitmapFile(resource, BitmapFileName(resource, useNames));
 }
 
-bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize)
+QString UndefinedPixelsNotice(const QString& fileName, int64_t count)
+{
+    return QStringLiteral("%1 pixels undefined in %2, taken as clear").arg(count).arg(fileName);
+}
+
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize, QStringList* notices)
 {
     // Only plain files count: a folder, or a pipe or device whose opening
     // could block, is a file that cannot be opened.
@@ -216,15 +190,12 @@ bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    if (PixelRowsMissing(file))
+    const TBmpPicture picture = DecodeBmp(file, MaxImportMegabytes);
+    if (picture.Image.isNull())
         Raise(QStringLiteral("Error reading bitmap ") + fileName);
-    QImageReader reader(&file, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(MaxImportMegabytes);
-    const QImage image = reader.read();
-    if (image.isNull())
-        Raise(QStringLiteral("Error reading bitmap ") + fileName);
-    BitmapToResource(resource, image, keepSize);
+    BitmapToResource(resource, picture.Image, keepSize);
+    if (picture.UndefinedPixels > 0 && notices != nullptr)
+        notices->append(UndefinedPixelsNotice(fileName, picture.UndefinedPixels));
     return true;
 }
 
@@ -277,7 +248,7 @@ TImportCounts ImportBitmaps(const std::vector<TResource*>& entries, bool keepSiz
         if (progress)
             progress(i + 1, count);
         const bool wasModified = graphic->Modified;
-        if (ImportBitmapFile(names[static_cast<size_t>(i)], graphic, keepSize)) {
+        if (ImportBitmapFile(names[static_cast<size_t>(i)], graphic, keepSize, &counts.Notices)) {
             ++counts.Imported;
             if (!wasModified && graphic->Modified)
                 ++counts.Changed;

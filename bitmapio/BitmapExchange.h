@@ -15,6 +15,7 @@
 // Failures raise EStoreError with the text the error box shows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,6 +46,15 @@ inline constexpr int MaxImportMegabytes = 128;
 // change leave Modified alone.
 void BitmapToResource(TGraphicResource* resource, const QImage& image, bool keepSize);
 
+// A whole glyph into a bitmap of a font (the font maker's Apply, and every
+// import of whole glyphs into a font view): as BitmapToResource, except that
+// with keepSize the bitmap's pixels outside the glyph become clear, so the
+// bitmap holds exactly the new glyph and nothing of the one before. (Paste
+// and Bitmap > Import paint a part of a bitmap and keep the rest.) A null
+// glyph (a slot of width 0) clears the whole bitmap with keepSize and
+// changes nothing without.
+void GlyphToResource(TGraphicResource* resource, const QImage& glyph, bool keepSize);
+
 // The monochrome image of the resource (Format_Mono, colour 0 black = set,
 // colour 1 white = clear). Raises when the bitmap's size cannot be exchanged.
 QImage ResourceToImage(const TGraphicResource* resource);
@@ -73,11 +83,18 @@ std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, b
 // Raises "Error writing file <name>" when the file cannot be written.
 void ExportBitmap(const TGraphicResource* resource, bool useNames);
 
-// Reads the BMP file and applies it with BitmapToResource. Returns false and
-// changes nothing when the file cannot be opened (missing, access refused).
-// Raises "Error reading bitmap <name>" when it opens but holds no readable
-// bitmap (including one whose header asks for a huge picture).
-bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize);
+// Reads the BMP file (BmpDecode.h) and applies it with BitmapToResource.
+// Returns false and changes nothing when the file cannot be opened (missing,
+// access refused). Raises "Error reading bitmap <name>" when it opens but
+// holds no readable bitmap (including one whose header asks for a huge
+// picture). A file that leaves pixels undefined is applied with them clear,
+// and UndefinedPixelsNotice goes to notices.
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize,
+                      QStringList* notices = nullptr);
+
+// "<count> pixels undefined in <file name>, taken as clear": told to the user
+// after the import, so that a picture that came in with holes is looked at.
+QString UndefinedPixelsNotice(const QString& fileName, int64_t count);
 
 // Puts the resource's image on the clipboard in its standard image format,
 // replacing whatever the clipboard held. Nothing happens without a resource.
@@ -108,6 +125,7 @@ int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
 struct TImportCounts {
     int Imported = 0;  // files found and applied
     int Changed = 0;   // of those, bitmaps unmodified before and modified after
+    QStringList Notices;  // UndefinedPixelsNotice of the files that needed one
 };
 
 // Imports the file of every graphic entry from the current directory,

@@ -391,6 +391,9 @@ int ImportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
         TCurrentFolder current(a.Positional[1]);
         counts = ImportBitmaps(entries, !a.Has("--take-size"), a.Has("--names"), nullptr);
     }
+    for (const QString& notice : counts.Notices)
+        if (s.Err != nullptr)
+            *s.Err << notice.toStdString() << '\n';
     // One line, as every count of this tool is one line for scripts to read.
     out << counts.Imported << " bitmaps imported, " << counts.Changed << " changed\n";
     // Without -o an unchanged file is left as it is.
@@ -614,6 +617,7 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
             FileApi::Close(file);
         }
         TSession session;
+        session.Err = &err;
         session.Open(parsed.Positional[0], settings);
         return HandlerOf(command->Name)(session, parsed, out);
     } catch (const TUsageError& e) {

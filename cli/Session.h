@@ -71,6 +71,9 @@ struct TSession {
     TOptions Options;
     std::string FileName;
     std::string SettingsPath;
+    // Where a command tells what went wrong without stopping it (a picture
+    // with undefined pixels), beside the errors that end it.
+    std::ostream* Err = nullptr;
 
     void Open(const std::string& fileName, const std::string& settingsPath);
     TResource* Find(const std::string& path) const;

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
+#include "bitmapio/BmpDecode.h"
 #include "platform/IniFile.h"
 #include "store/StoreError.h"
 
@@ -172,11 +172,15 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
     } else {
         TGraphicResource* target = targets.front();
         const QString fileName = BitmapFileName(target, true);
-        // The picture's size from its header: a picture larger than the
-        // bitmaps the player holds would otherwise pass cut to that size.
-        // Only plain files are opened, as the bulk import opens them: a pipe
-        // of that name could block.
-        const QSize size = QFileInfo(fileName).isFile() ? QImageReader(fileName, "bmp").size() : QSize();
+        // The picture's size from its header (rows counted the same whether
+        // they run up or down): a picture larger than the bitmaps the player
+        // holds would otherwise pass cut to that size. Only plain files are
+        // opened, as the bulk import opens them: a pipe of that name could
+        // block.
+        QSize size;
+        QFile file(fileName);
+        if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly))
+            size = BmpPictureSize(file);
         const bool sameSize = !size.isValid() || (uint32_t(size.width()) == target->Width &&
                                                   uint32_t(size.height()) == target->Height);
         if (!sameSize)
@@ -192,13 +196,16 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
             copy.Body.Assign(target->Body);
             copy.Width = target->Width;
             copy.Height = target->Height;
+            QStringList notices;
             try {
-                if (!ImportBitmapFile(fileName, &copy, sameSize))
+                if (!ImportBitmapFile(fileName, &copy, sameSize, &notices))
                     item.Outcome = TThemeOutcome::MissingFile;
             } catch (const EStoreError& e) {
                 item.Outcome = TThemeOutcome::Unreadable;
                 item.Detail = e.what();
             }
+            if (item.Outcome == TThemeOutcome::Applied && !notices.isEmpty())
+                item.Detail += (item.Detail.empty() ? "" : "; ") + notices.join("; ").toStdString();
             if (item.Outcome == TThemeOutcome::Applied) {
                 if (copy.Width == target->Width && copy.Height == target->Height &&
                     copy.Body.Length() == target->Body.Length() &&

@@ -21,6 +21,7 @@
 #include <exception>
 
 #include "widgets/DialogHost.h"
+#include "fontmaker/GlyphRender.h"
 #include "platform/FontServices.h"
 #include "store/Resource.h"
 
@@ -116,16 +117,6 @@ QString ErrorText(const QString& message)
     return text;
 }
 
-// Columns from..from+width-1 of source; columns outside source are white.
-TMonoBitmap Columns(const TMonoBitmap& source, int from, int width)
-{
-    TMonoBitmap out(width, source.Height);
-    for (int y = 0; y < out.Height; ++y)
-        for (int x = 0; x < out.Width; ++x)
-            out.SetInk(x, y, source.GetInk(from + x, y));
-    return out;
-}
-
 QImage ToImage(const TMonoBitmap& bits)
 {
     if (bits.Width <= 0 || bits.Height <= 0)
@@ -151,7 +142,7 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
 {
     setWindowTitle("Font preview");
     setFont(WindowFont());
-    setFixedSize(513, 167);
+    setFixedSize(513, 167 + BottomRowHeight);
 
     cbFont = new TFamilyCombo(this, this);
     cbFont->setGeometry(4, 6, 149, 19);
@@ -196,6 +187,15 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     udZoom->setSuffix("x");
     udZoom->setToolTip("Zoom of the preview");
     udZoom->setGeometry(446, 52, 63, 21);
+    // Below the preview, after the designed controls: widening, and the
+    // line that tells how many glyphs lose ink.
+    ckWiden = new QCheckBox("Widen glyphs to keep their ink", this);
+    ckWiden->setObjectName("ckWiden");
+    ckWiden->setToolTip("Glyphs whose ink reaches left of the pen or beyond their width are shifted and "
+                        "widened instead of cut");
+    labStatus = new QLabel(this);
+    labStatus->setObjectName("labStatus");
+    PlaceBottomRow();
 
     // activated: only the user's choices, not the refilling of the lists.
     // Every handler runs guarded: nothing may leave an event handler.
@@ -209,9 +209,17 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     connect(udRight, &TUpDown::Clicked, this, [this] { Guarded([this] { udRightClick(); }); });
     connect(btApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ckWiden, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { RenderAndRepaint(); }); });
     connect(udZoom, &QSpinBox::valueChanged, this, [this](int z) { Guarded([this, z] { SetPreviewZoom(z); }); });
 
     FormCreate();
+}
+
+void TfrmChooseFont::PlaceBottomRow()
+{
+    const int top = Panel1->geometry().bottom() + 4;
+    ckWiden->setGeometry(4, top, 220, 17);
+    labStatus->setGeometry(230, top + 1, 279, 15);
 }
 
 TfrmChooseFont::~TfrmChooseFont() = default;
@@ -278,7 +286,9 @@ TFamilyProbe TfrmChooseFont::ProbeFontFamily(const QString& name) const
     if (name.isEmpty())
         return probe;
     for (const TFontFace& face : FontFamilyFaces(name.toStdString())) {
-        if (face.Western) {
+        // A bitmap strike counts only where it fits the glyphs' 16 rows: a
+        // family of taller strikes alone would give no height to choose.
+        if (face.Western && (face.Scalable || (face.CellHeight >= MinHeight && face.CellHeight <= GlyphRows))) {
             probe.HasAnsi = true;
             probe.TrueType = face.Scalable;
             break;
@@ -296,17 +306,27 @@ void TfrmChooseFont::FillHeights(const QString& name)
         for (const TFontFace& face : FontFamilyFaces(name.toStdString())) {
             if (face.Scalable) {
                 heights.clear();
-                for (int h = 6; h <= 20; ++h)
+                for (int h = MinHeight; h <= MaxHeight; ++h)
                     heights.push_back(h);
                 break;
             }
-            if (face.CellHeight >= 6 && face.CellHeight <= 20
+            // Strikes taller than the glyphs' rows would lose their bottom.
+            if (face.CellHeight >= MinHeight && face.CellHeight <= GlyphRows
                 && std::find(heights.begin(), heights.end(), face.CellHeight) == heights.end())
                 heights.insert(std::upper_bound(heights.begin(), heights.end(), face.CellHeight),
                                face.CellHeight);
         }
-        for (int h : heights)
+        for (int h : heights) {
             cbHeight->addItem(QString::number(h));
+            if (h > GlyphRows) {
+                // A cell taller than the glyphs: offered, since an offset can
+                // still save what matters, but marked.
+                const int row = cbHeight->count() - 1;
+                cbHeight->setItemData(row, QColor(Qt::red), Qt::ForegroundRole);
+                cbHeight->setItemData(row, QString("Taller than the %1 rows of a glyph: ink is cut").arg(GlyphRows),
+                                      Qt::ToolTipRole);
+            }
+        }
     }
     const int keep = cbHeight->findText(remembered, Qt::MatchExactly);
     if (keep >= 0)
@@ -324,53 +344,54 @@ int TfrmChooseFont::HeightFromText() const
 
 void TfrmChooseFont::RenderGlyphs()
 {
-    const int offset = udOffset->Position();
-    const int margin = udRight->Position();
+    TGlyphSettings settings;
+    settings.Offset = udOffset->Position();
+    settings.Right = udRight->Position();
+    settings.Widen = ckWiden->isChecked();
     try {
         TRasterFont font(Font.Family, Font.CellHeight, Font.Bold, Font.Italic);
         // Slots at or beyond the count keep what an earlier rendering left.
         std::array<QImage, MaxGlyphs> glyphs = GlyphImages;
+        std::array<bool, MaxGlyphs> cut = CutSlots;
         for (int i = 0; i < Count; ++i) {
-            const uint8_t c = Codes[i];
-            const int w = font.AdvanceWidth(c);
-            TMonoBitmap b(i < 2 ? w : 2 * w, GlyphRows);
-            font.DrawChar(c, b, 0, offset);
-            const TMonoBitmap s = b;
-
-            int left = -1, right = -1;
-            for (int x = 0; x < s.Width; ++x)
-                for (int y = 0; y < GlyphRows; ++y)
-                    if (s.GetInk(x, y)) {
-                        if (left < 0)
-                            left = x;
-                        right = x;
-                        break;
-                    }
-            if (left < 0) {
-                left = 0;
-                right = s.Width - 1;
-            }
-            // Ink on both edges, or none: the advance width as drawn;
-            // otherwise the ink alone.
-            if (left <= 0 && right >= b.Width - 1)
-                b = Columns(b, 0, w);
-            else
-                b = Columns(s, left, right - left + 1);
-            if (margin > 0)
-                b = Columns(b, 0, b.Width + margin);
-            glyphs[i] = ToImage(b);
+            const TRenderedGlyph glyph = RenderGlyph(font, Codes[i], i < 2, settings);
+            glyphs[i] = ToImage(glyph.Bits);
+            cut[i] = glyph.Cut;
         }
         GlyphImages = std::move(glyphs);
+        CutSlots = cut;
         RenderedOk = true;
     } catch (...) {
         // Nothing of a font that could not be read is shown or applied.
-        for (int i = 0; i < Count; ++i)
+        for (int i = 0; i < Count; ++i) {
             GlyphImages[i] = QImage();
+            CutSlots[i] = false;
+        }
         RenderedOk = false;
         btApply->setEnabled(false);
+        ShowStatus();
         throw;
     }
     btApply->setEnabled(true);
+    ShowStatus();
+}
+
+int TfrmChooseFont::CutCount() const
+{
+    return static_cast<int>(std::count(CutSlots.begin(), CutSlots.begin() + Count, true));
+}
+
+void TfrmChooseFont::ShowStatus()
+{
+    const int cut = CutCount();
+    if (!RenderedOk)
+        labStatus->clear();
+    else if (cut == 0)
+        labStatus->setText("No glyph cut");
+    else
+        labStatus->setText(QString("%1 glyph%2 cut at this height and offset")
+                               .arg(cut)
+                               .arg(cut == 1 ? "" : "s"));
 }
 
 void TfrmChooseFont::Guarded(const std::function<void()>& work)
@@ -400,6 +421,7 @@ TFontMakerChoices TfrmChooseFont::Choices() const
     c.Italic = Font.Italic;
     c.Offset = udOffset->Position();
     c.Right = udRight->Position();
+    c.Widen = ckWiden->isChecked();
     return c;
 }
 
@@ -424,6 +446,10 @@ void TfrmChooseFont::RestoreChoices(const TFontMakerChoices& c)
     Font.Italic = c.Italic;
     udOffset->SetPosition(c.Offset);
     udRight->SetPosition(c.Right);
+    {
+        const QSignalBlocker widenBlocker(ckWiden);
+        ckWiden->setChecked(c.Widen);
+    }
     labOffset->setText("Offset: " + QString::number(udOffset->Position()));
     labOffset->adjustSize();
     udRightClick();  // the label, and one rendering
@@ -473,7 +499,8 @@ void TfrmChooseFont::FitPreview()
         return;
     PaintBox1->resize(433, height);
     Panel1->resize(437, height + 4);
-    setFixedSize(513, 167 - 128 + height);
+    PlaceBottomRow();
+    setFixedSize(513, 167 - 128 + height + BottomRowHeight);
 }
 
 void TfrmChooseFont::cbFontChange()
@@ -544,6 +571,8 @@ void TfrmChooseFont::PaintBox1Paint(QPainter& painter)
             const QImage& glyph = GlyphImages[i];
             if (!glyph.isNull())
                 painter.drawImage(QRect(at[size_t(i)], glyph.size() * Zoom), glyph);
+            if (CutSlots[i])
+                MarkCut(painter, at[size_t(i)], glyph.width());
         }
         return;
     }
@@ -556,8 +585,17 @@ void TfrmChooseFont::PaintBox1Paint(QPainter& painter)
         const QImage& glyph = GlyphImages[i];
         if (!glyph.isNull())
             painter.drawImage(x, y, glyph);
+        if (CutSlots[i])
+            MarkCut(painter, QPoint(x, y), glyph.width());
         x += glyph.width() + 3;
     }
+}
+
+void TfrmChooseFont::MarkCut(QPainter& painter, const QPoint& at, int glyphWidth) const
+{
+    // A red bar in the gap under the glyph, as wide as the glyph.
+    painter.fillRect(QRect(at.x(), at.y() + (GlyphRows + 1) * Zoom, std::max(glyphWidth, 2) * Zoom, 2 * Zoom),
+                     QColor(220, 0, 0));
 }
 
 // ---- applying the glyphs ----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fontmaker/FontMakerSettings.h"
+#include "fontmaker/GlyphRender.h"
 #include "widgets/UpDown.h"
 
 class QCheckBox;
@@ -45,7 +46,12 @@ class TfrmChooseFont : public QDialog {
 
 public:
     static constexpr int MaxGlyphs = 191;
-    static constexpr int GlyphRows = 16;
+    static constexpr int GlyphRows = ::GlyphRows;
+    // The heights the list offers (bitmap strikes only up to GlyphRows).
+    static constexpr int MinHeight = 6;
+    static constexpr int MaxHeight = 20;
+    // The row under the preview: the widening box and the status line.
+    static constexpr int BottomRowHeight = 22;
 
     // Errors met in the dialog's handlers (a font file that cannot be read)
     // go to host's error box.
@@ -63,6 +69,10 @@ public:
     // False while the last rendering failed: Apply stays disabled, so glyphs
     // of a font that could not be read are never applied.
     bool GlyphsValid() const { return RenderedOk; }
+    // Slots whose glyph lost some of the font's ink at the settings shown
+    // (marked in the preview; the status line counts them).
+    const std::array<bool, MaxGlyphs>& CutGlyphs() const { return CutSlots; }
+    int CutCount() const;
 
     // The user's choices, to keep them for the next start; RestoreChoices
     // takes them back when their family is still listed (else the dialog
@@ -104,6 +114,8 @@ public:
     QFrame* Panel1;
     QWidget* PaintBox1;
     QSpinBox* udZoom;  // zoom of the preview, under Cancel
+    QCheckBox* ckWiden;  // "Widen glyphs to keep their ink", under the preview
+    QLabel* labStatus;   // how many glyphs are cut, beside it
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,6 +124,9 @@ private:
     void FormCreate();
     void FormShow();
     void RenderAndRepaint();
+    void ShowStatus();
+    void PlaceBottomRow();
+    void MarkCut(QPainter& painter, const QPoint& at, int glyphWidth) const;
     // Runs a handler's work; an error goes to the error box.
     void Guarded(const std::function<void()>& work);
     int HeightFromText() const;
@@ -124,6 +139,7 @@ private:
     int Count = 190;
     std::array<uint8_t, MaxGlyphs> Codes{};
     std::array<QImage, MaxGlyphs> GlyphImages;
+    std::array<bool, MaxGlyphs> CutSlots{};
     TGlyphFont Font;
     QImage Mark;
     bool RenderedOk = true;

@@ -7,8 +7,8 @@
 
 bool TFontMakerChoices::operator==(const TFontMakerChoices& o) const
 {
-    return std::tie(Family, Height, Bold, Italic, Offset, Right) ==
-           std::tie(o.Family, o.Height, o.Bold, o.Italic, o.Offset, o.Right);
+    return std::tie(Family, Height, Bold, Italic, Offset, Right, Widen) ==
+           std::tie(o.Family, o.Height, o.Bold, o.Italic, o.Offset, o.Right, o.Widen);
 }
 
 std::optional<TFontMakerChoices> LoadFontMakerChoices(const std::string& settingsFile)
@@ -23,6 +23,7 @@ std::optional<TFontMakerChoices> LoadFontMakerChoices(const std::string& setting
     c.Italic = ReadBoolOption(ini, FontMakerSection, "Italic", false);
     c.Offset = ReadIntegerOption(ini, FontMakerSection, "Offset", 0);
     c.Right = ReadIntegerOption(ini, FontMakerSection, "Right", 0);
+    c.Widen = ReadBoolOption(ini, FontMakerSection, "Widen", false);
     return c;
 }
 
@@ -34,5 +35,6 @@ void SaveFontMakerChoices(const std::string& settingsFile, const TFontMakerChoic
                                          {"Bold", c.Bold ? "1" : "0"},
                                          {"Italic", c.Italic ? "1" : "0"},
                                          {"Offset", std::to_string(c.Offset)},
-                                         {"Right", std::to_string(c.Right)}});
+                                         {"Right", std::to_string(c.Right)},
+                                         {"Widen", c.Widen ? "1" : "0"}});
 }

@@ -11,6 +11,7 @@ struct TFontMakerChoices {
     bool Italic = false;
     int Offset = 0;
     int Right = 0;
+    bool Widen = false;  // "Widen glyphs to keep their ink"
 
     bool operator==(const TFontMakerChoices& o) const;
 };

@@ -4,6 +4,7 @@
 // before the import; the rest is the file. A refused or unopened file
 // changes nothing; with "keep size" the size stays; whatever was applied
 // exports and imports back to the same pixels.
+#include <QBuffer>
 #include <QImageWriter>
 #include <QtGlobal>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "bitmapio/BitmapExchange.h"
+#include "bitmapio/BmpDecode.h"
 
 namespace {
 
@@ -42,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string fileName = fuzz::ScratchName("import.bmp");
     static const std::string backName = fuzz::ScratchName("back.bmp");
     const bool keepSize = (data[0] & 1) != 0;
+
+    // A picture of millions of pixels is decoded by the same loops as a small
+    // one, at a hundred times the cost of a run: it would slow the search to
+    // a crawl. Headers claiming one are passed over here; the size limit
+    // itself is tried by the unit tests.
+    {
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), int(size - 1));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize claimed = BmpPictureSize(buffer);
+        if (claimed.isValid() && int64_t(claimed.width()) * claimed.height() > (int64_t(1) << 20))
+            return 0;
+    }
 
     TGraphicResource bitmap(1, TYPE_IMAGE);
     bitmap.Resize(1u + (data[0] >> 1) % 100u, 1u + (data[0] >> 1) % 40u);

@@ -98,6 +98,17 @@ def bmp_seeds():
         "rle8.bmp": bmp(6, 3, 8, bytes((6, 1, 0, 0, 3, 2, 3, 0, 0, 0, 6, 1, 0, 1)), grey, compression=1),
         "rle4.bmp": bmp(6, 2, 4, bytes((6, 0x12, 0, 0, 6, 0x21, 0, 1)), grey[:64], compression=2),
         "os2.bmp": bmp(5, 3, 1, rows(5, 3, 1, lambda y, i: 0xA0), b"\0\0\0\xff\xff\xff", header_size=12),
+        # Delta, end of line, a literal run and an early end of the bitmap.
+        "rle8-skips.bmp": bmp(6, 4, 8, bytes((3, 0, 0, 0, 0, 2, 2, 0, 2, 1, 0, 0, 0, 2, 1, 1, 0, 3, 0, 1, 0, 0, 0, 1)),
+                              grey[:8], compression=1),
+        "rle4-literal.bmp": bmp(7, 3, 4, bytes((5, 0x02, 0, 0, 0, 3, 0x21, 0x00, 0, 1)), grey[:12], compression=2),
+        "two.bmp": bmp(9, 3, 2, rows(9, 3, 2, lambda y, i: (0x1B * (y + 1) + i) & 0xFF), grey[:16]),
+        "short-palette.bmp": bmp(4, 2, 8, bytes((0, 1, 2, 0, 255, 0, 1, 0)), grey[:8]),
+        "rgb555.bmp": bmp(4, 2, 16, rows(4, 2, 16, lambda y, i: 0xFF if i % 2 else 0x7F)),
+        "rgb101010.bmp": bmp(3, 2, 32, rows(3, 2, 32, lambda y, i: 0xFF if (i + y) % 5 else 0x3F), compression=3,
+                             masks=struct.pack("<III", 0x3FF00000, 0x000FFC00, 0x000003FF)),
+        "alpha-fields.bmp": bmp(3, 2, 32, rows(3, 2, 32, lambda y, i: 0x80 if i % 4 == 3 else 0x44), compression=6,
+                                masks=struct.pack("<IIII", 0xFF0000, 0xFF00, 0xFF, 0xFF000000)),
     }
     seeds = {}
     for name, data in files.items():

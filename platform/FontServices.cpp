@@ -307,7 +307,103 @@ std::string FreeTypeFailure(const char* what, const std::string& file)
     return std::string(what) + " " + file;
 }
 
+// The box of one contour of an outline, in 26.6 pixels from the origin.
+struct TContourBox {
+    FT_Pos XMin, YMin, XMax, YMax;
+};
+
+std::vector<TContourBox> ContourBoxes(const FT_Outline& outline)
+{
+    std::vector<TContourBox> boxes;
+    int start = 0;
+    for (int k = 0; k < outline.n_contours; ++k) {
+        const int end = outline.contours[k];
+        if (end < start || end >= outline.n_points)
+            break;   // a damaged outline: its marks are left to the rasteriser
+        TContourBox box{outline.points[start].x, outline.points[start].y, outline.points[start].x,
+                        outline.points[start].y};
+        for (int i = start + 1; i <= end; ++i) {
+            box.XMin = std::min(box.XMin, outline.points[i].x);
+            box.XMax = std::max(box.XMax, outline.points[i].x);
+            box.YMin = std::min(box.YMin, outline.points[i].y);
+            box.YMax = std::max(box.YMax, outline.points[i].y);
+        }
+        if (box.XMax > box.XMin && box.YMax > box.YMin)
+            boxes.push_back(box);
+        start = end + 1;
+    }
+    return boxes;
+}
+
+FT_Pos FloorPixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+
+// A mark smaller than a pixel both ways (the dot of a period at 8 pixels)
+// lies between the scan lines, where no dropout control can find it: it
+// gets the pixel under its middle, so that every mark of the font keeps at
+// least one pixel. The glyph's pixels are the FreeType bitmap's so far;
+// columns count from the pen, rows upward from the baseline.
+void KeepEveryMark(TMonoBitmap& glyphBits, int& glyphLeft, int& glyphTop, const std::vector<TContourBox>& marks,
+                   bool bold)
+{
+    std::vector<std::pair<long, long>> added;   // column, row above the baseline
+    for (const TContourBox& m : marks) {
+        const long c0 = FloorPixel(m.XMin), c1 = FloorPixel(m.XMax - 1);
+        const long r0 = FloorPixel(m.YMin), r1 = FloorPixel(m.YMax - 1);
+        if (c1 - c0 > MaxGlyphSide || r1 - r0 > MaxGlyphSide)
+            continue;
+        bool inked = false;
+        for (long r = r0; r <= r1 && !inked; ++r)
+            for (long c = c0; c <= c1 && !inked; ++c)
+                inked = glyphBits.GetInk(static_cast<int>(c - glyphLeft), static_cast<int>(glyphTop - 1 - r));
+        if (!inked)
+            added.emplace_back(FloorPixel((m.XMin + m.XMax) / 2), FloorPixel((m.YMin + m.YMax) / 2));
+    }
+    if (added.empty())
+        return;
+    const bool had = glyphBits.Width > 0 && glyphBits.Height > 0;
+    long left = had ? glyphLeft : added.front().first, right = had ? glyphLeft + glyphBits.Width - 1 : left;
+    long top = had ? glyphTop - 1 : added.front().second, bottom = had ? glyphTop - glyphBits.Height : top;
+    for (const auto& [c, r] : added) {
+        left = std::min(left, c);
+        right = std::max(right, c + (bold ? 1 : 0));
+        top = std::max(top, r);
+        bottom = std::min(bottom, r);
+    }
+    if (right - left >= MaxGlyphSide || top - bottom >= MaxGlyphSide)
+        return;
+    TMonoBitmap bits(static_cast<int>(right - left + 1), static_cast<int>(top - bottom + 1));
+    for (int y = 0; y < glyphBits.Height; ++y)
+        for (int x = 0; x < glyphBits.Width; ++x)
+            if (glyphBits.GetInk(x, y))
+                bits.SetInk(static_cast<int>(glyphLeft + x - left), static_cast<int>(top - (glyphTop - 1 - y)), true);
+    for (const auto& [c, r] : added) {
+        bits.SetInk(static_cast<int>(c - left), static_cast<int>(top - r), true);
+        if (bold)
+            bits.SetInk(static_cast<int>(c + 1 - left), static_cast<int>(top - r), true);
+    }
+    glyphBits = std::move(bits);
+    glyphLeft = static_cast<int>(left);
+    glyphTop = static_cast<int>(top + 1);
+}
+
 } // namespace
+
+void TRasterFont::CountInk(TGlyph& glyph)
+{
+    int first = glyph.Bits.Width, last = -1;
+    for (int r = 0; r < glyph.Bits.Height; ++r)
+        for (int c = 0; c < glyph.Bits.Width; ++c)
+            if (glyph.Bits.Ink[static_cast<size_t>(r) * glyph.Bits.Width + c]) {
+                ++glyph.InkPixels;
+                first = std::min(first, c);
+                last = std::max(last, c);
+            }
+    if (glyph.InkPixels > 0) {
+        glyph.Shape = true;
+        glyph.InkLeft = glyph.Left + first;
+        glyph.InkRight = glyph.Left + last;
+    }
+}
 
 // ---- TMonoBitmap --------------------------------------------------------------
 
@@ -581,17 +677,30 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint8_t code)
         throw std::runtime_error(FreeTypeFailure("Cannot read a character of font file", Chosen.File));
     FT_GlyphSlot slot = ft->glyph;
     const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+    bool shape = false;
+    std::vector<TContourBox> marks;
     if (outline) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        shape = slot->outline.n_contours > 0 && box.xMax > box.xMin && box.yMax > box.yMin;
         if (SynthItalic) {
             FT_Matrix shear = {0x10000, ItalicShear, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);
         }
+        marks = ContourBoxes(slot->outline);
+        // The rasteriser's dropout control, smart and with stubs, whatever
+        // the font's own instructions ask for: a stroke or a dot thinner than
+        // a pixel keeps a pixel where a scan line crosses it, so the
+        // punctuation of small sizes does not vanish.
+        slot->outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+        slot->outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             throw std::runtime_error(FreeTypeFailure("Cannot draw a character of font file", Chosen.File));
     }
     // From here on the glyph is known; a failure above leaves it unloaded,
     // so that asking again reports the failure again.
     glyph.Loaded = true;
+    glyph.Shape = shape;
     glyph.Advance = std::clamp(static_cast<int>((slot->advance.x + 32) >> 6), 0, MaxAdvance);
     // A synthesised bold is one pixel wider, blank characters included.
     if (SynthBold)
@@ -600,8 +709,14 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint8_t code)
     const FT_Bitmap& bitmap = slot->bitmap;
     const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP || !bitmap.buffer || width <= 0 || rows <= 0
-        || width > MaxGlyphSide || rows > MaxGlyphSide)
-        return glyph;   // an empty glyph (space), or nothing drawable
+        || width > MaxGlyphSide || rows > MaxGlyphSide) {
+        // An empty glyph (space), or nothing drawable; a mark too small for
+        // any scan line still gets its pixel.
+        if (slot->format == FT_GLYPH_FORMAT_BITMAP && width <= MaxGlyphSide && rows <= MaxGlyphSide)
+            KeepEveryMark(glyph.Bits, glyph.Left, glyph.Top, marks, SynthBold);
+        CountInk(glyph);
+        return glyph;
+    }
     glyph.Left = slot->bitmap_left;
     glyph.Top = slot->bitmap_top;
     // A bitmap face synthesised italic leans its rows right above the
@@ -640,7 +755,29 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint8_t code)
                 glyph.Bits.SetInk(c + shift + 1, r, true);
         }
     }
+    KeepEveryMark(glyph.Bits, glyph.Left, glyph.Top, marks, SynthBold);
+    CountInk(glyph);
     return glyph;
+}
+
+int TRasterFont::InkPixels(uint8_t code)
+{
+    return Glyph(code).InkPixels;
+}
+
+int TRasterFont::InkLeft(uint8_t code)
+{
+    return Glyph(code).InkLeft;
+}
+
+int TRasterFont::InkRight(uint8_t code)
+{
+    return Glyph(code).InkRight;
+}
+
+bool TRasterFont::HasShape(uint8_t code)
+{
+    return Glyph(code).Shape;
 }
 
 int TRasterFont::AdvanceWidth(uint8_t code)

@@ -86,6 +86,16 @@ public:
 
     // Advance width in pixels of the code page 1252 character code.
     int AdvanceWidth(uint8_t code);
+    // The character's own ink, wherever a drawing puts it: the number of
+    // its ink pixels, and its first and last ink columns from the pen
+    // position (both 0 when it has none). A drawing that leaves fewer ink
+    // pixels in its target has cut the character.
+    int InkPixels(uint8_t code);
+    int InkLeft(uint8_t code);
+    int InkRight(uint8_t code);
+    // Whether the font draws the character with any area at all, even where
+    // the two-level drawing at this size leaves no pixel of it.
+    bool HasShape(uint8_t code);
     // Draws the character as ink into target with the top-left corner of its
     // character cell at (x, y); whatever falls outside target is cut. Pixels
     // that the character does not ink are left as they are.
@@ -97,10 +107,14 @@ private:
         int Advance = 0;
         int Left = 0;           // from the pen position to the first column
         int Top = 0;            // from the baseline up to the first row
+        int InkPixels = 0;
+        int InkLeft = 0, InkRight = 0;   // ink columns of Bits
+        bool Shape = false;     // an outline with area, or a bitmap with ink
         TMonoBitmap Bits;
     };
     void Open(const TFontFace& face, int cellHeight, bool bold, bool italic);
     const TGlyph& Glyph(uint8_t code);
+    static void CountInk(TGlyph& glyph);
 
     // Owns the FreeType face (kept opaque so that users need no FreeType
     // headers); a member, so the face is freed also when a constructor raises.

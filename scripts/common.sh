@@ -2,8 +2,8 @@
 # configures and builds the project in ./build, and tells whether the tests
 # left the user's own files as they were.
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-xvfb xauth desktop-file-utils appstream shared-mime-info"
+libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra \
+xvfb xauth desktop-file-utils appstream shared-mime-info python3"
 
 orvek_missing_packages() {
     local missing="" p

@@ -67,8 +67,11 @@ void TBitmapCommands::ImportFile(const QString& fileName)
     TGraphicResource* bitmap = Document.CurrentGraphic();
     if (!Shell.Commands().BitmapMenu || bitmap == nullptr)
         return;
+    QStringList notices;
     Document.RecordedEdit({bitmap}, "Import",
-                          [&] { ImportBitmapFile(fileName, bitmap, Shell.Preferences().KeepSize); });
+                          [&] { ImportBitmapFile(fileName, bitmap, Shell.Preferences().KeepSize, &notices); });
+    if (!notices.isEmpty())
+        Shell.Dialogs().NoticeBox(notices.join('\n'));
 }
 
 void TBitmapCommands::FontMaker()
@@ -79,8 +82,10 @@ void TBitmapCommands::FontMaker()
     const std::vector<TResource*> lines = Browser.LineResources();
     TfrmChooseFont& dialog = *Windows.ChooseFontWindow();
     Document.RecordedEdit(lines, "Font maker", [&] {
-        applied = ExecFontMaker(dialog, Shell.Dialogs(), lines,
-                                [this](TGraphicResource* r, const QImage& image) { BitmapToResource(r, image); });
+        // Each slot takes the whole new glyph: nothing of the old one stays beside it.
+        applied = ExecFontMaker(dialog, Shell.Dialogs(), lines, [this](TGraphicResource* r, const QImage& glyph) {
+            GlyphToResource(r, glyph, Shell.Preferences().KeepSize);
+        });
     });
     // The choices are kept for the next start, applied or not, as they are
     // kept for the next use within the run.

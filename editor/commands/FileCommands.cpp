@@ -164,5 +164,7 @@ void TFileCommands::ImportBitmapsHere()
     });
     Browser.RefreshList(false);
     Shell.HideProgressWindow();
+    if (!counts.Notices.isEmpty())
+        Shell.Dialogs().NoticeBox(counts.Notices.join('\n'));
     Shell.Dialogs().NoticeBox(ImportCountMessage(counts));
 }

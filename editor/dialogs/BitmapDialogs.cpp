@@ -53,5 +53,10 @@ bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool kee
     QString fileName;
     if (!host.OpenFile(PictureDialogSpec(), fileName))
         return false;
-    return ImportBitmapFile(fileName, resource, keepSize);
+    QStringList notices;
+    if (!ImportBitmapFile(fileName, resource, keepSize, &notices))
+        return false;
+    if (!notices.isEmpty())
+        host.NoticeBox(notices.join(QLatin1Char('\n')));
+    return true;
 }

@@ -34,7 +34,8 @@ bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bo
 
 // Bitmap > Import: picture dialog, then ImportBitmapFile. True when a file was
 // applied (the caller repaints and marks the line); false when the dialog was
-// cancelled or the file could not be opened, which is not reported.
+// cancelled or the file could not be opened, which is not reported. A file
+// with undefined pixels is told in a notice box after it was applied.
 bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
 
 

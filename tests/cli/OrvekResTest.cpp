@@ -190,6 +190,40 @@ TEST_F(OrvekResTest, ImportedBitmapsChangeTheOutputOnlyAndADamagedOneStopsBefore
     EXPECT_EQ(ReadAll(Path("demo.bin")), before) << "nothing is saved after a failure";
 }
 
+TEST_F(OrvekResTest, APictureWithUndefinedPixelsIsImportedAndToldOnStandardError)
+{
+    // A 16 x 16 RLE8 file that paints its bottom row black and ends there.
+    const QByteArray codes("\x10\x00\x00\x01", 4);
+    QByteArray bmp(14 + 40 + 4, '\0');
+    auto put = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, uint32_t(bmp.size() + codes.size()));
+    put(10, uint32_t(bmp.size()));
+    put(14, 40);
+    put(18, 16);
+    put(22, 16);
+    put(26, 1 | 8 << 16);  // one plane, 8 bits
+    put(30, 1);            // RLE8
+    put(46, 1);            // one colour: black
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("rle"));
+    QFile file(Path("rle/003-002.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmp + codes);
+    file.close();
+
+    const TRun run = Run({"import-bitmaps", File, Local("rle"), "--list", "003", "-o", Local("out.bin")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "240 pixels undefined in 003-002.bmp, taken as clear\n");
+    const std::vector<std::string> shown = Split(Run({"show", Local("out.bin"), "003-002"}).Out);
+    ASSERT_GE(shown.size(), 17u);
+    EXPECT_EQ(shown[1], "................");
+    EXPECT_EQ(shown[16], "################");
+}
+
 TEST_F(OrvekResTest, ExportAndImportMoveAResourceThroughAnExchangeFile)
 {
     const TRun exported = Run({"export", File, "006", Local("kvx")});

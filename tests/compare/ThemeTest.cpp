@@ -43,6 +43,32 @@ std::vector<uint8_t> BodyOf(const TSingleResource* r)
     return std::vector<uint8_t>(r->Body.Bytes(), r->Body.Bytes() + r->Body.Length());
 }
 
+// The picture as a 24-bit BMP whose rows run top-down (a negative height),
+// as some programs write them.
+QByteArray TopDownBmp(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height(), stride = (w * 3 + 3) / 4 * 4;
+    QByteArray bytes(54 + stride * h, '\0');
+    auto put = [&](int at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, uint32_t(bytes.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(-h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            put(54 + y * stride + 3 * x, image.pixel(x, y) & 0xFFFFFF, 3);
+    return bytes;
+}
+
 std::map<std::string, TThemeOutcome> Outcomes(const TThemePlan& plan)
 {
     std::map<std::string, TThemeOutcome> outcomes;
@@ -203,4 +229,33 @@ TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnything
     } catch (const EStoreError& e) {
         EXPECT_STREQ(e.what(), "Error opening file theme.ini");
     }
+}
+
+TEST_F(ThemeTest, APictureOfAnotherSizeIsAMismatchWhicheverWayItsRowsRun)
+{
+    ExportTheme(Modded, Stock, nullptr);
+    const QImage battery(QStringLiteral("Battery_0.bmp"));
+    ASSERT_EQ(battery.size(), QSize(16, 6));
+    QFile file(QStringLiteral("Battery_0.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(TopDownBmp(battery));
+    file.close();
+
+    TFirmware next;
+    OpenDemo(next, "demo-next.bin");
+    const TThemePlan plan = PlanTheme(next, false, nullptr);
+    const auto item = std::find_if(plan.Items.begin(), plan.Items.end(),
+                                   [](const TThemeItem& i) { return i.Name == "Battery_0"; });
+    ASSERT_NE(item, plan.Items.end());
+    EXPECT_EQ(item->Outcome, TThemeOutcome::SizeMismatch);
+    const TGraphicResource* target = Bitmap(next, "007-001-001");
+    EXPECT_EQ(item->Detail, "16 x 6 for " + std::to_string(target->Width) + " x " + std::to_string(target->Height));
+
+    // Taking the size, the picture comes in whole, its top row on top.
+    const TThemePlan sized = PlanTheme(next, true, nullptr);
+    ApplyThemeChanges(sized.Changes);
+    ASSERT_EQ(target->Height, 6u);
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            EXPECT_EQ(target->GetPixel(x, y), battery.pixel(int(x), int(y)) != qRgb(255, 255, 255)) << x << "," << y;
 }

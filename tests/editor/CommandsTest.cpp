@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
 #include "editor/dialogs/EditPrefs.h"
+#include "fontmaker/ChooseFont.h"
 #include "widgets/ProgressBar.h"
 
 using namespace fixture;
@@ -320,6 +321,43 @@ TEST_F(Commands, FontMakerAppliesGlyphsToTheFontView)
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_FALSE(Lines()[2].startsWith("*"));  // the text is passed over
     EXPECT_TRUE(Lines()[0].startsWith("*") || Lines()[1].startsWith("*"));
+}
+
+TEST_F(Commands, FontMakerGlyphsReplaceTheOldOnesWholeWhenBitmapsKeepTheirSize)
+{
+    Start();
+    Form->Prefs.KeepSize = true;
+    ChooseFilter(4);  // Glyphs: 005-1, 005-2, then a text
+    // Both slots full of lit pixels, wider than the space glyphs of slots 0 and 1.
+    std::vector<TGraphicResource*> filled;
+    for (int line : {0, 1}) {
+        auto* g = static_cast<TGraphicResource*>(Form->Browser().LineResource(line));
+        ASSERT_NE(g, nullptr);
+        g->Resize(24, 16);
+        for (uint32_t y = 0; y < g->Height; ++y)
+            for (uint32_t x = 0; x < g->Width; ++x)
+                g->SetPixel(x, y, true);
+        filled.push_back(g);
+    }
+    Dialogs.OnDialog = [](QDialog& d) {
+        d.show();
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    Form->Font1->trigger();
+    const auto& glyphs = Form->Windows().ChooseFontWindow()->Glyphs();
+    for (size_t i = 0; i < filled.size(); ++i) {
+        const TGraphicResource* g = filled[i];
+        const QImage& glyph = glyphs[i];
+        ASSERT_LT(glyph.width(), int(g->Width));
+        EXPECT_EQ(g->Width, 24u);  // the size is kept
+        for (uint32_t y = 0; y < g->Height; ++y)
+            for (uint32_t x = 0; x < g->Width; ++x) {
+                const bool ink = int(x) < glyph.width() && int(y) < glyph.height() &&
+                                 glyph.pixel(int(x), int(y)) != qRgb(255, 255, 255);
+                EXPECT_EQ(g->GetPixel(x, y), ink) << "slot " << i << " pixel " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

@@ -186,12 +186,15 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
         f.udOffset->Click(true);
         f.udRight->Click(true);
         f.udRight->Click(true);
+        f.ckWiden->setChecked(true);
         return int(QDialog::Rejected);
     };
+    EXPECT_FALSE(dialog.ckWiden->isChecked());  // off at the first start
     w.Font1->trigger();
     const TFontMakerChoices chosen = dialog.Choices();
     EXPECT_EQ(chosen.Family, dialog.cbFont->itemText(1).toStdString());
     EXPECT_TRUE(chosen.Bold);
+    EXPECT_TRUE(chosen.Widen);
     EXPECT_EQ(chosen.Offset, 1);
     EXPECT_EQ(chosen.Right, 2);
 
@@ -201,6 +204,7 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
     EXPECT_EQ(restored.Choices(), chosen);
     EXPECT_EQ(restored.cbFont->currentText().toStdString(), chosen.Family);
     EXPECT_TRUE(restored.ckBold->isChecked());
+    EXPECT_TRUE(restored.ckWiden->isChecked());
     EXPECT_EQ(restored.labOffset->text(), "Offset: 1");
     EXPECT_EQ(restored.labRight->text(), "Right: 2");
 
@@ -222,7 +226,11 @@ TEST_F(FontSampleTest, TheFontMakerPreviewZoomsWithoutMovingItsControls)
 {
     TfrmMainForm& w = OpenDemo();
     TfrmChooseFont& d = *w.Windows().ChooseFontWindow();
-    EXPECT_EQ(d.size(), QSize(513, 167));
+    // The designed 513 x 167, and under the preview the row of the widening
+    // box and the status line.
+    const QSize designed(513, 167 + TfrmChooseFont::BottomRowHeight);
+    EXPECT_EQ(d.size(), designed);
+    EXPECT_GT(d.ckWiden->y(), d.Panel1->geometry().bottom());
     EXPECT_EQ(d.udZoom->value(), 1);
     d.udZoom->setValue(2);
     EXPECT_EQ(d.PreviewZoom(), 2);
@@ -230,11 +238,13 @@ TEST_F(FontSampleTest, TheFontMakerPreviewZoomsWithoutMovingItsControls)
     EXPECT_EQ(d.Panel1->width(), 437);
     EXPECT_EQ(d.btCancel->geometry(), QRect(446, 28, 63, 21));
     if (d.Glyphs()[2].width() > 0) {
-        EXPECT_GT(d.height(), 167);
+        EXPECT_GT(d.height(), designed.height());
         EXPECT_EQ(d.PaintBox1->height(), d.Panel1->height() - 4);
+        EXPECT_GT(d.labStatus->y(), d.Panel1->geometry().bottom());
+        EXPECT_LE(d.labStatus->geometry().bottom(), d.height());
     }
     d.udZoom->setValue(1);
-    EXPECT_EQ(d.size(), QSize(513, 167));
+    EXPECT_EQ(d.size(), designed);
     EXPECT_EQ(d.Panel1->geometry(), QRect(4, 32, 437, 132));
     EXPECT_EQ(d.PaintBox1->geometry(), QRect(2, 2, 433, 128));
 }

@@ -133,8 +133,8 @@ TEST(BulkExchange, MissingFilesAreNotCountedAndAFailureStopsTheImport)
 TEST(BulkExchange, CountMessages)
 {
     EXPECT_EQ(ExportCountMessage(7), QStringLiteral("7 bitmaps exported"));
-    EXPECT_EQ(ImportCountMessage({12, 3}), QStringLiteral("12 bitmaps imported\r3 bitmaps modified"));
-    EXPECT_EQ(ImportCountMessage({0, 0}), QStringLiteral("0 bitmaps imported\r0 bitmaps modified"));
+    EXPECT_EQ(ImportCountMessage({12, 3, {}}), QStringLiteral("12 bitmaps imported\r3 bitmaps modified"));
+    EXPECT_EQ(ImportCountMessage({0, 0, {}}), QStringLiteral("0 bitmaps imported\r0 bitmaps modified"));
 }
 
 // ---- Sizes and colours of incoming images ---------------------------------------

@@ -237,6 +237,69 @@ TEST_F(ChooseFontTest, HeightsOfferedAndKeptAcrossFamilies)
     EXPECT_EQ(form.cbHeight->currentText(), "");
 }
 
+TEST_F(ChooseFontTest, HeightsTallerThanAGlyphAreLeftOutOfBitmapFamiliesAndMarkedForScalableOnes)
+{
+    TfrmChooseFont form(Host);
+    // Only strikes of 18 and 24 rows: no height to offer, so no family either.
+    EXPECT_EQ(form.cbFont->findText(TallFamily), -1);
+    form.FillHeights(TallFamily);
+    EXPECT_EQ(form.cbHeight->count(), 0);
+    EXPECT_GE(form.cbFont->findText(BitmapFamily), 0);  // 8, 10 and 13 fit
+
+    if (!HaveScalable())
+        GTEST_SKIP() << ScalableFamily << " is not installed";
+    ChooseFamily(form, ScalableFamily);
+    ASSERT_EQ(form.cbHeight->count(), 15);
+    for (int row = 0; row < form.cbHeight->count(); ++row) {
+        const bool taller = form.cbHeight->itemText(row).toInt() > 16;
+        EXPECT_EQ(form.cbHeight->itemData(row, Qt::ToolTipRole).isValid(), taller) << row;
+        EXPECT_EQ(form.cbHeight->itemData(row, Qt::ForegroundRole).isValid(), taller) << row;
+    }
+}
+
+TEST_F(ChooseFontTest, ALeftOverhangIsCutAndToldUnlessGlyphsAreWidened)
+{
+    const auto faces = FontFamilyFaces(ScalableFamily);
+    if (std::none_of(faces.begin(), faces.end(), [](const TFontFace& f) { return f.Slant != 0; }))
+        GTEST_SKIP() << ScalableFamily << " Oblique is not installed";
+    TfrmChooseFont form(Host);
+    ChooseFamily(form, ScalableFamily);
+    ChooseHeight(form, "16");
+    form.ckItalic->setChecked(true);
+    // The fixture: the oblique "J" reaches left of its pen position.
+    const uint8_t j = 'J';
+    const int slot = j - 31;
+    TRasterFont font(ScalableFamily, 16, false, true);
+    ASSERT_NE(font.Face().Slant, 0);
+    ASSERT_LT(font.InkLeft(j), 0);
+    const int ink = font.InkPixels(j);
+    const auto inkOf = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += IsInk(image, x, y) ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_FALSE(form.ckWiden->isChecked());
+    const QImage cut = form.Glyphs()[slot];
+    EXPECT_LT(inkOf(cut), ink);
+    EXPECT_TRUE(form.CutGlyphs()[slot]);
+    EXPECT_FALSE(form.CutGlyphs()[0]);  // the space loses nothing
+    ASSERT_GT(form.CutCount(), 0);
+    EXPECT_EQ(form.labStatus->text(), QString("%1 glyph%2 cut at this height and offset")
+                                          .arg(form.CutCount())
+                                          .arg(form.CutCount() == 1 ? "" : "s"));
+
+    form.ckWiden->setChecked(true);
+    const QImage whole = form.Glyphs()[slot];
+    EXPECT_FALSE(form.CutGlyphs()[slot]);
+    EXPECT_EQ(inkOf(whole), ink);
+    EXPECT_EQ(whole.width(), cut.width() - font.InkLeft(j));  // shifted and widened by the overhang
+    EXPECT_EQ(whole.height(), 16);
+    EXPECT_EQ(form.Choices().Widen, true);
+}
+
 // Test font: '!' inks columns 1-2 of its cell, '"' overhangs its advance at
 // both edges, '#' is a ring at columns 0-2, space is blank; advance 4.
 TEST_F(ChooseFontTest, GlyphsAreTrimmedToTheirInkAndGetTheRightMargin)
@@ -390,14 +453,23 @@ TEST_F(ChooseFontTest, PreviewRows)
     EXPECT_EQ(canvas.pixel(20, 6), qRgb(0, 0, 0));
     EXPECT_EQ(canvas.pixel(6, 6), qRgb(255, 255, 255));
 
-    // Ten glyphs fit one row: nothing below it.
+    // Ten glyphs fit one row: nothing below it but the red bars under the
+    // glyphs that lost ink ('"', slot 3, is wider than its drawn area).
     form->SetGlyphCount(10);
     form->RenderGlyphs();
+    ASSERT_TRUE(form->CutGlyphs()[3]);
     canvas = paint();
     EXPECT_TRUE(drawn(canvas, 6, 6));
+    int marked = 0;
     for (int y = 22; y < 128; ++y)
         for (int x = 0; x < 433; ++x)
-            ASSERT_FALSE(drawn(canvas, x, y)) << x << "," << y;
+            if (drawn(canvas, x, y)) {
+                ASSERT_TRUE(y == 23 || y == 24) << x << "," << y;
+                ASSERT_EQ(canvas.pixel(x, y), qRgb(220, 0, 0)) << x << "," << y;
+                ++marked;
+            }
+    EXPECT_EQ(form->CutCount(), 1);
+    EXPECT_EQ(marked, 2 * form->Glyphs()[3].width());
 }
 
 TEST_F(ChooseFontTest, TrueTypeMarkAndFamilyRows)

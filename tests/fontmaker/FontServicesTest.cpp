@@ -213,6 +213,36 @@ TEST_F(FontServicesTest, SameInputGivesTheSamePixels)
     EXPECT_EQ(first, render());
 }
 
+// The marks of punctuation are thinner than a pixel at 8 pixels in a light
+// face: each keeps at least one pixel, and the two dots of a colon stay two.
+TEST_F(FontServicesTest, PunctuationKeepsAPixelForEachMarkAtSmallSizes)
+{
+    const char* const light = "DejaVu Sans Light";  // fonts-dejavu-extra
+    if (FontFamilyFaces(light).empty())
+        GTEST_SKIP() << light << " is not installed";
+    for (bool bold : {false, true}) {
+        TRasterFont font(light, 8, bold, false);
+        for (uint8_t c : {',', '-', '.', ':', ';', '\'', '`'}) {
+            TMonoBitmap b(16, 16);
+            font.DrawChar(c, b, 2, 2);
+            EXPECT_GT(std::count(b.Ink.begin(), b.Ink.end(), 1), 0) << c << (bold ? " bold" : "");
+            EXPECT_EQ(font.InkPixels(c), std::count(b.Ink.begin(), b.Ink.end(), 1)) << c;
+            EXPECT_TRUE(font.HasShape(c)) << c;
+        }
+        TMonoBitmap colon(16, 16);
+        font.DrawChar(':', colon, 2, 2);
+        int groups = 0;
+        for (int y = 0, previous = 0; y < colon.Height; ++y) {
+            int ink = 0;
+            for (int x = 0; x < colon.Width; ++x)
+                ink += colon.GetInk(x, y) ? 1 : 0;
+            groups += ink > 0 && previous == 0 ? 1 : 0;
+            previous = ink;
+        }
+        EXPECT_EQ(groups, 2) << (bold ? "bold" : "regular");
+    }
+}
+
 TEST_F(FontServicesTest, MissingFamilyFallsBackWithoutFailing)
 {
     for (const std::string& family : {std::string(), std::string("No Such Family Orvek")}) {

@@ -12,6 +12,7 @@
 //   others a 3 x 3 ring standing on the baseline at columns 0-2
 // "Orvek Test Digits": digits only, so it has no Western face.
 // "Orvek Fragile": one face of 10 pixels, for a test that damages its file.
+// "Orvek Test Tall": faces of 18 and 24 pixels only, taller than a glyph.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ namespace testfonts {
 inline const char* const BitmapFamily = "Orvek Test Bitmap";
 inline const char* const DigitsFamily = "Orvek Test Digits";
 inline const char* const FragileFamily = "Orvek Fragile";
+inline const char* const TallFamily = "Orvek Test Tall";
 inline const char* const ScalableFamily = "DejaVu Sans";
 constexpr int Advance = 4;
 
@@ -111,6 +113,8 @@ struct TTestFonts {
         Write("bitmap24.bdf", MakeBdf(BitmapFamily, 19, 5));
         Write("digits.bdf", MakeBdf(DigitsFamily, 8, 2, true));
         FragileFile = Write("fragile.bdf", MakeBdf(FragileFamily, 8, 2));
+        Write("tall18.bdf", MakeBdf(TallFamily, 14, 4));
+        Write("tall24.bdf", MakeBdf(TallFamily, 19, 5));
         Ok = Ok && AddFontFolder(Dir.path().toStdString());
     }
 };
