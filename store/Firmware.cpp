@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FileApi.h"
+#include "SafeWrite.h"
 
 namespace {
 
@@ -119,18 +119,6 @@ private:
     int64_t End = 0;
 };
 
-// Removes the temporary file of a save that did not complete.
-class TTempFile {
-public:
-    std::string Name;
-    bool Keep = false;
-    ~TTempFile()
-    {
-        if (!Name.empty() && !Keep)
-            FileApi::Remove(Name);
-    }
-};
-
 } // namespace
 
 void TFirmware::LoadFromFile(const std::string& fileName)
@@ -140,6 +128,7 @@ void TFirmware::LoadFromFile(const std::string& fileName)
     auto file = std::make_unique<TFileStream>(fileName, TFileStream::TMode::Read);
     if (!file->IsOpen())
         throw EStoreError("Error opening file " + fileName);
+    file->RaiseReadErrors("Error reading file " + fileName);
     LoadFromStream(std::move(file));
 }
 
@@ -268,43 +257,20 @@ void TFirmware::SaveToFile(const std::string& fileName)
         return;
     const std::string failure = "Error writing file " + fileName;
 
-    // The new content goes to a temporary file beside the old one and takes
-    // its place only once it is completely on disk, so a failure halfway
-    // (disk full, write error) never destroys the user's only copy.
-    std::string target = fileName;
-    const FileApi::TKind kind = FileApi::KindOf(fileName);
-    const bool exists = kind != FileApi::TKind::Missing;
-    if (exists) {
-        // A read-only file stays as it is, also for an administrator.
-        if (kind != FileApi::TKind::PlainFile || !FileApi::IsWritable(fileName))
-            throw EStoreError(failure);
-        const std::string resolved = FileApi::CanonicalPath(fileName);
-        if (!resolved.empty())
-            target = resolved;  // replace the file a link points to, not the link
-    }
-    TTempFile temp;
-    {
-        const FileApi::THandle handle = FileApi::CreateTemporary(FileApi::FolderOf(target), temp.Name);
-        if (handle == FileApi::NoFile)
-            throw EStoreError(failure);
-        TFileStream file(handle, TFileStream::TMode::Create);
-        FileApi::TakePermissions(handle, exists ? target : std::string());
-
-        WriteInForm(file, failure);
-        // Writing the tree cleared its marks, yet what follows can still
-        // fail (the disk fills up when the buffer goes out); then nothing
-        // reached the file and the tree stays marked as unsaved.
-        if (!file.Sync() || !file.Close()) {
-            Modified = true;
-            throw EStoreError(failure);
-        }
-    }
-    if (!FileApi::Replace(temp.Name, target)) {
+    // The new content takes the old one's place only once it is completely
+    // on disk, so a failure halfway (disk full, write error, power cut)
+    // never destroys the user's only copy.
+    TSafeWrite file(fileName);
+    if (!file.IsOpen())
+        throw EStoreError(failure);
+    WriteInForm(file.Stream(), failure);
+    // Writing the tree cleared its marks, yet what follows can still fail
+    // (the disk fills up when the buffer goes out); then nothing reached the
+    // file and the tree stays marked as unsaved.
+    if (!file.Commit()) {
         Modified = true;
         throw EStoreError(failure);
     }
-    temp.Keep = true;
-    FileApi::SyncFolder(FileApi::FolderOf(target));
 }
 
 std::string TFirmware::GetVersionText() const

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SafeWrite.h"
+
 namespace {
 
 // Reading a file follows index offsets wherever they point, so a crafted file
@@ -271,17 +273,20 @@ void TListResource::ExportChild(uint32_t index)
         return;
     TResource& c = *Children[index];
     const std::string name = c.GetIdPath() + ".kvx";
-    TFileStream file(name, TFileStream::TMode::Create);
+    // An earlier export of the same resource is replaced only by a whole
+    // new one: a failure halfway leaves it as it was, never a part file.
+    TSafeWrite file(name);
     if (!file.IsOpen())
         throw EStoreError("Error creating file " + name);
-    if (!file.WriteU24(c.GetSize()))
+    TStream& out = file.Stream();
+    if (!out.WriteU24(c.GetSize()))
         throw EStoreError("Error writing resource length (" + std::to_string(c.Id) + ")");
-    if (!file.WriteU24(c.TypeCode))
+    if (!out.WriteU24(c.TypeCode))
         throw EStoreError("Error writing resource type (" + std::to_string(c.Id) + ")");
-    c.WriteBody(file);
+    c.WriteBody(out);
     // The file stream buffers: a disk that refused the last bytes only tells
-    // at close, and an export that silently lost them must not pass as done.
-    if (!file.Close())
+    // at the end, and an export that silently lost them must not pass as done.
+    if (!file.Commit())
         throw EStoreError("Error writing file " + name);
 }
 
@@ -300,6 +305,7 @@ std::unique_ptr<TResource> TListResource::ReadExchangeFile(const std::string& fi
     TFileStream file(fileName, TFileStream::TMode::Read);
     if (!file.IsOpen())
         throw EStoreError("Error opening file " + fileName);
+    file.RaiseReadErrors("Error reading file " + fileName);
     return ReadExchange(file, id);
 }
 
