@@ -1,16 +1,19 @@
 #include "bitmapio/BitmapExchange.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "bitmapio/Cp1252.h"
+#include "store/SafeWrite.h"
 #include "store/StoreError.h"
+#include "store/WholeFile.h"
 
 namespace {
 
@@ -57,9 +60,9 @@ uint32_t LittleEndian(const QByteArray& bytes, int at, int size)
 // file is damaged; tell it by comparing the rows the header promises with
 // the size of the file. Headers this check does not understand are left to
 // the reader.
-bool PixelRowsMissing(QFile& file)
+bool PixelRowsMissing(const QByteArray& file)
 {
-    const QByteArray head = file.peek(34);
+    const QByteArray head = file.left(34);
     if (head.size() < 34 || !head.startsWith("BM"))
         return false;
     const uint32_t dataOffset = LittleEndian(head, 10, 4);
@@ -87,6 +90,11 @@ bool PixelRowsMissing(QFile& file)
     // bytes a row, 2^31 rows): compare by division, which cannot.
     const int64_t available = file.size() - int64_t(dataOffset);
     return available < 0 || rows > available / stride;
+}
+
+std::string NativeName(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
 }
 
 TGraphicResource* AsGraphic(TResource* resource)
@@ -130,7 +138,10 @@ QImage ResourceToImage(const TGraphicResource* resource)
     if (image.isNull())
         Raise(QStringLiteral("Bitmap size out of range : %1 x %2").arg(w).arg(h));
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    image.fill(1);
+    // All white, the padding at the end of each row included: fill() leaves
+    // that padding as it was, and the BMP writer copies whole rows, so stray
+    // bytes of memory would otherwise end up in every exported file.
+    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             if (resource->GetPixel(x, y))
@@ -187,8 +198,14 @@ namespace {
 void WriteBitmapFile(const TGraphicResource* resource, const QString& name)
 {
     const QImage image = ResourceToImage(resource);
-    QImageWriter writer(name, "bmp");
-    if (!writer.write(image))
+    // The picture is made in memory and goes to the file whole: an earlier
+    // export of the same name is replaced only by a complete new one.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    std::string why;
+    if (!writer.write(image) || !WriteFileSafely(NativeName(name), bytes.constData(), size_t(bytes.size()), why))
         Raise(QStringLiteral("Error writing file ") + name);
 }
 
@@ -199,23 +216,47 @@ void ExportBitmap(const TGraphicResource* resource, bool useNames)
     WriteBitmapFile(resource, BitmapFileName(resource, useNames));
 }
 
-bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize)
+QImage ReadBitmapFile(const QString& fileName, bool& opened)
 {
-    // Only plain files count: a folder, or a pipe or device whose opening
-    // could block, is a file that cannot be opened.
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (PixelRowsMissing(file))
+    // Qt's allocation limit bounds the decoded picture; a BMP file of a
+    // picture within it is no larger than the picture, so anything far
+    // larger is no readable bitmap either.
+    constexpr int64_t maxFileSize = int64_t(MaxImportMegabytes + 1) << 20;
+    std::vector<uint8_t> data;
+    std::string why;
+    switch (ReadWholeFile(NativeName(fileName), maxFileSize, data, why)) {
+    case TWholeRead::Missing:
+    case TWholeRead::Denied:
+        opened = false;
+        return QImage();
+    case TWholeRead::Failed:
+        Raise(QStringLiteral("Error reading bitmap ") + fileName + QStringLiteral(": ") + QString::fromStdString(why));
+    case TWholeRead::TooLarge:
         Raise(QStringLiteral("Error reading bitmap ") + fileName);
-    QImageReader reader(&file, "bmp");
+    case TWholeRead::Read:
+        break;
+    }
+    opened = true;
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    if (PixelRowsMissing(bytes))
+        Raise(QStringLiteral("Error reading bitmap ") + fileName);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(MaxImportMegabytes);
     const QImage image = reader.read();
     if (image.isNull())
         Raise(QStringLiteral("Error reading bitmap ") + fileName);
+    return image;
+}
+
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize)
+{
+    bool opened = false;
+    const QImage image = ReadBitmapFile(fileName, opened);
+    if (!opened)
+        return false;
     BitmapToResource(resource, image, keepSize);
     return true;
 }

@@ -81,8 +81,12 @@ void ExportBitmap(const TGraphicResource* resource, bool useNames);
 // Reads the BMP file and applies it with BitmapToResource. Returns false and
 // changes nothing when the file cannot be opened (missing, access refused).
 // Raises "Error reading bitmap <name>" when it opens but holds no readable
-// bitmap (including one whose header asks for a huge picture).
+// bitmap (including one whose header asks for a huge picture), and "Error
+// reading bitmap <name>: <the system's reason>" when reading it failed.
 bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize);
+// The picture of a BMP file, read and checked as ImportBitmapFile does;
+// opened is false (and the picture null) when the file cannot be opened.
+QImage ReadBitmapFile(const QString& fileName, bool& opened);
 
 // Puts the resource's image on the clipboard in its standard image format,
 // replacing whatever the clipboard held. Nothing happens without a resource.

@@ -1,9 +1,9 @@
 #include "cli/OrvekRes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsPlaces.h"
 #include "store/Firmware.h"
+#include "store/SafeWrite.h"
 #include "store/StoreError.h"
 #include "store/Transforms.h"
 #include "store/stream.h"
@@ -532,8 +533,13 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     }
     const std::string& output = a.Value("-o");
     const QImage image = fontsample::PictureImage(picture, s.Options.ColorPOff, s.Options.ColorPOn);
-    QSaveFile file(QFile::decodeName(output.c_str()));
-    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    // Made in memory, then written as a save is: whole or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::string why;
+    if (image.isNull() || !image.save(&buffer, "PNG") ||
+        !WriteFileSafely(output, png.constData(), size_t(png.size()), why))
         Fail("Error writing file " + output);
     out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
     return 0;
