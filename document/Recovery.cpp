@@ -5,38 +5,37 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
 
 #include "document/Document.h"
 #include "store/Firmware.h"
+#include "store/SafeWrite.h"
 #include "store/stream.h"
 
 namespace {
 
 constexpr qint64 kStrokeRetryMs = 200;
 
-// Writes data to path through a temporary file beside it that takes the
-// path's place only once it is complete and synced (QSaveFile), so a crash
-// during the write leaves the previous file. delayMs: test hook, a stop
-// halfway through.
+// Writes data to path as a save writes its file (TSafeWrite), so a crash or
+// a power cut during the write leaves the previous file. delayMs: test hook,
+// a stop halfway through.
 bool WriteSafely(const QString& path, const char* data, qint64 size, int delayMs)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    TSafeWrite file(QFile::encodeName(path).toStdString());
+    if (!file.IsOpen())
         return false;
     const qint64 half = size / 2;
-    if (file.write(data, half) != half)
+    if (file.Stream().Write(data, half) != half)
         return false;
     if (delayMs > 0) {
-        file.flush();
+        file.Stream().Flush();
         QThread::msleep(static_cast<unsigned long>(delayMs));
     }
-    if (file.write(data + half, size - half) != size - half)
+    if (file.Stream().Write(data + half, size - half) != size - half)
         return false;
-    return file.commit();
+    return file.Commit();
 }
 
 
@@ -207,7 +206,6 @@ bool TRecoverySession::WriteNow()
     info.Version = QString::fromStdString(Document.File.GetVersionText());
     info.Copied = QDateTime::currentDateTimeUtc();
     info.Marked = marked;
-    const QByteArray description = info.Format();
     const int delay = Writes > 0 ? WriteDelayMs : 0;
     ++Writes;
     CopyMayExist = true;
@@ -215,14 +213,27 @@ bool TRecoverySession::WriteNow()
 
     const QString copyPath = CopyPath();
     const QString infoPath = InfoPath();
-    Writer.start([this, bytes, description, copyPath, infoPath, delay] {
+    Writer.start([this, bytes, info, copyPath, infoPath, delay, onDisk = OnDisk]() mutable {
+        const std::vector<uint8_t>& data = bytes->Bytes();
+        const QByteArray copy = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                        static_cast<qsizetype>(data.size()));
+        info.CopySize = copy.size();
+        info.CopyDigest = TRecoveryInfo::Digest(copy);
+        if (onDisk->Known) {
+            info.PreviousCopied = onDisk->Copied;
+            info.PreviousMarked = onDisk->Marked;
+            info.PreviousSize = onDisk->Size;
+            info.PreviousDigest = onDisk->Digest;
+        }
+        const QByteArray description = info.Format();
         // The description first: a description whose copy never arrived is
         // dropped at the next start, while a copy without one could not be
-        // offered.
+        // offered. Until the new copy is whole, the one before stays, and
+        // the description names it too (MatchCopy).
         bool ok = WriteSafely(infoPath, description.constData(), description.size(), 0);
-        const std::vector<uint8_t>& data = bytes->Bytes();
-        ok = ok && WriteSafely(copyPath, reinterpret_cast<const char*>(data.data()),
-                               static_cast<qint64>(data.size()), delay);
+        ok = ok && WriteSafely(copyPath, copy.constData(), copy.size(), delay);
+        if (ok)
+            *onDisk = {true, info.Copied, info.Marked, info.CopySize, info.CopyDigest};
         QMetaObject::invokeMethod(this, [this, ok] { emit CopyWritten(ok); }, Qt::QueuedConnection);
     });
     return true;
@@ -238,9 +249,10 @@ void TRecoverySession::Discard()
     // Behind any write still under way, so that write cannot bring the copy back.
     const QString copyPath = CopyPath();
     const QString infoPath = InfoPath();
-    Writer.start([copyPath, infoPath] {
+    Writer.start([copyPath, infoPath, onDisk = OnDisk] {
         QFile::remove(copyPath);
         QFile::remove(infoPath);
+        onDisk->Known = false;
     });
 }
 
@@ -302,6 +314,11 @@ std::vector<std::unique_ptr<TRecoveryCopy>> FindOrphanCopies(const QString& fold
         QFile info(copy->InfoPath);
         copy->InfoRead = info.size() < (1 << 24) && info.open(QIODevice::ReadOnly) &&
                          copy->Info.Parse(info.readAll());
+        // A crash between the description and its copy leaves the copy
+        // before: the description then speaks for that one.
+        QFile bytes(copy->CopyPath);
+        if (copy->InfoRead && bytes.open(QIODevice::ReadOnly))
+            copy->Info.MatchCopy(bytes.readAll());
         copies.push_back(std::move(copy));
     }
     // Damaged descriptions first (they carry no time), then by the time of the copy.
