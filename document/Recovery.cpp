@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "document/Document.h"
+#include "store/FileApi.h"
 #include "store/Firmware.h"
 #include "store/SafeWrite.h"
 #include "store/stream.h"
@@ -89,6 +90,28 @@ TRecoverySession::TRecoverySession(TDocument& document, const QString& folder, Q
     Active = Lock->tryLock(0);
     if (!Active)
         Lock.reset();
+    else
+        RemoveLeftoverTemporaries();
+}
+
+void TRecoverySession::RemoveLeftoverTemporaries()
+{
+    // A copy that a crash or a kill cut short leaves its temporary file. It
+    // cannot be told which program's it is, so they go only while no other
+    // program holds a lock here: then none can be a write still under way.
+    QDir dir(Folder);
+    for (const QString& name : dir.entryList({"*.lock"}, QDir::Files | QDir::Hidden)) {
+        if (name == SessionId + ".lock")
+            continue;
+        QLockFile other(dir.filePath(name));
+        other.setStaleLockTime(0);
+        if (!other.tryLock(0))
+            return;
+        other.unlock();
+    }
+    const QString temporaries = QString::fromLatin1(FileApi::TemporaryPrefix) + '*';
+    for (const QString& name : dir.entryList({temporaries}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
 }
 
 TRecoverySession::~TRecoverySession()
@@ -267,7 +290,9 @@ void TRecoveryCopy::Remove()
 {
     QFile::remove(CopyPath);
     QFile::remove(InfoPath);
-    // A write cut short leaves its temporary file ("ID.bin.XXXXXX") behind.
+    // A write of an older version of the program cut short left its
+    // temporary file ("ID.bin.XXXXXX") behind; today's temporaries go when
+    // a session starts (RemoveLeftoverTemporaries).
     QDir folder = QFileInfo(InfoPath).dir();
     for (const QString& name : folder.entryList({Id + ".bin.*", Id + ".info.*"}, QDir::Files | QDir::Hidden))
         folder.remove(name);

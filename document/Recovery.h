@@ -102,6 +102,7 @@ signals:
     void CopyWritten(bool ok);
 
 private:
+    void RemoveLeftoverTemporaries();
     void DocumentChanged();
     void FileOpened();
     void Rearm();

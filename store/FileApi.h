@@ -19,8 +19,10 @@ THandle OpenForReading(const std::string& name);
 // Creates the file, or empties it when it exists, for writing.
 THandle CreateForWriting(const std::string& name);
 // Creates a new hidden-by-name file in folder for a save and sets name to
-// its path. Fails rather than open a file that already exists.
+// its path, a name that starts with TemporaryPrefix. Fails rather than open
+// a file that already exists.
 THandle CreateTemporary(const std::string& folder, std::string& name);
+constexpr char TemporaryPrefix[] = ".orvek-save-";
 // Opens an existing file for writing in place, keeping its bytes.
 THandle OpenForUpdate(const std::string& name);
 // Cuts or extends the file to size bytes.
