@@ -155,10 +155,9 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
     }
     if (!texts.empty())
         TIniFile(ThemeTextsName).WriteStrings(TextsSection, texts);
-    // The manifest last, and whole or not at all: a folder with a theme.ini
-    // holds a whole theme.
-    // The manifest is put together under a name of its own and takes its
-    // place in one step once it is whole and on the disk.
+    // The manifest last, and whole or not at all: it is put together under a
+    // name of its own and takes its place in one step once it is whole and
+    // on the disk.
     const std::string partName = std::string(ThemeManifestName) + ".part";
     RemoveOld(partName.c_str());
     struct TPart {

@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
 #include "platform/InPlaceWrite.h"
-#include "store/SafeWrite.h"
 #include "store/FileApi.h"
+#include "store/SafeWrite.h"
 
 namespace {
 

@@ -23,7 +23,9 @@
 //   EarlyTorn   both of the above
 // The model sees only what goes through the file layer: a command that
 // writes around it shows as real files that differ from the model's own
-// (CurrentContent).
+// (CurrentContent). The model is the disk that counts: the real files are
+// written, but never forced onto the disk, which spares a sweep thousands of
+// waits.
 #include <array>
 #include <cstdint>
 #include <optional>
