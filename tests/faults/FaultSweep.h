@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,14 +53,6 @@ inline std::vector<TFault> FaultsFor(const std::string& call)
     if (f == "CreateTemporary" || f == "CreateForWriting" || f == "OpenForReading" || f == "OpenForUpdate")
         faults.push_back(TFault::Denied);
     return faults;
-}
-
-// Calls whose failure the file API cannot report (they return nothing): a
-// command may well go on and succeed through them.
-inline bool Unseen(const std::string& call)
-{
-    const std::string f = Function(call);
-    return f == "TakePermissions" || f == "SyncFolder";
 }
 
 // The files of a folder and its subfolders, hidden ones included, by name
