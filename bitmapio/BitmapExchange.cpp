@@ -1,16 +1,20 @@
 #include "bitmapio/BitmapExchange.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "bitmapio/BmpDecode.h"
 #include "bitmapio/Cp1252.h"
+#include "platform/FileNames.h"
+#include "store/SafeWrite.h"
 #include "store/StoreError.h"
+#include "store/WholeFile.h"
 
 namespace {
 
@@ -43,6 +47,11 @@ bool IsClear(QRgb colour)
     if (qAlpha(colour) < 128)
         return true;
     return qRed(colour) == 255 && qGreen(colour) == 255 && qBlue(colour) == 255;
+}
+
+std::string NativeName(const QString& fileName)
+{
+    return NativeFileName(fileName);
 }
 
 TGraphicResource* AsGraphic(TResource* resource)
@@ -100,7 +109,10 @@ QImage ResourceToImage(const TGraphicResource* resource)
     if (image.isNull())
         Raise(QStringLiteral("Bitmap size out of range : %1 x %2").arg(w).arg(h));
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    image.fill(1);
+    // All white, the padding at the end of each row included: fill() leaves
+    // that padding as it was, and the BMP writer copies whole rows, so stray
+    // bytes of memory would otherwise end up in every exported file.
+    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             if (resource->GetPixel(x, y))
@@ -157,16 +169,18 @@ namespace {
 void WriteBitmapFile(const TGraphicResource* resource, const QString& name)
 {
     const QImage image = ResourceToImage(resource);
-    // The file is opened and flushed here rather than by the writer, so that
-    // a folder that refuses the file or a disk that refuses its bytes is told
-    // with the system's reason.
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        Raise(QStringLiteral("Error writing file ") + name, file.errorString());
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image) || !file.flush())
-        Raise(QStringLiteral("Error writing file ") + name,
-              file.error() != QFileDevice::NoError ? file.errorString() : QString());
+    // The picture is made in memory and goes to the file whole: an earlier
+    // export of the same name is replaced only by a complete new one, and a
+    // folder or disk that refuses it is told with the system's reason.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(image))
+        Raise(QStringLiteral("Error writing file ") + name);
+    std::string why;
+    if (!WriteFileSafely(NativeName(name), bytes.constData(), size_t(bytes.size()), why))
+        Raise(QStringLiteral("Error writing file ") + name, QString::fromStdString(why));
 }
 
 }  // namespace
@@ -181,18 +195,42 @@ QString UndefinedPixelsNotice(const QString& fileName, int64_t count)
     return QStringLiteral("%1 pixels undefined in %2, taken as clear").arg(count).arg(fileName);
 }
 
-bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize, QStringList* notices)
+TBmpPicture ReadBitmapFile(const QString& fileName, bool& opened)
 {
-    // Only plain files count: a folder, or a pipe or device whose opening
-    // could block, is a file that cannot be opened.
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const TBmpPicture picture = DecodeBmp(file, MaxImportMegabytes);
+    // The decoder's limit bounds the picture; a BMP file of a picture within
+    // it is no larger than the picture, so anything far larger is no
+    // readable bitmap either.
+    constexpr int64_t maxFileSize = int64_t(MaxImportMegabytes + 1) << 20;
+    std::vector<uint8_t> data;
+    std::string why;
+    switch (ReadWholeFile(NativeName(fileName), maxFileSize, data, why)) {
+    case TWholeRead::Missing:
+    case TWholeRead::Denied:
+        opened = false;
+        return TBmpPicture();
+    case TWholeRead::Failed:
+        Raise(QStringLiteral("Error reading bitmap ") + fileName, QString::fromStdString(why));
+    case TWholeRead::TooLarge:
+        Raise(QStringLiteral("Error reading bitmap ") + fileName);
+    case TWholeRead::Read:
+        break;
+    }
+    opened = true;
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TBmpPicture picture = DecodeBmp(buffer, MaxImportMegabytes);
     if (picture.Image.isNull())
         Raise(QStringLiteral("Error reading bitmap ") + fileName);
+    return picture;
+}
+
+bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize, QStringList* notices)
+{
+    bool opened = false;
+    const TBmpPicture picture = ReadBitmapFile(fileName, opened);
+    if (!opened)
+        return false;
     BitmapToResource(resource, picture.Image, keepSize);
     if (picture.UndefinedPixels > 0 && notices != nullptr)
         notices->append(UndefinedPixelsNotice(fileName, picture.UndefinedPixels));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "bitmapio/BmpDecode.h"
 #include "store/Resource.h"
 
 class QClipboard;
@@ -83,14 +84,19 @@ std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, b
 // Raises "Error writing file <name>" when the file cannot be written.
 void ExportBitmap(const TGraphicResource* resource, bool useNames);
 
-// Reads the BMP file (BmpDecode.h) and applies it with BitmapToResource.
-// Returns false and changes nothing when the file cannot be opened (missing,
-// access refused). Raises "Error reading bitmap <name>" when it opens but
-// holds no readable bitmap (including one whose header asks for a huge
-// picture). A file that leaves pixels undefined is applied with them clear,
-// and UndefinedPixelsNotice goes to notices.
+// Reads the BMP file through the file layer and decodes it (BmpDecode.h),
+// then applies it with BitmapToResource. Returns false and changes nothing
+// when the file cannot be opened (missing, not a plain file, access
+// refused). Raises "Error reading bitmap <name>" when it opens but holds no
+// readable bitmap (including one whose header asks for a huge picture), with
+// the system's reason when reading it failed. A file that leaves pixels
+// undefined is applied with them clear, and UndefinedPixelsNotice goes to
+// notices.
 bool ImportBitmapFile(const QString& fileName, TGraphicResource* resource, bool keepSize,
                       QStringList* notices = nullptr);
+// The picture of a BMP file, read and checked as ImportBitmapFile does;
+// opened is false (and the picture null) when the file cannot be opened.
+TBmpPicture ReadBitmapFile(const QString& fileName, bool& opened);
 
 // "<count> pixels undefined in <file name>, taken as clear": told to the user
 // after the import, so that a picture that came in with holes is looked at.

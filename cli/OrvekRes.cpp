@@ -2,9 +2,10 @@
 
 #include "platform/FileNames.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "platform/SettingsPlaces.h"
 #include "store/FileApi.h"
 #include "store/Firmware.h"
+#include "store/SafeWrite.h"
 #include "store/StoreError.h"
 #include "store/Transforms.h"
 #include "store/stream.h"
@@ -530,10 +532,15 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     }
     const std::string& output = a.Value("-o");
     const QImage image = fontsample::PictureImage(picture, s.Options.ColorPOff, s.Options.ColorPOn);
-    QSaveFile file(QtFileName(output));
-    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw EStoreError("Error writing file " + output,
-                          file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::string());
+    // Made in memory, then written as a save is: whole or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        throw EStoreError("Error writing file " + output);
+    std::string why;
+    if (!WriteFileSafely(output, png.constData(), size_t(png.size()), why))
+        throw EStoreError("Error writing file " + output, why);
     out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
     return 0;
 }

@@ -1,14 +1,14 @@
 #include "compare/Theme.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
 #include "bitmapio/BmpDecode.h"
 #include "platform/IniFile.h"
+#include "store/FileApi.h"
 #include "store/StoreError.h"
+#include "store/WholeFile.h"
 
 namespace {
 
@@ -54,9 +54,29 @@ std::string FileKey(const TGraphicResource* bitmap)
 
 void RemoveOld(const char* name)
 {
-    QFile file(QString::fromLatin1(name));
-    if (file.exists() && !file.remove())
+    if (!FileApi::Remove(name) && !FileApi::LastErrorWasMissing())
         throw EStoreError(std::string("Error writing file ") + name);
+}
+
+// A theme's list file: empty when it is missing (a theme without texts), an
+// error when it is there but cannot be read, which must not pass for a
+// theme with nothing in it.
+TIniFile ReadThemeList(const char* name)
+{
+    std::vector<uint8_t> bytes;
+    std::string why;
+    switch (ReadWholeFile(name, TIniFile::MaxFileSize, bytes, why)) {
+    case TWholeRead::Read:
+        break;
+    case TWholeRead::Missing:
+        return TIniFile(name, std::string());
+    case TWholeRead::TooLarge:
+        throw EStoreError(std::string("Error reading file ") + name);
+    case TWholeRead::Denied:
+    case TWholeRead::Failed:
+        throw EStoreError(std::string("Error reading file ") + name + ": " + why);
+    }
+    return TIniFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 std::string Pair(uint32_t width, uint32_t height)
@@ -116,8 +136,13 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
     }
 
     // An older theme's lists would otherwise be merged into the new ones.
+    // The old manifest goes first, and for good (the folder synced) before
+    // any picture changes: a folder with a theme.ini holds the whole theme
+    // it describes, the old one until here, the new one once it is written
+    // last, and none in between.
     RemoveOld(ThemeManifestName);
     RemoveOld(ThemeTextsName);
+    FileApi::SyncFolder(FileApi::FolderOf(ThemeManifestName));
 
     std::vector<TResource*> entries(bitmaps.size());
     std::transform(bitmaps.begin(), bitmaps.end(), entries.begin(),
@@ -131,10 +156,20 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
     }
     if (!texts.empty())
         TIniFile(ThemeTextsName).WriteStrings(TextsSection, texts);
-    // The manifest last, and whole or not at all: a folder with a theme.ini
-    // holds a whole theme.
+    // The manifest last, and whole or not at all: it is put together under a
+    // name of its own and takes its place in one step once it is whole and
+    // on the disk.
     const std::string partName = std::string(ThemeManifestName) + ".part";
     RemoveOld(partName.c_str());
+    struct TPart {
+        const std::string& Name;
+        bool Placed = false;
+        ~TPart()
+        {
+            if (!Placed)
+                FileApi::Remove(Name);
+        }
+    } part{partName};
     TIniFile manifest(partName);
     manifest.WriteStrings(ThemeSection, {{"Version", result.Version},
                                          {"Bitmaps", std::to_string(names.size())},
@@ -145,8 +180,10 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
         manifest.WriteStrings(UnnamedSection, unnamed);
     if (!notCarried.empty())
         manifest.WriteStrings(NotCarriedSection, notCarried);
-    if (!QFile::rename(QString::fromStdString(partName), QString::fromLatin1(ThemeManifestName)))
+    if (!FileApi::Replace(partName, ThemeManifestName))
         throw EStoreError(std::string("Error writing file ") + ThemeManifestName);
+    part.Placed = true;
+    FileApi::SyncFolder(FileApi::FolderOf(ThemeManifestName));
     return result;
 }
 
@@ -172,56 +209,53 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
     } else {
         TGraphicResource* target = targets.front();
         const QString fileName = BitmapFileName(target, true);
-        // The picture's size from its header (rows counted the same whether
-        // they run up or down): a picture larger than the bitmaps the player
-        // holds would otherwise pass cut to that size. Only plain files are
-        // opened, as the bulk import opens them: a pipe of that name could
-        // block.
-        QSize size;
-        QFile file(fileName);
-        if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly))
-            size = BmpPictureSize(file);
-        const bool sameSize = !size.isValid() || (uint32_t(size.width()) == target->Width &&
-                                                  uint32_t(size.height()) == target->Height);
+        // The picture is read with the bulk import's rules; its whole size
+        // counts, since a picture larger than the bitmaps the player holds
+        // would otherwise pass cut to that size.
+        bool opened = false;
+        TBmpPicture picture;
+        try {
+            picture = ReadBitmapFile(fileName, opened);
+            if (!opened)
+                item.Outcome = TThemeOutcome::MissingFile;
+        } catch (const EStoreError& e) {
+            item.Outcome = TThemeOutcome::Unreadable;
+            item.Detail = e.what();
+        }
+        const bool read = item.Outcome == TThemeOutcome::Applied;
+        const bool sameSize = !read || (uint32_t(picture.Image.width()) == target->Width &&
+                                        uint32_t(picture.Image.height()) == target->Height);
         if (!sameSize)
-            item.Detail = Pair(uint32_t(size.width()), uint32_t(size.height())) + " for " +
+            item.Detail = Pair(uint32_t(picture.Image.width()), uint32_t(picture.Image.height())) + " for " +
                           Pair(target->Width, target->Height);
         if (!sameSize && !takeSize) {
             item.Outcome = TThemeOutcome::SizeMismatch;
-        } else {
+        } else if (item.Outcome == TThemeOutcome::Applied) {
             // The picture goes into a copy first, with the bulk import's
-            // reading and colour rules, so that the file changes only when
-            // the whole theme has been read.
+            // colour rules, so that the file changes only when the whole
+            // theme has been read.
             TGraphicResource copy(target->Id, target->TypeCode);
             copy.Body.Assign(target->Body);
             copy.Width = target->Width;
             copy.Height = target->Height;
-            QStringList notices;
-            try {
-                if (!ImportBitmapFile(fileName, &copy, sameSize, &notices))
-                    item.Outcome = TThemeOutcome::MissingFile;
-            } catch (const EStoreError& e) {
-                item.Outcome = TThemeOutcome::Unreadable;
-                item.Detail = e.what();
-            }
-            if (item.Outcome == TThemeOutcome::Applied && !notices.isEmpty())
-                item.Detail += (item.Detail.empty() ? "" : "; ") + notices.join("; ").toStdString();
-            if (item.Outcome == TThemeOutcome::Applied) {
-                if (copy.Width == target->Width && copy.Height == target->Height &&
-                    copy.Body.Length() == target->Body.Length() &&
-                    std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
-                    item.Outcome = TThemeOutcome::AlreadyEqual;
-                } else {
-                    TThemeChange change;
-                    change.Target = target;
-                    change.Before.Assign(target->Body);
-                    change.After.Assign(copy.Body);
-                    change.WidthBefore = target->Width;
-                    change.HeightBefore = target->Height;
-                    change.WidthAfter = copy.Width;
-                    change.HeightAfter = copy.Height;
-                    plan.Changes.push_back(std::move(change));
-                }
+            BitmapToResource(&copy, picture.Image, sameSize);
+            if (picture.UndefinedPixels > 0)
+                item.Detail += (item.Detail.empty() ? "" : "; ") +
+                               UndefinedPixelsNotice(fileName, picture.UndefinedPixels).toStdString();
+            if (copy.Width == target->Width && copy.Height == target->Height &&
+                copy.Body.Length() == target->Body.Length() &&
+                std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
+                item.Outcome = TThemeOutcome::AlreadyEqual;
+            } else {
+                TThemeChange change;
+                change.Target = target;
+                change.Before.Assign(target->Body);
+                change.After.Assign(copy.Body);
+                change.WidthBefore = target->Width;
+                change.HeightBefore = target->Height;
+                change.WidthAfter = copy.Width;
+                change.HeightAfter = copy.Height;
+                plan.Changes.push_back(std::move(change));
             }
         }
     }
@@ -260,9 +294,9 @@ void PlanText(const std::string& path, const std::string& text, TFirmware& file,
 
 TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& progress)
 {
-    if (!QFileInfo(QString::fromLatin1(ThemeManifestName)).isFile())
+    if (FileApi::KindOf(ThemeManifestName) != FileApi::TKind::PlainFile)
         throw EStoreError(std::string("Error opening file ") + ThemeManifestName);
-    const TIniFile manifest(ThemeManifestName);
+    const TIniFile manifest = ReadThemeList(ThemeManifestName);
     TThemePlan plan;
     plan.Version = manifest.ReadString(ThemeSection, "Version", "");
 
@@ -273,7 +307,7 @@ TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& prog
         byName[g->DisplayName].push_back(g);
 
     const std::vector<std::string> names = manifest.ReadSectionKeys(BitmapsSection);
-    const TIniFile textsFile(ThemeTextsName);
+    const TIniFile textsFile = ReadThemeList(ThemeTextsName);
     const std::vector<std::string> paths = textsFile.ReadSectionKeys(TextsSection);
     const auto total = static_cast<int32_t>(names.size() + paths.size());
     int32_t position = 0;

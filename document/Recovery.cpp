@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
@@ -13,37 +12,38 @@
 #include "document/Document.h"
 #include "store/FileApi.h"
 #include "store/Firmware.h"
+#include "platform/FileNames.h"
+#include "store/SafeWrite.h"
 #include "store/stream.h"
 
 namespace {
 
 constexpr qint64 kStrokeRetryMs = 200;
 
-// Writes data to path through a temporary file beside it that takes the
-// path's place only once it is complete and synced (QSaveFile), so a crash
-// during the write leaves the previous file. delayMs: test hook, a stop
-// halfway through.
+// Writes data to path as a save writes its file (TSafeWrite), so a crash or
+// a power cut during the write leaves the previous file. delayMs: test hook,
+// a stop halfway through.
 bool WriteSafely(const QString& path, const char* data, qint64 size, int delayMs)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    TSafeWrite file(NativeFileName(path));
+    if (!file.IsOpen())
         return false;
 #ifndef Q_OS_WIN
     // The user's unsaved work is for the user alone (0600), also when an
     // earlier copy had another mode. Set before the first byte goes in; a
     // file system without modes keeps its own, and the copy is still made.
-    (void)file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    (void)file.MakePrivate();
 #endif
     const qint64 half = size / 2;
-    if (file.write(data, half) != half)
+    if (file.Stream().Write(data, half) != half)
         return false;
     if (delayMs > 0) {
-        file.flush();
+        file.Stream().Flush();
         QThread::msleep(static_cast<unsigned long>(delayMs));
     }
-    if (file.write(data + half, size - half) != size - half)
+    if (file.Stream().Write(data + half, size - half) != size - half)
         return false;
-    return file.commit();
+    return file.Commit();
 }
 
 
@@ -53,7 +53,7 @@ QString MakeRecoveryFolder(const QString& folder)
 {
     // When the folders above cannot be made, the folder's own attempt says why.
     QDir().mkpath(QFileInfo(folder).absolutePath());
-    if (FileApi::MakePrivateFolder(QFile::encodeName(folder).toStdString()))
+    if (FileApi::MakePrivateFolder(NativeFileName(folder)))
         return QString();
     const QString why = QString::fromLocal8Bit(FileApi::LastErrorText().c_str());
     if (QFileInfo(folder).isDir())
@@ -112,6 +112,28 @@ TRecoverySession::TRecoverySession(TDocument& document, const QString& folder, Q
     Active = Lock->tryLock(0);
     if (!Active)
         Lock.reset();
+    else
+        RemoveLeftoverTemporaries();
+}
+
+void TRecoverySession::RemoveLeftoverTemporaries()
+{
+    // A copy that a crash or a kill cut short leaves its temporary file. It
+    // cannot be told which program's it is, so they go only while no other
+    // program holds a lock here: then none can be a write still under way.
+    QDir dir(Folder);
+    for (const QString& name : dir.entryList({"*.lock"}, QDir::Files | QDir::Hidden)) {
+        if (name == SessionId + ".lock")
+            continue;
+        QLockFile other(dir.filePath(name));
+        other.setStaleLockTime(0);
+        if (!other.tryLock(0))
+            return;
+        other.unlock();
+    }
+    const QString temporaries = QString::fromLatin1(FileApi::TemporaryPrefix) + '*';
+    for (const QString& name : dir.entryList({temporaries}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
 }
 
 TRecoverySession::~TRecoverySession()
@@ -229,7 +251,6 @@ bool TRecoverySession::WriteNow()
     info.Version = QString::fromStdString(Document.File().GetVersionText());
     info.Copied = QDateTime::currentDateTimeUtc();
     info.Marked = marked;
-    const QByteArray description = info.Format();
     const int delay = Writes > 0 ? WriteDelayMs : 0;
     ++Writes;
     CopyMayExist = true;
@@ -237,14 +258,27 @@ bool TRecoverySession::WriteNow()
 
     const QString copyPath = CopyPath();
     const QString infoPath = InfoPath();
-    Writer.start([this, bytes, description, copyPath, infoPath, delay] {
+    Writer.start([this, bytes, info, copyPath, infoPath, delay, onDisk = OnDisk]() mutable {
+        const std::vector<uint8_t>& data = bytes->Bytes();
+        const QByteArray copy = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                        static_cast<qsizetype>(data.size()));
+        info.CopySize = copy.size();
+        info.CopyDigest = TRecoveryInfo::Digest(copy);
+        if (onDisk->Known) {
+            info.PreviousCopied = onDisk->Copied;
+            info.PreviousMarked = onDisk->Marked;
+            info.PreviousSize = onDisk->Size;
+            info.PreviousDigest = onDisk->Digest;
+        }
+        const QByteArray description = info.Format();
         // The description first: a description whose copy never arrived is
         // dropped at the next start, while a copy without one could not be
-        // offered.
+        // offered. Until the new copy is whole, the one before stays, and
+        // the description names it too (MatchCopy).
         bool ok = WriteSafely(infoPath, description.constData(), description.size(), 0);
-        const std::vector<uint8_t>& data = bytes->Bytes();
-        ok = ok && WriteSafely(copyPath, reinterpret_cast<const char*>(data.data()),
-                               static_cast<qint64>(data.size()), delay);
+        ok = ok && WriteSafely(copyPath, copy.constData(), copy.size(), delay);
+        if (ok)
+            *onDisk = {true, info.Copied, info.Marked, info.CopySize, info.CopyDigest};
         QMetaObject::invokeMethod(this, [this, ok] { emit CopyWritten(ok); }, Qt::QueuedConnection);
     });
     return true;
@@ -260,9 +294,10 @@ void TRecoverySession::Discard()
     // Behind any write still under way, so that write cannot bring the copy back.
     const QString copyPath = CopyPath();
     const QString infoPath = InfoPath();
-    Writer.start([copyPath, infoPath] {
+    Writer.start([copyPath, infoPath, onDisk = OnDisk] {
         QFile::remove(copyPath);
         QFile::remove(infoPath);
+        onDisk->Known = false;
     });
 }
 
@@ -277,7 +312,9 @@ void TRecoveryCopy::Remove()
 {
     QFile::remove(CopyPath);
     QFile::remove(InfoPath);
-    // A write cut short leaves its temporary file ("ID.bin.XXXXXX") behind.
+    // A write of an older version of the program cut short left its
+    // temporary file ("ID.bin.XXXXXX") behind; today's temporaries go when
+    // a session starts (RemoveLeftoverTemporaries).
     QDir folder = QFileInfo(InfoPath).dir();
     for (const QString& name : folder.entryList({Id + ".bin.*", Id + ".info.*"}, QDir::Files | QDir::Hidden))
         folder.remove(name);
@@ -324,6 +361,11 @@ std::vector<std::unique_ptr<TRecoveryCopy>> FindOrphanCopies(const QString& fold
         QFile info(copy->InfoPath);
         copy->InfoRead = info.size() < (1 << 24) && info.open(QIODevice::ReadOnly) &&
                          copy->Info.Parse(info.readAll());
+        // A crash between the description and its copy leaves the copy
+        // before: the description then speaks for that one.
+        QFile bytes(copy->CopyPath);
+        if (copy->InfoRead && bytes.open(QIODevice::ReadOnly))
+            copy->Info.MatchCopy(bytes.readAll());
         copies.push_back(std::move(copy));
     }
     // Damaged descriptions first (they carry no time), then by the time of the copy.

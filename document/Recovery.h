@@ -108,6 +108,7 @@ signals:
     void CopyWritten(bool ok);
 
 private:
+    void RemoveLeftoverTemporaries();
     void DocumentChanged();
     void FileOpened();
     void Rearm();
@@ -131,6 +132,16 @@ private:
     int Writes = 0;
     int WriteDelayMs = 0;
     bool CopyMayExist = false;
+    // The copy known whole on disk, for the description of the next one;
+    // used on the writer's thread only.
+    struct TDiskCopy {
+        bool Known = false;
+        QDateTime Copied;
+        QStringList Marked;
+        qint64 Size = -1;
+        QByteArray Digest;
+    };
+    std::shared_ptr<TDiskCopy> OnDisk = std::make_shared<TDiskCopy>();
 };
 
 // A copy left by a program that is no longer running. While this object

@@ -2,6 +2,7 @@
 // and the "*" marks a copy carries: plain data, no timers, no files of a session.
 #include "document/RecoveryInfo.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -20,6 +21,21 @@ QByteArray Encoded(const QString& text)
 QString Decoded(const QByteArray& text)
 {
     return QUrl::fromPercentEncoding(text);
+}
+
+// "<size> <digest>"
+void ParseCopy(const QByteArray& value, qint64& size, QByteArray& digest)
+{
+    const QList<QByteArray> parts = value.split(' ');
+    bool ok = false;
+    if (parts.size() == 2)
+        size = parts[0].toLongLong(&ok);
+    if (ok && !parts[1].isEmpty()) {
+        digest = parts[1];
+    } else {
+        size = -1;
+        digest.clear();
+    }
 }
 
 void CollectFrom(const TListResource& list, const QString& prefix, QStringList& out)
@@ -62,6 +78,13 @@ QByteArray TRecoveryInfo::Format() const
     text += "Version=" + Encoded(Version) + '\n';
     text += "Copied=" + Copied.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
     text += "Marked=" + Marked.join(',').toLatin1() + '\n';
+    if (!CopyDigest.isEmpty())
+        text += "Copy=" + QByteArray::number(CopySize) + ' ' + CopyDigest + '\n';
+    if (!PreviousDigest.isEmpty()) {
+        text += "PreviousCopied=" + PreviousCopied.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
+        text += "PreviousMarked=" + PreviousMarked.join(',').toLatin1() + '\n';
+        text += "PreviousCopy=" + QByteArray::number(PreviousSize) + ' ' + PreviousDigest + '\n';
+    }
     return text;
 }
 
@@ -89,12 +112,42 @@ bool TRecoveryInfo::Parse(const QByteArray& text)
             Copied = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
         else if (key == "Marked" && !value.isEmpty())
             Marked = QString::fromLatin1(value).split(',');
+        else if (key == "Copy")
+            ParseCopy(value, CopySize, CopyDigest);
+        else if (key == "PreviousCopied")
+            PreviousCopied = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
+        else if (key == "PreviousMarked" && !value.isEmpty())
+            PreviousMarked = QString::fromLatin1(value).split(',');
+        else if (key == "PreviousCopy")
+            ParseCopy(value, PreviousSize, PreviousDigest);
     }
     if (!sized)
         Size = -1;
     if (!stamped)
         ModifiedMs = -1;
     return !Original.isEmpty() && QFileInfo(Original).isAbsolute() && Copied.isValid();
+}
+
+QByteArray TRecoveryInfo::Digest(const QByteArray& copy)
+{
+    return QCryptographicHash::hash(copy, QCryptographicHash::Sha256).toHex();
+}
+
+bool TRecoveryInfo::MatchCopy(const QByteArray& copy)
+{
+    if (CopyDigest.isEmpty())
+        return false;
+    const QByteArray digest = Digest(copy);
+    if (copy.size() == CopySize && digest == CopyDigest)
+        return true;
+    if (PreviousDigest.isEmpty() || copy.size() != PreviousSize || digest != PreviousDigest ||
+        !PreviousCopied.isValid())
+        return false;
+    Copied = PreviousCopied;
+    Marked = PreviousMarked;
+    CopySize = PreviousSize;
+    CopyDigest = PreviousDigest;
+    return true;
 }
 
 bool TRecoveryInfo::OriginalChanged() const

@@ -28,6 +28,18 @@ struct TRecoveryInfo {
     QDateTime Copied;            // when the copy was made (UTC)
     // Resources carrying the "*" mark: index paths from the root, "3.0.12".
     QStringList Marked;
+    // The copy this description was written for: its size and the digest of
+    // its bytes (-1 and empty in a description without them).
+    qint64 CopySize = -1;
+    QByteArray CopyDigest;
+    // The copy on disk when this description was written. The description
+    // goes first, so a write that fails or a crash before the new copy is
+    // whole leaves that copy beside it: MatchCopy then takes its time and
+    // marks.
+    QDateTime PreviousCopied;
+    QStringList PreviousMarked;
+    qint64 PreviousSize = -1;
+    QByteArray PreviousDigest;
 
     QByteArray Format() const;
     // False when the text is no description (missing original or time).
@@ -35,6 +47,11 @@ struct TRecoveryInfo {
     // True when the original is no longer the file that was opened: another
     // size or time, or gone.
     bool OriginalChanged() const;
+    // Makes this the description of the copy with these bytes: its own, or
+    // the previous copy's time and marks when those are the bytes. False when
+    // neither is (or the description names no copy); it is then left as it is.
+    bool MatchCopy(const QByteArray& copy);
+    static QByteArray Digest(const QByteArray& copy);
 };
 
 // Marks the resources named by the index paths (those that no longer exist

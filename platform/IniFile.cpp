@@ -2,6 +2,7 @@
 
 #include "platform/InPlaceWrite.h"
 #include "store/FileApi.h"
+#include "store/SafeWrite.h"
 
 namespace {
 
@@ -132,49 +133,15 @@ std::string LoadContent(const std::string& fileName, bool strict) {
     return content;
 }
 // Replaces the file with content through a temporary file and a rename.
-void ReplaceFile(const std::string& fileName, const std::string& content) {
-    auto fail = [&](const std::string& why) {
-        throw EStoreError("Cannot write the settings file " + fileName + ": " + why);
-    };
-    // Write through a symbolic link to its target instead of replacing the link.
-    std::string target = fileName;
-    const FileApi::TKind kind = FileApi::KindOf(fileName);
-    const bool exists = kind != FileApi::TKind::Missing;
-    if (exists) {
-        if (kind != FileApi::TKind::PlainFile) fail("not a regular file");
-        // A read-only file must stay untouched even though the rename would
-        // be allowed by its folder (and even for an administrator).
-        if (!FileApi::IsWritable(fileName)) fail("the file is read-only");
-        const std::string resolved = FileApi::CanonicalPath(fileName);
-        if (!resolved.empty()) target = resolved;
-    }
-    std::string tempName;
-    const FileApi::THandle file = FileApi::CreateTemporary(FileApi::FolderOf(target), tempName);
+void ReplaceFile(const std::string& fileName, const std::string& content, const std::string& previous) {
+    TSafeWrite file(fileName);
     // A writable file in a folder that is not: rewritten where it lies.
-    if (file == FileApi::NoFile && exists && FileApi::LastErrorWasDenied()) return WriteSettingsInPlace(target, content);
-    if (file == FileApi::NoFile) fail(FileApi::LastErrorText());
-    auto abandon = [&]() {
-        const std::string why = FileApi::LastErrorText();
-        FileApi::Close(file);
-        FileApi::Remove(tempName);
-        fail(why);
-    };
-    FileApi::TakePermissions(file, exists ? target : std::string());
+    if (!file.IsOpen() && file.FolderRefused()) return WriteSettingsInPlace(file.Target(), content, previous);
     const int64_t size = static_cast<int64_t>(content.size());
-    if (FileApi::WriteAt(file, content.data(), size, 0) != size) abandon();
-    if (!FileApi::Flush(file)) abandon();
-    if (!FileApi::Close(file)) {
-        const std::string why = FileApi::LastErrorText();
-        FileApi::Remove(tempName);
-        fail(why);
+    if (!file.IsOpen() || file.Stream().Write(content.data(), size) != size || !file.Commit()) {
+        const std::string why = file.Why().empty() ? FileApi::LastErrorText() : file.Why();
+        throw EStoreError("Cannot write the settings file " + fileName + ": " + why);
     }
-    if (!FileApi::Replace(tempName, target)) {
-        const std::string why = FileApi::LastErrorText();
-        FileApi::Remove(tempName);
-        fail(why);
-    }
-    // Make the rename itself durable; a failure here leaves a valid file.
-    FileApi::SyncFolder(FileApi::FolderOf(target));
 }
 bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
@@ -257,6 +224,10 @@ TIniFile::TIniFile(std::string fileName) : Name(std::move(fileName)) {
     Index(SplitLines(LoadContent(Name, false)));
 }
 
+TIniFile::TIniFile(std::string fileName, const std::string& content) : Name(std::move(fileName)) {
+    Index(SplitLines(content));
+}
+
 void TIniFile::Index(const std::vector<TLine>& lines) {
     Sections.clear();
     TSectionData* current = nullptr;
@@ -315,6 +286,6 @@ void TIniFile::WriteStrings(const std::string& section,
         }
     }
     for (const auto& item : keysAndValues) SetInLines(lines, section, item.first, item.second, newLine);
-    ReplaceFile(Name, JoinLines(lines));
+    ReplaceFile(Name, JoinLines(lines), content);
     Index(lines);
 }

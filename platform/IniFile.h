@@ -56,6 +56,9 @@ public:
     // Reads the file now; later reads answer from this snapshot. Writes reread
     // the file first, so hand edits made in between are kept.
     explicit TIniFile(std::string fileName);
+    // Reads content as the file's, for a caller that read the file itself
+    // and must tell a file that failed to read from a missing one.
+    TIniFile(std::string fileName, const std::string& content);
 
     const std::string& FileName() const { return Name; }
 

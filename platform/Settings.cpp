@@ -1,11 +1,11 @@
 #include "platform/Settings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "store/FileApi.h"
+#include "store/WholeFile.h"
 
 namespace {
 
@@ -133,12 +133,12 @@ std::string FirstShipped(const TSettingsPlaces& places) {
 // those of the shipped file, which is often read-only), through a temporary
 // file so a half copy never stands as the settings file.
 bool CopySettings(const std::string& from, const std::string& to) {
-    std::ifstream in(std::filesystem::u8path(from), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string content = text.str();
-    if (static_cast<long long>(content.size()) > TIniFile::MaxFileSize) return false;
+    // Read whole or not at all: a read that fails halfway must not leave the
+    // user with a settings file that lacks the rest of the filters.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (ReadWholeFile(from, TIniFile::MaxFileSize, bytes, why) != TWholeRead::Read) return false;
+    const std::string content(bytes.begin(), bytes.end());
     std::string temp;
     const FileApi::THandle file = FileApi::CreateTemporary(FileApi::FolderOf(to), temp);
     if (file == FileApi::NoFile) return false;

@@ -19,8 +19,10 @@ THandle OpenForReading(const std::string& name);
 // Creates the file, or empties it when it exists, for writing.
 THandle CreateForWriting(const std::string& name);
 // Creates a new hidden-by-name file in folder for a save and sets name to
-// its path. Fails rather than open a file that already exists.
+// its path, a name that starts with TemporaryPrefix. Fails rather than open
+// a file that already exists.
 THandle CreateTemporary(const std::string& folder, std::string& name);
+constexpr char TemporaryPrefix[] = ".orvek-save-";
 // Opens an existing file for writing in place, keeping its bytes.
 THandle OpenForUpdate(const std::string& name);
 // Cuts or extends the file to size bytes.
@@ -40,6 +42,10 @@ bool Close(THandle file);
 // (Windows) of the existing file like, or a new file's defaults when like is
 // empty, so that the save keeps them.
 void TakePermissions(THandle file, const std::string& like);
+// Keeps the open file to its user alone (POSIX mode 0600); the per-user
+// folders already do that on Windows, where nothing is changed. False when
+// the system refused.
+bool MakePrivate(THandle file);
 // Puts the file from in the place of to (same folder) in one step: an
 // existing to is replaced, and at every moment one of the two is whole there.
 // On success from is gone.

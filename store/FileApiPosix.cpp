@@ -63,7 +63,7 @@ bool Truncate(THandle file, int64_t size)
 
 THandle CreateTemporary(const std::string& folder, std::string& name)
 {
-    std::string pattern = (folder == "/" ? "" : folder) + "/.orvek-save-XXXXXX";
+    std::string pattern = (folder == "/" ? "" : folder) + "/" + TemporaryPrefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -153,6 +153,11 @@ void SyncFolder(const std::string& folder)
 bool Remove(const std::string& name)
 {
     return ::unlink(name.c_str()) == 0 || Failed(false);
+}
+
+bool MakePrivate(THandle file)
+{
+    return ::fchmod(int(file), 0600) == 0 || Failed(false);
 }
 
 bool MakePrivateFolder(const std::string& folder)

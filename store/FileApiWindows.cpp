@@ -114,8 +114,8 @@ THandle CreateTemporary(const std::string& folder, std::string& name)
     const std::string base = folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder : folder + "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".orvek-save-%lx-%lx-%x", ::GetCurrentProcessId(), ::GetTickCount(),
-                      ++counter);
+        std::snprintf(suffix, sizeof suffix, "%s%lx-%lx-%x", TemporaryPrefix, ::GetCurrentProcessId(),
+                      ::GetTickCount(), ++counter);
         const std::string candidate = base + suffix;
         HANDLE h = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -216,6 +216,11 @@ void SyncFolder(const std::string&)
 bool Remove(const std::string& name)
 {
     return ::DeleteFileW(Widen(name).c_str()) || Failed(false);
+}
+
+bool MakePrivate(THandle)
+{
+    return true;
 }
 
 bool MakePrivateFolder(const std::string& folder)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FileApi.h"
+#include "SafeWrite.h"
 
 namespace {
 
@@ -119,18 +119,6 @@ private:
     int64_t End = 0;
 };
 
-// Removes the temporary file of a save that did not complete.
-class TTempFile {
-public:
-    std::string Name;
-    bool Keep = false;
-    ~TTempFile()
-    {
-        if (!Name.empty() && !Keep)
-            FileApi::Remove(Name);
-    }
-};
-
 } // namespace
 
 void TFirmware::LoadFromFile(const std::string& fileName)
@@ -140,6 +128,7 @@ void TFirmware::LoadFromFile(const std::string& fileName)
     auto file = std::make_unique<TFileStream>(fileName, TFileStream::TMode::Read);
     if (!file->IsOpen())
         throw EStoreError("Error opening file " + fileName, FileApi::LastErrorText());
+    file->RaiseReadErrors("Error reading file " + fileName);
     LoadFromStream(std::move(file));
 }
 
@@ -267,56 +256,30 @@ void TFirmware::SaveToFile(const std::string& fileName)
     if (ChildCount() == 0)
         return;
     const std::string failure = "Error writing file " + fileName;
-    // Each failure of the system is told with the system's reason, taken at
-    // once, before cleaning up can fail for reasons of its own.
-    const auto refused = [&failure]() { return EStoreError(failure, FileApi::LastErrorText()); };
 
-    // The new content goes to a temporary file beside the old one and takes
-    // its place only once it is completely on disk, so a failure halfway
-    // (disk full, write error) never destroys the user's only copy.
-    std::string target = fileName;
-    const FileApi::TKind kind = FileApi::KindOf(fileName);
-    const bool exists = kind != FileApi::TKind::Missing;
-    if (exists) {
-        // A read-only file stays as it is, also for an administrator.
-        if (kind != FileApi::TKind::PlainFile)
-            throw EStoreError(failure);
-        if (!FileApi::IsWritable(fileName))
-            throw refused();
-        const std::string resolved = FileApi::CanonicalPath(fileName);
-        if (!resolved.empty())
-            target = resolved;  // replace the file a link points to, not the link
+    // The new content takes the old one's place only once it is completely
+    // on disk, so a failure halfway (disk full, write error, power cut)
+    // never destroys the user's only copy.
+    TSafeWrite file(fileName);
+    if (!file.IsOpen())
+        throw EStoreError(failure, file.Why());
+    try {
+        WriteInForm(file.Stream(), failure);
+    } catch (const EStoreError& e) {
+        // The writer's own message, with the reason the file refused bytes.
+        if (file.Stream().Failed())
+            throw EStoreError(e.what(), FileApi::LastErrorText());
+        throw;
     }
-    TTempFile temp;
-    {
-        const FileApi::THandle handle = FileApi::CreateTemporary(FileApi::FolderOf(target), temp.Name);
-        if (handle == FileApi::NoFile)
-            throw refused();
-        TFileStream file(handle, TFileStream::TMode::Create);
-        FileApi::TakePermissions(handle, exists ? target : std::string());
-
-        try {
-            WriteInForm(file, failure);
-        } catch (const EStoreError& e) {
-            // The writer's own message, with the reason the file refused bytes.
-            if (file.Failed())
-                throw EStoreError(e.what(), FileApi::LastErrorText());
-            throw;
-        }
-        // Writing the tree cleared its marks, yet what follows can still
-        // fail (the disk fills up when the buffer goes out); then nothing
-        // reached the file and the tree stays marked as unsaved.
-        if (!file.Sync() || !file.Close()) {
-            Modified = true;
-            throw refused();
-        }
-    }
-    if (!FileApi::Replace(temp.Name, target)) {
+    // Writing the tree cleared its marks, yet what follows can still fail
+    // (the disk fills up when the buffer goes out); then nothing reached the
+    // file and the tree stays marked as unsaved.
+    if (!file.Commit()) {
         Modified = true;
-        throw refused();
+        // The reason was taken when the step failed, before cleaning up could
+        // fail for reasons of its own.
+        throw EStoreError(failure, file.Why());
     }
-    temp.Keep = true;
-    FileApi::SyncFolder(FileApi::FolderOf(target));
 }
 
 std::string TFirmware::GetVersionText() const

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SafeWrite.h"
+
 namespace {
 
 // Reading a file follows index offsets wherever they point, so a crafted file
@@ -271,25 +273,28 @@ void TListResource::ExportChild(uint32_t index)
         return;
     TResource& c = *Children[index];
     const std::string name = c.GetIdPath() + ".kvx";
-    TFileStream file(name, TFileStream::TMode::Create);
+    // An earlier export of the same resource is replaced only by a whole
+    // new one: a failure halfway leaves it as it was, never a part file.
+    TSafeWrite file(name);
     if (!file.IsOpen())
-        throw EStoreError("Error creating file " + name, FileApi::LastErrorText());
+        throw EStoreError("Error creating file " + name, file.Why());
+    TStream& out = file.Stream();
     try {
-        if (!file.WriteU24(c.GetSize()))
+        if (!out.WriteU24(c.GetSize()))
             throw EStoreError("Error writing resource length (" + std::to_string(c.Id) + ")");
-        if (!file.WriteU24(c.TypeCode))
+        if (!out.WriteU24(c.TypeCode))
             throw EStoreError("Error writing resource type (" + std::to_string(c.Id) + ")");
-        c.WriteBody(file);
+        c.WriteBody(out);
     } catch (const EStoreError& e) {
         // The file refused bytes: the writer's message and the system's reason.
-        if (file.Failed())
+        if (file.Stream().Failed())
             throw EStoreError(e.what(), FileApi::LastErrorText());
         throw;
     }
     // The file stream buffers: a disk that refused the last bytes only tells
-    // at close, and an export that silently lost them must not pass as done.
-    if (!file.Close())
-        throw EStoreError("Error writing file " + name, FileApi::LastErrorText());
+    // at the end, and an export that silently lost them must not pass as done.
+    if (!file.Commit())
+        throw EStoreError("Error writing file " + name, file.Why());
 }
 
 void TListResource::ImportChild(uint32_t index, const std::string& fileName)
@@ -307,6 +312,7 @@ std::unique_ptr<TResource> TListResource::ReadExchangeFile(const std::string& fi
     TFileStream file(fileName, TFileStream::TMode::Read);
     if (!file.IsOpen())
         throw EStoreError("Error opening file " + fileName, FileApi::LastErrorText());
+    file.RaiseReadErrors("Error reading file " + fileName);
     return ReadExchange(file, id);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FileApi.h"
+#include "StoreError.h"
 
 bool TStream::ReadU24(uint32_t& value)
 {
@@ -109,6 +110,8 @@ int64_t TFileStream::Read(void* data, int64_t count)
         if (count - done >= static_cast<int64_t>(Buf.size())) {
             // Large reads go straight to the caller.
             const int64_t r = FileApi::ReadAt(File, out + done, count - done, BufStart);
+            if (r < 0)
+                ReadFailed();
             if (r <= 0)
                 break;
             BufStart += r;
@@ -116,6 +119,8 @@ int64_t TFileStream::Read(void* data, int64_t count)
             continue;
         }
         const int64_t r = FileApi::ReadAt(File, Buf.data(), static_cast<int64_t>(Buf.size()), BufStart);
+        if (r < 0)
+            ReadFailed();
         if (r <= 0)
             break;
         BufLen = r;
@@ -178,12 +183,21 @@ int64_t TFileStream::Size()
         return 0;
     if (Mode == TMode::Read && FileSize >= 0)
         return FileSize;
-    int64_t size = std::max<int64_t>(FileApi::SizeOf(File), 0);
+    const int64_t known = FileApi::SizeOf(File);
+    if (known < 0 && Mode == TMode::Read)
+        ReadFailed();
+    int64_t size = std::max<int64_t>(known, 0);
     if (Mode == TMode::Create)
         size = std::max(size, BufStart + BufLen);
     else
         FileSize = size;
     return size;
+}
+
+void TFileStream::ReadFailed()
+{
+    if (!ReadError.empty())
+        throw EStoreError(ReadError, FileApi::LastErrorText());
 }
 
 bool TFileStream::Flush()

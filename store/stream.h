@@ -78,8 +78,15 @@ public:
     // Flushes and closes; false when anything written was refused.
     bool Close();
     bool Failed() const { return WriteFailed; }
+    FileApi::THandle Handle() const { return File; }
+    // From now on a read the system fails (an I/O error, not the end of the
+    // file) raises EStoreError with message and the system's reason,
+    // instead of passing for the end of the file: a reader would otherwise
+    // take a file that failed halfway for a short or damaged one.
+    void RaiseReadErrors(std::string message) { ReadError = std::move(message); }
 
 private:
+    void ReadFailed();
     bool FlushWrite();
     FileApi::THandle File = FileApi::NoFile;
     TMode Mode;
@@ -89,4 +96,5 @@ private:
     int64_t BufLen = 0;     // valid bytes in Buf (read mode) / bytes to write out (write mode)
     int64_t FileSize = -1;  // cached size in read mode
     bool WriteFailed = false;
+    std::string ReadError;  // empty: read errors read as the end of the file
 };

@@ -111,7 +111,6 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
              if (!p.WaitFor([copied](const QString& l) { return Number(l, "copying") > copied; }, 5000))
                  return false;
              // Well into the write, which waits halfway through for seconds.
-             // (On Linux its temporary file has no name: O_TMPFILE.)
              QThread::msleep(300);
              return p.Process.state() == QProcess::Running;
          },

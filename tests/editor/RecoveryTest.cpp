@@ -14,7 +14,9 @@
 
 #include "EditorFixture.h"
 #include "document/Recovery.h"
+#include "document/commands/ReplaceChildCommand.h"
 #include "platform/Settings.h"
+#include "store/FileApi.h"
 #include "store/stream.h"
 
 using namespace fixture;
@@ -318,6 +320,55 @@ TEST_F(RecoverySessionTest, AStaleLockOfADeadProcessLetsTheCopyBeOffered)
     EXPECT_TRUE(FindOrphanCopies(Folder).empty());
     live.kill();
     live.waitForFinished();
+}
+
+// The description goes first: when its copy never arrives (a failed write,
+// a crash between the two files), the copy before it is offered with its own
+// time and marks, which the description carries beside the new ones.
+TEST_F(RecoverySessionTest, ACopyThatNeverArrivedLeavesTheOneBeforeWithItsOwnDescription)
+{
+    Paint(0);
+    ASSERT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    const Bytes first = ReadFile(Session->CopyPath());
+    QFile description(Session->InfoPath());
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    TRecoveryInfo firstInfo;
+    ASSERT_TRUE(firstInfo.Parse(description.readAll()));
+    // Another edit, which marks more resources than the first copy has.
+    auto* list = static_cast<TListResource*>(Document.File().GetChild(4));
+    Document.Push(new TReplaceChildCommand(Document, "Clear", list, 0, std::make_unique<TSingleResource>(1, 4)));
+    ASSERT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    ASSERT_NE(ReadFile(Session->CopyPath()), first);
+    const QString copyPath = Session->CopyPath();
+    Session.reset();
+    WriteFile(copyPath, first);  // the second copy never reached the disk
+
+    auto orphans = FindOrphanCopies(Folder);
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0]->Info.Marked, firstInfo.Marked);
+    EXPECT_EQ(orphans[0]->Info.Copied, firstInfo.Copied);
+}
+
+// A copy cut short by a crash or a kill leaves its temporary file: the next
+// program removes it, but not while another one runs (it may be writing).
+TEST_F(RecoverySessionTest, TemporariesOfCopiesCutShortGoOnceNoOtherProgramRuns)
+{
+    Session.reset();
+    const QString left = Folder + "/" + FileApi::TemporaryPrefix + "a1b2c3";
+    WriteText(left, "half a copy");
+    QProcess live;
+    live.start("sleep", {"30"});
+    ASSERT_TRUE(live.waitForStarted());
+    WriteText(Folder + "/1-2.lock", std::to_string(live.processId()) + "\nsleep\n\n");
+    Session = StartSession();
+    EXPECT_TRUE(QFile::exists(left));
+    Session.reset();
+    live.kill();
+    live.waitForFinished();
+    Session = StartSession();
+    EXPECT_FALSE(QFile::exists(left));
 }
 
 TEST_F(RecoverySessionTest, ADescriptionWithoutItsCopyIsDropped)

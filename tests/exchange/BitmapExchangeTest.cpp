@@ -250,6 +250,13 @@ TEST(ExportBitmap, WritesOneBitPerPixelWithSetPixelsBlack)
     EXPECT_EQ(i32(18), 5);
     EXPECT_EQ(std::abs(i32(22)), 3);
     EXPECT_EQ(u16(28), 1) << "bits per pixel";
+    // Each row of 5 pixels takes 4 bytes: the 3 after the first are padding,
+    // which holds white, never stray bytes of memory (two exports of the same
+    // bitmap are the same file).
+    const int data = i32(10);
+    ASSERT_GE(bytes.size(), data + 3 * 4);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(bytes.mid(data + row * 4 + 1, 3), QByteArray(3, char(0xFF))) << "row " << row;
 
     const QImage read(QStringLiteral("007.bmp"));
     ASSERT_EQ(read.size(), QSize(5, 3));
