@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <map>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "store/StoreError.h"
 
 namespace {

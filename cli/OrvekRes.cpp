@@ -13,7 +13,7 @@
 #include <set>
 
 #include "bitmapio/BitmapExchange.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "cli/CompareCommands.h"
 #include "cli/Session.h"
 #include "filters/ResFilter.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "store/StoreError.h"
 
 void Fail(const std::string& message)

@@ -33,7 +33,7 @@
 #include "editor/About.h"
 #include "bitmapio/BitmapExchange.h"
 #include "editor/ChangeBitmapSize.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/EditPrefs.h"
 #include "document/Recovery.h"
 #include "widgets/ProgressBar.h"

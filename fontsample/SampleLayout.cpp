@@ -2,28 +2,19 @@
 
 #include <algorithm>
 
+#include "codepage/FontSlots.h"
 #include "store/Resource.h"
 
 namespace fontsample {
 
 int CodeOfSlot(int slot)
 {
-    if (slot == 0)
-        return 32;
-    if (slot >= 1 && slot <= 95)
-        return slot + 31;
-    if (slot >= 96 && slot < SlotCount)
-        return slot + 65;
-    return -1;
+    return SlotByte(slot);
 }
 
 int SlotOfCode(int code)
 {
-    if (code >= 32 && code <= 126)
-        return code - 31;
-    if (code >= 161 && code <= 255)
-        return code - 65;
-    return -1;
+    return SlotOfByte(code);
 }
 
 namespace {

@@ -35,7 +35,7 @@
 #include <string>
 
 #include "../editor/EditorFixture.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/ChangeBitmapSize.h"
 #include "editor/EditPrefs.h"
 #include "filters/ViewLines.h"
