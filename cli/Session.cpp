@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "codepage/Cp1252.h"
+#include "codepage/VersionCodePage.h"
 #include "store/StoreError.h"
 
 void Fail(const std::string& message)
@@ -45,6 +46,13 @@ void TSession::Open(const std::string& fileName, const std::string& settingsPath
     SettingsPath = settingsPath;
     Document.Open(QFile::decodeName(fileName.c_str()), settingsPath);
     Options = LoadOptions(settingsPath);
+}
+
+const TCodePage& TSession::CodePage()
+{
+    if (!Texts)
+        Texts = std::make_unique<TCodePage>(LoadCodePage(SettingsPath, File.GetVersionText()));
+    return *Texts;
 }
 
 TResource* TSession::Find(const std::string& path) const
