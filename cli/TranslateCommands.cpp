@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "fontfile/Bdf.h"
+#include "fontfile/FontImport.h"
 #include "translate/Coverage.h"
 #include "translate/TextsPo.h"
 
@@ -101,6 +103,40 @@ int TextsImport(TSession& s, const TArguments& a, std::ostream& out)
     return 0;
 }
 
+// ---- font-export and font-import ------------------------------------------------
+
+std::vector<TResource*> FontLines(TSession& s, const std::string& view)
+{
+    return Resources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view)), s.File, false));
+}
+
+int FontExport(TSession& s, const TArguments& a, std::ostream& out)
+{
+    const std::string& view = a.Positional[1];
+    const std::string bdf = WriteBdf(FontLines(s, view), s.CodePage(), view);
+    if (!a.HasValue("-o")) {
+        out << bdf;
+        return 0;
+    }
+    WriteWhole(a.Value("-o"), bdf);
+    out << "Font view " << Printable(view) << " written to " << a.Value("-o") << '\n';
+    return 0;
+}
+
+int FontImport(TSession& s, const TArguments& a, std::ostream& out)
+{
+    const std::vector<TResource*> lines = FontLines(s, a.Positional[1]);
+    const std::string& fontFile = a.Positional[2];
+    TFontFile font(fontFile);
+    const TFontImportPlan plan = PlanFontImport(lines, font, s.CodePage(), !a.Has("--take-size"));
+    out << FontImportReport(plan, fontFile, s.CodePage()) << '\n';
+    ApplyFontImport(plan);
+    // Without -o an unchanged file is left as it is.
+    if (a.HasValue("-o") || !plan.Changes.empty())
+        s.Save(a.Value("-o"), out);
+    return plan.Missing.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 const std::vector<TTranslateCommand>& TranslateCommands()
@@ -134,6 +170,24 @@ const std::vector<TTranslateCommand>& TranslateCommands()
          "with the texts that use it. Exit status 1 when a character lacks its glyph.\n"
          "  --font NAME      check the view of the filter NAME instead\n",
          1, 1, {}, {"--font"}, Coverage},
+        {"font-export", "font-export FILE NAME [-o OUT.bdf]",
+         "Writes the font view of the filter NAME as a BDF 2.1 file (gbdfed, FontForge,\n"
+         "Bits'N'Picas): one glyph per slot, its ENCODING the Unicode character of the\n"
+         "slot in the code page of the file's version, its BBX the bitmap's size; slot\n"
+         "0 (the second space) and bytes the code page leaves undefined stand at U+E000\n"
+         "plus the slot number. To OUT.bdf or to standard output.\n"
+         "  -o OUT.bdf       write the font to OUT.bdf\n",
+         2, 2, {}, {"-o"}, FontExport},
+        {"font-import", "font-import FILE NAME FONT [--take-size] [-o OUT]",
+         "Fills every bitmap of the font view of the filter NAME with the glyph of its\n"
+         "character from the bitmap font FONT (BDF or PCF, read through FreeType), the\n"
+         "glyph's cell fitted as the font maker fits its glyphs, and saves the result\n"
+         "to OUT, or over FILE when glyphs changed. Lists the slots FONT lacks, which\n"
+         "keep their bitmaps (exit status 1).\n"
+         "  --take-size      a bitmap takes the size of the glyph's cell (default: keeps\n"
+         "                   its own, the cell copied where it fits)\n"
+         "  -o OUT           write the result to OUT instead of FILE\n",
+         3, 3, {"--take-size"}, {"-o"}, FontImport},
     };
     return commands;
 }
