@@ -39,9 +39,18 @@ std::string XlfdField(const std::string& text)
 std::vector<std::string> Words(const std::string& line)
 {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        words.push_back(w);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && blank(line[at]))
+            ++at;
+        size_t end = at;
+        while (end < line.size() && !blank(line[end]))
+            ++end;
+        if (end > at)
+            words.push_back(line.substr(at, end - at));
+        at = end;
+    }
     return words;
 }
 

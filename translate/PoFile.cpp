@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "store/StoreError.h"
@@ -67,21 +68,33 @@ public:
     TReporting& operator=(const TReporting&) = delete;
 };
 
-struct TPoFileFree {
-    void operator()(po_file_t file) const { po_file_free(file); }
-};
 struct TIteratorFree {
     void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
-using TPoFileHandle = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 using TIteratorHandle = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TIteratorFree>;
+
+struct TPoFileFree {
+    void operator()(po_file_t file) const
+    {
+        // gettext 0.21 frees every string of a message but its msgctxt; a
+        // context set to none is freed on the spot (and later versions,
+        // which free it themselves, then find none).
+        for (const char* const* domain = po_file_domains(file); domain != nullptr && *domain != nullptr; ++domain) {
+            TIteratorHandle iterator(po_message_iterator(file, *domain));
+            while (po_message_t message = po_next_message(iterator.get()))
+                po_message_set_msgctxt(message, nullptr);
+        }
+        po_file_free(file);
+    }
+};
+using TPoFileHandle = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
 bool IsUtf8(const char* text)
 {
     return QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8();
 }
 
-bool StartsWithKeyword(const std::string& line, size_t at, const char* keyword)
+bool StartsWithKeyword(std::string_view line, size_t at, const char* keyword)
 {
     const size_t n = std::strlen(keyword);
     if (line.compare(at, n, keyword) != 0)
@@ -103,7 +116,7 @@ std::vector<int> EntryLines(const QByteArray& bytes)
         if (end < 0)
             end = bytes.size();
         ++line;
-        std::string text(bytes.constData() + from, size_t(end - from));
+        const std::string_view text(bytes.constData() + from, size_t(end - from));
         from = end + 1;
         size_t at = text.find_first_not_of(" \t\r\f\v");
         if (at == std::string::npos)
@@ -185,8 +198,12 @@ TPoFile ReadPoFile(const std::string& path)
 
     const std::vector<int> lines = EntryLines(bytes);
     std::vector<TPoEntry> entries;
+    entries.reserve(std::min(lines.size(), MaxPoEntries + 1));
     bool header = false;
     int headerLine = 0;
+    // The header entry's msgstr, read from the message itself:
+    // po_file_domain_header hands out a copy nobody frees.
+    std::string headerText;
     TIteratorHandle iterator(po_message_iterator(file.get(), nullptr));
     while (po_message_t message = po_next_message(iterator.get())) {
         const size_t index = entries.size() + (header ? 1 : 0);
@@ -196,6 +213,7 @@ TPoFile ReadPoFile(const std::string& path)
         if (!header && context == nullptr && *id == '\0' && !po_message_is_obsolete(message)) {
             header = true;
             headerLine = line;
+            headerText = po_message_msgstr(message);
             continue;
         }
         TPoEntry entry;
@@ -207,7 +225,6 @@ TPoFile ReadPoFile(const std::string& path)
         entry.Obsolete = po_message_is_obsolete(message) != 0;
         entry.Plural = po_message_msgid_plural(message) != nullptr;
         entry.Line = line;
-        entry.Comments = po_message_extracted_comments(message);
         for (const char* text : {context, id, po_message_msgstr(message)})
             if (text != nullptr && !IsUtf8(text)) {
                 Problem(result, line, "not valid UTF-8");
@@ -229,8 +246,7 @@ TPoFile ReadPoFile(const std::string& path)
     if (!header) {
         Problem(result, 1, "no header entry declaring charset=UTF-8");
     } else {
-        const char* text = po_file_domain_header(file.get(), nullptr);
-        char* field = text != nullptr ? po_header_field(text, "Content-Type") : nullptr;
+        char* field = po_header_field(headerText.c_str(), "Content-Type");
         const std::string charset = field != nullptr ? CharsetOf(field) : std::string();
         std::free(field);
         if (!IsUtf8Name(charset))

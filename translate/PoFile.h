@@ -13,7 +13,10 @@ struct TPoEntry {
     std::string Context;    // msgctxt
     std::string Id;         // msgid
     std::string Str;        // msgstr ("" for an untranslated entry)
-    std::string Comments;   // "#." lines (comments for the translator), one per line, each ended by "\n"
+    // "#." lines (comments for the translator), each ended by "\n". Written
+    // only: reading leaves it empty, as gettext hands each out as a copy
+    // nobody may free.
+    std::string Comments;
     bool Fuzzy = false;
     bool Obsolete = false;  // "#~": kept by the tools, used by nobody
     bool Plural = false;    // has msgid_plural

@@ -1,6 +1,6 @@
 #include "translate/TextsPo.h"
 
-#include <map>
+#include <unordered_map>
 #include <set>
 
 #include "store/StoreError.h"
@@ -19,17 +19,22 @@ void CollectTexts(const TListResource& list, std::vector<TTextResource*>& texts)
 }
 
 // The names of the filters that list each id path, in the order of the settings.
-std::map<std::string, std::string> ViewNames(const TResFilter& filters)
+std::unordered_map<std::string, std::string> ViewNames(const TResFilter& filters)
 {
-    std::map<std::string, std::string> names;
+    std::unordered_map<std::string, std::string> names;
     for (int i = 0; i < filters.FilterCount(); ++i) {
         const std::string name = filters.GetFilterName(i);
-        std::set<std::string> listed;
         for (const std::string& path : filters.GetFilterEntries(i)) {
-            if (path.empty() || path == "0" || !listed.insert(path).second)
+            if (path.empty() || path == "0")
                 continue;
             std::string& all = names[path];
-            all += (all.empty() ? "" : ", ") + name;
+            // A view that lists a text twice names it once.
+            if (all.size() >= name.size() && all.compare(all.size() - name.size(), name.size(), name) == 0 &&
+                (all.size() == name.size() || all.compare(all.size() - name.size() - 2, 2, ", ") == 0))
+                continue;
+            if (!all.empty())
+                all += ", ";
+            all += name;
         }
     }
     return names;
@@ -85,7 +90,7 @@ std::string TextsHeader(const std::string& title, const TCodePage& codePage)
 std::vector<TPoEntry> TextEntries(const std::vector<TTextResource*>& texts, const TResFilter& filters,
                                   const TCodePage& codePage, bool filled)
 {
-    const std::map<std::string, std::string> views = ViewNames(filters);
+    const std::unordered_map<std::string, std::string> views = ViewNames(filters);
     const std::string limit = "at most " + std::to_string(MaxTextBytes) + " bytes in " + codePage.Name();
     std::vector<TPoEntry> entries;
     entries.reserve(texts.size());
@@ -117,7 +122,9 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
         plan.Problems = std::move(file.Problems);
         return plan;
     }
-    std::map<const TResource*, int> translatedAt;  // line of the first translation of each text
+    std::unordered_map<const TResource*, int> translatedAt;  // line of the first translation of each text
+    translatedAt.reserve(file.Entries.size());
+    plan.Changes.reserve(file.Entries.size());
     for (const TPoEntry& entry : file.Entries) {
         if (entry.Obsolete)
             continue;
@@ -164,7 +171,9 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
             refuse(MissingCharacterText(codePage, encoded.BadCharacter).toStdString());
             continue;
         }
-        if (encoded.Bytes.size() > MaxTextBytes) {
+        // A text already so is not written, so a damaged file's text longer
+        // than a text may hold can stand as it is.
+        if (encoded.Bytes != current && encoded.Bytes.size() > MaxTextBytes) {
             refuse("the translation takes " + std::to_string(encoded.Bytes.size()) + " bytes in " + codePage.Name() +
                    "; a text holds at most " + std::to_string(MaxTextBytes));
             continue;

@@ -40,9 +40,9 @@ TEST_F(TTranslateTest, ExportNamesEveryTextAndPassesGettextsCheck)
         EXPECT_EQ(e.Context, contexts[i]);
         EXPECT_EQ(e.Id, ids[i]);
         EXPECT_EQ(e.Str, "");
-        EXPECT_EQ(e.Comments, std::string(views[i]) + "at most 31 bytes in windows-1251\n");
-        ASSERT_GT(e.Line, 0);
+        ASSERT_GT(e.Line, 1);
         EXPECT_EQ(lines.at(size_t(e.Line - 1)), "msgctxt \"" + std::string(contexts[i]) + "\"");
+        EXPECT_EQ(lines.at(size_t(e.Line - 2)), "#. " + std::string(views[i]) + "at most 31 bytes in windows-1251");
     }
 
     // A view's texts only, and filled with the texts themselves.
