@@ -2,7 +2,7 @@
 # configures and builds the project in ./build.
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core \
-xvfb xauth desktop-file-utils appstream"
+libgettextpo-dev gettext xvfb xauth desktop-file-utils appstream"
 
 orvek_missing_packages() {
     local missing="" p
