@@ -67,6 +67,18 @@ const TGlyph* TSampleFont::GlyphOf(int code) const
     return &Glyphs[size_t(slot)];
 }
 
+void TSampleFont::OutlineEmptyGlyphs(const std::vector<bool>& blank)
+{
+    for (size_t slot = 0; slot < Glyphs.size(); ++slot) {
+        const int code = CodeOfSlot(int(slot));
+        if (!Present[slot] || (size_t(code) < blank.size() && blank[size_t(code)]))
+            continue;
+        const std::vector<uint8_t>& ink = Glyphs[slot].Ink;
+        if (std::find(ink.begin(), ink.end(), 1) == ink.end())
+            Present[slot] = false;
+    }
+}
+
 int TSampleFont::BoxWidth() const
 {
     return std::max(3, Height / 2);

@@ -43,6 +43,10 @@ public:
 
     // The glyph of a character, nullptr when it shows as a box.
     const TGlyph* GlyphOf(int code) const;
+    // From now on an all-white glyph shows as a box too, as a missing one
+    // does, unless blank (indexed by code) says its character is drawn
+    // empty on purpose (a space): a letter drawn empty is as good as missing.
+    void OutlineEmptyGlyphs(const std::vector<bool>& blank);
     // The view's height: its tallest glyph (8 when it has none).
     int LineHeight() const { return Height; }
     // The width of the box that stands for a missing character.

@@ -21,6 +21,14 @@ std::vector<int> SampleCodes(const QString& text, const TCodePage& codePage)
     return codes;
 }
 
+std::vector<bool> BlankCodes(const TCodePage& codePage)
+{
+    std::vector<bool> blank(256, false);
+    for (int code = 0; code < 256; ++code)
+        blank[size_t(code)] = codePage.IsDefined(uint8_t(code)) && QChar::isSpace(codePage.CharacterOf(uint8_t(code)));
+    return blank;
+}
+
 QString SlotCharacterText(int slot, const TCodePage& codePage)
 {
     const int code = CodeOfSlot(slot);

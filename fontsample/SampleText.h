@@ -16,6 +16,10 @@ namespace fontsample {
 // code page lacks as NoCharacter.
 std::vector<int> SampleCodes(const QString& text, const TCodePage& codePage = TCodePage());
 
+// For TSampleFont::OutlineEmptyGlyphs: the codes whose character in the
+// code page is white space, drawn empty on purpose.
+std::vector<bool> BlankCodes(const TCodePage& codePage);
+
 // How a status bar names the character of slot: 'A' 65 0x41, the character
 // in the code page, then its byte. Empty for a slot beyond the last.
 QString SlotCharacterText(int slot, const TCodePage& codePage = TCodePage());
