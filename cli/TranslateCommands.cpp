@@ -68,7 +68,7 @@ int Coverage(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::vector<TFontView> fonts = CheckedFonts(s, a);
     if (fonts.empty())
-        Fail("No font view: the settings list no font (Fonts) for this version; name one with --font VIEW");
+        Fail("No font view: the settings list no font (Fonts) for this version; name one with --font NAME");
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(s.File));
     bool complete = true;
     for (const TFontView& font : fonts) {

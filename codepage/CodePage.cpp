@@ -58,9 +58,12 @@ std::string KeyOf(const std::string& given)
     if (first == std::string::npos)
         return std::string();
     std::string name = Lower(given.substr(first, given.find_last_not_of(" \t") - first + 1));
+    // "windows-1251", "windows1251", "cp1251": the number is the key.
     for (const char* prefix : {"windows-", "windows", "cp"})
         if (StartsWith(name, prefix)) {
-            name = name.substr(std::char_traits<char>::length(prefix));
+            const std::string number = name.substr(std::char_traits<char>::length(prefix));
+            if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                name = number;
             break;
         }
     if (StartsWith(name, "koi8")) {

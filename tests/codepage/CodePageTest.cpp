@@ -175,7 +175,7 @@ TEST(CodePage, NamesAndTheDefault)
     // 1252 is the default, whatever the spelling.
     EXPECT_EQ(TCodePage::Named("1252"), TCodePage());
     EXPECT_EQ(TCodePage().Key(), "1252");
-    for (const char* unknown : {"Klingon", "1249", "ISO-8859-12", "ISO-8859-17", "", "utf-8"}) {
+    for (const char* unknown : {"Klingon", "1249", "ISO-8859-12", "ISO-8859-17", "", "utf-8", "cpKOI8-R"}) {
         try {
             TCodePage::Named(unknown);
             ADD_FAILURE() << unknown;
