@@ -10,7 +10,7 @@
 #include <map>
 
 #include "bitmapio/BmpDecode.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
 #include "store/StoreError.h"

@@ -15,9 +15,10 @@
 #include <set>
 
 #include "bitmapio/BitmapExchange.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "cli/CompareCommands.h"
 #include "cli/Session.h"
+#include "cli/TranslateCommands.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "fontsample/SampleLayout.h"
@@ -50,9 +51,9 @@ const char* const IniHelp = "  --ini SETTINGS   settings file for filters and na
 
 TCommand RenderTextUsage();
 
-const std::vector<TCommand>& Commands()
+std::vector<TCommand> OwnCommands()
 {
-    static const std::vector<TCommand> commands = {
+    return {
         {"info", "info FILE",
          "Shows the form of FILE (resource file or raw firmware image), its version\n"
          "and the number of resources of each kind.\n",
@@ -141,6 +142,16 @@ const std::vector<TCommand>& Commands()
          "  -o OUT           write the result to OUT instead of FILE\n",
          2, 2, {"--take-size"}, {"-o"}},
     };
+}
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> commands = [] {
+        std::vector<TCommand> all = OwnCommands();
+        for (const TTranslateCommand& c : TranslateCommands())
+            all.push_back({c.Name, c.Synopsis, c.Help, c.MinArguments, c.MaxArguments, c.Flags, c.ValueOptions});
+        return all;
+    }();
     return commands;
 }
 
@@ -332,9 +343,9 @@ int Show(TSession& s, const TArguments& a, std::ostream& out)
     TResource* resource = s.Find(a.Positional[1]);
     switch (resource->GetKind()) {
     case KIND_TEXT:
-        // Texts are code page 1252, as the editor shows them, even where their
-        // bytes happen to read as UTF-8.
-        out << Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText()).toStdString() << '\n';
+        // Texts are in the code page of the file's version, as the editor
+        // shows them, even where their bytes happen to read as UTF-8.
+        out << s.CodePage().Decode(static_cast<TTextResource*>(resource)->GetText()).toStdString() << '\n';
         break;
     case KIND_DATA: {
         // The dump's character column holds the bytes themselves, code page 1252.
@@ -522,7 +533,7 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     options.Spacing = NumberOption(a, "--spacing", 0, TSampleOptions::MinSpacing, TSampleOptions::MaxSpacing);
     options.Width = NumberOption(a, "--width", 128, TSampleOptions::MinWidth, TSampleOptions::MaxWidth);
     const fontsample::TSampleFont font(Resources(s.View(a)));
-    const std::vector<int> codes = fontsample::SampleCodes(QString::fromUtf8(a.Positional[1].c_str()));
+    const std::vector<int> codes = fontsample::SampleCodes(QString::fromUtf8(a.Positional[1].c_str()), s.CodePage());
     const fontsample::TPicture picture =
         fontsample::ZoomPicture(fontsample::RenderSample(font, fontsample::LayoutSample(font, codes, options)),
                                 options.Zoom);
@@ -575,6 +586,9 @@ THandler HandlerOf(const std::string& name)
         {"theme-apply", ThemeApplyCommand},
         {"render-text", RenderTextCommand},
     };
+    for (const TTranslateCommand& c : TranslateCommands())
+        if (name == c.Name)
+            return c.Handler;
     return handlers.at(name);
 }
 

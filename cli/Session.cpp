@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
+#include "codepage/VersionCodePage.h"
 #include "store/StoreError.h"
 
 void Fail(const std::string& message)
@@ -69,6 +70,13 @@ bool IsIdPath(const std::string& path)
 }
 
 }  // namespace
+
+const TCodePage& TSession::CodePage()
+{
+    if (!Texts)
+        Texts = std::make_unique<TCodePage>(LoadCodePage(SettingsPath, File.GetVersionText()));
+    return *Texts;
+}
 
 TResource* TSession::Find(const std::string& path) const
 {

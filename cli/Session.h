@@ -2,6 +2,7 @@
 // What every orvekres command shares: its parsed command line, the opened
 // file with the settings of its version, and the folder and error helpers.
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <QString>
 
+#include "codepage/CodePage.h"
 #include "document/Document.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
@@ -76,6 +78,10 @@ struct TSession {
     std::ostream* Err = nullptr;
 
     void Open(const std::string& fileName, const std::string& settingsPath);
+    // The code page of the file's version (key CodePage of its section),
+    // read when first asked for: a command that shows no text does not fail
+    // on a code page the system lacks.
+    const TCodePage& CodePage();
     TResource* Find(const std::string& path) const;
     TListResource* FindList(const std::string& path) const;
     int FilterIndex(const std::string& name) const;
@@ -83,4 +89,7 @@ struct TSession {
     std::vector<TViewLine> View(const TArguments& a) const;
     // Saves over the opened file, or to output, safely as the editor saves.
     void Save(const std::string& output, std::ostream& out);
+
+private:
+    std::unique_ptr<TCodePage> Texts;
 };

@@ -1,7 +1,9 @@
 // orvek_make_demo OUTDIR: writes the demo resource file of a made-up player
 // (demo.bin), the same tree as a raw firmware image (demo-image.bin), the
-// tree as the player's next firmware version holds it (demo-next.bin) and a
-// settings file whose filters show the parts of both versions (demo.ini).
+// tree as the player's next firmware version holds it (demo-next.bin), the
+// player's Russian firmware (demo-ru.bin, code page 1251) with a PO file
+// that translates the menu texts its maker left in English (demo-ru.po), and
+// a settings file whose filters show the parts of every version (demo.ini).
 //
 // The demo gives the editor something realistic to open without a real
 // player's file: texts, icons, an animation, a complete font run, nested
@@ -20,8 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "codepage/CodePage.h"
+#include "filters/ResFilter.h"
 #include "platform/FontServices.h"
 #include "store/Firmware.h"
+#include "translate/TextsPo.h"
 #include "store/ListResource.h"
 #include "store/Resource.h"
 
@@ -34,6 +39,12 @@ struct TVersion {
 };
 constexpr TVersion kFirstVersion = {9, 1, 9, 42};
 constexpr TVersion kNextVersion = {9, 2, 9, 50};
+// The Russian firmware: its own version, whose section names code page 1251.
+constexpr TVersion kRussianVersion = {9, 101, 9, 142};
+const char* const kRussianCodePage = "1251";
+
+// Which of the player's firmwares a tree is.
+enum class TFlavour { First, Next, Russian };
 constexpr int32_t kProductRevision = 3;
 constexpr int32_t kComponentRevision = 7;
 
@@ -41,6 +52,8 @@ constexpr int32_t kComponentRevision = 7;
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
 constexpr int kGlyphCount = 190;
+// The Russian firmware's font holds every slot: "я" is byte 255, slot 190.
+constexpr int kRussianGlyphCount = 191;
 const char* const kFontFamily = "DejaVu Sans Mono";
 // The font filter's title; section General's Fonts names it so that the
 // editor shows that filter as a font.
@@ -435,31 +448,34 @@ TPicture VolumePicture(int level)
 // ---- the font run -------------------------------------------------------------
 
 // The character code of each glyph slot, as the font maker lays out a run:
-// slot 0 holds the space, then 32..126 and 161..254.
-std::vector<uint8_t> FontCodes()
+// slot 0 holds the space, then 32..126 and 161 on (to 254 for 190 glyphs).
+std::vector<uint8_t> FontCodes(int count)
 {
-    std::vector<uint8_t> codes(kGlyphCount);
+    std::vector<uint8_t> codes(static_cast<size_t>(count));
     codes[0] = 32;
     for (int s = 1; s <= 95; ++s)
         codes[s] = static_cast<uint8_t>(s + 31);
-    for (int s = 96; s < kGlyphCount; ++s)
+    for (int s = 96; s < count; ++s)
         codes[s] = static_cast<uint8_t>(s + 65);
     return codes;
 }
 
-// One picture per character code; blank pictures when the font cannot be
-// drawn, so a machine without the font still gets a complete demo.
-std::vector<TPicture> RenderGlyphs()
+// One picture per character code, the character its code stands for in the
+// code page; blank pictures when the font cannot be drawn, so a machine
+// without the font still gets a complete demo.
+std::vector<TPicture> RenderGlyphs(const TCodePage& codePage)
 {
     std::vector<TPicture> glyphs(256, TPicture(kGlyphWidth, kGlyphHeight));
     try {
         TRasterFont font(kFontFamily, kGlyphHeight, false, false);
         for (int code = 32; code < 256; ++code) {
+            const uint8_t byte = static_cast<uint8_t>(code);
+            const uint32_t character = codePage.IsDefined(byte) ? uint32_t(codePage.CharacterOf(byte)) : 0;
             TPicture g(kGlyphWidth, kGlyphHeight);
             // A font a little narrower than the cell is centred in it.
-            const int advance = font.AdvanceWidth(static_cast<uint8_t>(code));
+            const int advance = font.CharacterAdvance(character);
             const int left = advance > 0 && advance < kGlyphWidth ? (kGlyphWidth - advance) / 2 : 0;
-            font.DrawChar(static_cast<uint8_t>(code), g, left, 0);
+            font.DrawCharacter(character, g, left, 0);
             glyphs[code] = g;
         }
     } catch (const std::exception& e) {
@@ -572,6 +588,22 @@ const char* const kMenuTexts[] = {
     "No",          "Back",         "About",      "Play mode",   "Format memory",  "Firmware version",
 };
 
+// The menu texts of the Russian firmware (UTF-8 here, code page 1251 in the
+// file). Its maker left four of them in English: the demo's PO file
+// translates those.
+const char* const kRussianMenuTexts[] = {
+    "Музыка",       "Исполнители",   "Альбомы",       "Жанры",          "Плейлисты",    "Папки",
+    "Треки",        "Сейчас играет", "Перемешать",    "Повтор",         "Повтор одного", "Повтор всех",
+    "Equalizer",    "Громкость",     "Настройки",     "Подсветка",      "Контраст",     "Язык",
+    "Русский",      "Sleep timer",   "Автовыключение", "Дата и время",  "FM-радио",     "Диктофон",
+    "Запись",       "Батарея разряжена", "Блокировка", "Загрузка...",   "Удалить?",     "Да",
+    "Нет",          "Назад",         "О плеере",      "Режим",          "Format memory", "Firmware version",
+};
+// What the demo's translator wrote for them, by their place among the menu texts.
+const std::pair<int, const char*> kRussianTranslations[] = {
+    {12, "Эквалайзер"}, {19, "Таймер сна"}, {34, "Форматировать память"}, {35, "Версия прошивки"},
+};
+
 // Six presets (flat, rock, jazz, classic, pop, bass) of four bands each, in
 // half-decibels with 12 as 0 dB.
 const uint8_t kEqualiserPresets[24] = {
@@ -609,9 +641,13 @@ struct TDemo {
 // The next version moves the icons down one place, behind a new data item,
 // puts a new lock icon among them and adds two menu texts: its resources sit
 // at other id paths, and its settings section names them as before.
-void BuildTree(TDemo& demo, bool next)
+void BuildTree(TDemo& demo, TFlavour flavour)
 {
-    const TVersion& version = next ? kNextVersion : kFirstVersion;
+    const bool next = flavour == TFlavour::Next;
+    const bool russian = flavour == TFlavour::Russian;
+    const TVersion& version = next ? kNextVersion : russian ? kRussianVersion : kFirstVersion;
+    const TCodePage codePage = russian ? TCodePage::Named(kRussianCodePage) : TCodePage();
+    const auto encoded = [&](const char* utf8) { return codePage.Encode(QString::fromUtf8(utf8)).Bytes; };
     TFirmware& root = demo.Firmware;
     root.Trailer.Clear();
     for (char c : std::string("Version"))
@@ -624,12 +660,17 @@ void BuildTree(TDemo& demo, bool next)
     root.ComponentRevision = kComponentRevision;
 
     // 001
-    demo.Title = AddText(root, "Orvek Demo Player");
+    demo.Title = AddText(root, russian ? encoded("Орвек Демо-плеер") : "Orvek Demo Player");
 
     // 002
     demo.Texts = AddList(root);
-    for (const char* text : kMenuTexts)
-        AddText(*demo.Texts, text);
+    if (russian) {
+        for (const char* text : kRussianMenuTexts)
+            AddText(*demo.Texts, encoded(text));
+    } else {
+        for (const char* text : kMenuTexts)
+            AddText(*demo.Texts, text);
+    }
     if (next) {
         AddText(*demo.Texts, "Bluetooth");
         AddText(*demo.Texts, "Key lock");
@@ -652,9 +693,9 @@ void BuildTree(TDemo& demo, bool next)
         AddBitmap(*demo.Animation, RecordFrame(k));
 
     // 005
-    const std::vector<TPicture> glyphs = RenderGlyphs();
+    const std::vector<TPicture> glyphs = RenderGlyphs(codePage);
     demo.Font = AddList(root);
-    for (uint8_t code : FontCodes())
+    for (uint8_t code : FontCodes(russian ? kRussianGlyphCount : kGlyphCount))
         AddBitmap(*demo.Font, glyphs[code]);
 
     // 006: two levels of lists.
@@ -695,11 +736,13 @@ std::string GeneralSettings()
 
 // The filters of one version. Each bitmap gets the display name it has in
 // the other version, wherever it went: that is what lets a theme travel.
-std::string VersionSettings(const TDemo& demo)
+std::string VersionSettings(const TDemo& demo, const char* codePage = nullptr)
 {
     const auto icon = [&](uint32_t index) { return demo.IconOrder[index]->GetIdPath(); };
     std::string s;
     s += "[" + demo.Firmware.GetVersionText() + "]\n";
+    if (codePage != nullptr)
+        s += std::string("CodePage=") + codePage + "\n";
     if (demo.IconOrder.size() == demo.Icons->ChildCount()) {
         s += "Icons=Icon: " + Star(demo.Icons) + "\n";
     } else {
@@ -730,6 +773,23 @@ std::string VersionSettings(const TDemo& demo)
     return s;
 }
 
+// The PO file of the Russian firmware's texts, as orvekres texts-export
+// writes it, with the translations of the texts left in English filled in.
+std::string RussianTranslation(TDemo& russian, const std::string& settings)
+{
+    TResFilter filters;
+    filters.LoadForVersion(settings, russian.Firmware.GetVersionText(), &russian.Firmware);
+    const TCodePage codePage = TCodePage::Named(kRussianCodePage);
+    std::vector<TPoEntry> entries = TextEntries(TreeTexts(russian.Firmware), filters, codePage, false);
+    for (const auto& [place, translation] : kRussianTranslations) {
+        const std::string path = russian.Texts->GetChild(uint32_t(place))->GetIdPath();
+        for (TPoEntry& entry : entries)
+            if (entry.Context == path)
+                entry.Str = translation;
+    }
+    return WritePo(TextsHeader("demo-ru.bin " + russian.Firmware.GetVersionText(), codePage), entries);
+}
+
 void WriteTextFile(const std::string& fileName, const std::string& text)
 {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
@@ -752,17 +812,22 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder);
 
         TDemo demo;
-        BuildTree(demo, false);
+        BuildTree(demo, TFlavour::First);
         TDemo next;
-        BuildTree(next, true);
+        BuildTree(next, TFlavour::Next);
+        TDemo russian;
+        BuildTree(russian, TFlavour::Russian);
 
         demo.Firmware.FromImage = false;
         demo.Firmware.SaveToFile((folder / "demo.bin").string());
         demo.Firmware.FromImage = true;
         demo.Firmware.SaveToFile((folder / "demo-image.bin").string());
         next.Firmware.SaveToFile((folder / "demo-next.bin").string());
-        WriteTextFile((folder / "demo.ini").string(),
-                      GeneralSettings() + "\n" + VersionSettings(demo) + "\n" + VersionSettings(next));
+        russian.Firmware.SaveToFile((folder / "demo-ru.bin").string());
+        const std::string settings = (folder / "demo.ini").string();
+        WriteTextFile(settings, GeneralSettings() + "\n" + VersionSettings(demo) + "\n" + VersionSettings(next) +
+                                    "\n" + VersionSettings(russian, kRussianCodePage));
+        WriteTextFile((folder / "demo-ru.po").string(), RussianTranslation(russian, settings));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvek_make_demo: %s\n", e.what());
         return 1;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "platform/FileNames.h"
 #include "widgets/DialogHost.h"
 #include "widgets/ProgressBar.h"

@@ -1,5 +1,8 @@
 #include "filters/ResFilter.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
 #include "store/Resource.h"
@@ -32,6 +35,15 @@ void Name(TResource* resource, const std::string& title, uint32_t number) {
         graphic->DisplayName = title + "_" + std::to_string(number);
 }
 
+// Keys match without regard to case, as every key of the settings file.
+bool IsCodePageKey(const std::string& key) {
+    const std::string name = CodePageKey;
+    return key.size() == name.size() &&
+           std::equal(key.begin(), key.end(), name.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                  std::tolower(static_cast<unsigned char>(b)); });
+}
+
 }  // namespace
 
 void TResFilter::LoadForVersion(const std::string& settingsPath, const std::string& section,
@@ -44,6 +56,8 @@ void TResFilter::LoadForVersion(const std::string& settingsPath, const std::stri
     std::vector<TFilter> loaded;
     for (const std::string& key : keys) {
         budget.Spend();
+        if (IsCodePageKey(key))
+            continue;  // the version's code page, not a view
         const std::string value = ini.ReadString(section, key, "");
         TFilter filter;
         filter.Name = key;

@@ -20,7 +20,8 @@ public:
     // Replaces all filters by those of section in the settings file at
     // settingsPath, one per key in file order, resolved against root (the
     // opened file's TFirmware), and sets DisplayName of the bitmaps that
-    // titled filters name. A missing file or section gives no filters; entries
+    // titled filters name. Key CodePage (CodePageKey) names the version's
+    // code page and is no filter. A missing file or section gives no filters; entries
     // that name nothing are kept as "". Raises EStoreError only when the
     // section asks for more than MaxResolveSteps of work, leaving no filters.
     void LoadForVersion(const std::string& settingsPath, const std::string& section, TListResource* root);

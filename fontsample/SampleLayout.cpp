@@ -2,28 +2,19 @@
 
 #include <algorithm>
 
+#include "codepage/FontSlots.h"
 #include "store/Resource.h"
 
 namespace fontsample {
 
 int CodeOfSlot(int slot)
 {
-    if (slot == 0)
-        return 32;
-    if (slot >= 1 && slot <= 95)
-        return slot + 31;
-    if (slot >= 96 && slot < SlotCount)
-        return slot + 65;
-    return -1;
+    return SlotByte(slot);
 }
 
 int SlotOfCode(int code)
 {
-    if (code >= 32 && code <= 126)
-        return code - 31;
-    if (code >= 161 && code <= 255)
-        return code - 65;
-    return -1;
+    return SlotOfByte(code);
 }
 
 namespace {
@@ -74,6 +65,18 @@ const TGlyph* TSampleFont::GlyphOf(int code) const
     if (slot < 0 || slot >= int(Glyphs.size()) || !Present[size_t(slot)])
         return nullptr;
     return &Glyphs[size_t(slot)];
+}
+
+void TSampleFont::OutlineEmptyGlyphs(const std::vector<bool>& blank)
+{
+    for (size_t slot = 0; slot < Glyphs.size(); ++slot) {
+        const int code = CodeOfSlot(int(slot));
+        if (!Present[slot] || (size_t(code) < blank.size() && blank[size_t(code)]))
+            continue;
+        const std::vector<uint8_t>& ink = Glyphs[slot].Ink;
+        if (std::find(ink.begin(), ink.end(), 1) == ink.end())
+            Present[slot] = false;
+    }
 }
 
 int TSampleFont::BoxWidth() const

@@ -4,8 +4,9 @@
 // "Font sample" and orvekres render-text both draw through this code.
 //
 // The glyphs come from the lines of a font view in order: line n holds the
-// glyph of slot n, and the slots hold the characters the font maker fills
-// them with (slot 0 and 1 a space, 2-95 "!" to "~", 96-190 code 161 to 255).
+// glyph of slot n, and the slots hold the bytes the font maker fills them
+// with (codepage/FontSlots.h: slot 0 and 1 a space, 2-95 "!" to "~", 96-190
+// bytes 161 to 255); which characters those are is the code page's affair.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ class TResource;
 
 namespace fontsample {
 
-constexpr int SlotCount = 191;
-// Character codes of a sample: 0-255 are code page 1252 bytes.
+constexpr int SlotCount = 191;  // FontSlotCount
+// Character codes of a sample: 0-255 are bytes of the font's code page.
 constexpr int LineBreak = '\n';
 constexpr int NoCharacter = -1;  // a character the code page lacks
 
@@ -42,6 +43,10 @@ public:
 
     // The glyph of a character, nullptr when it shows as a box.
     const TGlyph* GlyphOf(int code) const;
+    // From now on an all-white glyph shows as a box too, as a missing one
+    // does, unless blank (indexed by code) says its character is drawn
+    // empty on purpose (a space): a letter drawn empty is as good as missing.
+    void OutlineEmptyGlyphs(const std::vector<bool>& blank);
     // The view's height: its tallest glyph (8 when it has none).
     int LineHeight() const { return Height; }
     // The width of the box that stands for a missing character.

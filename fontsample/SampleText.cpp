@@ -1,10 +1,8 @@
 #include "fontsample/SampleText.h"
 
-#include "bitmapio/Cp1252.h"
-
 namespace fontsample {
 
-std::vector<int> SampleCodes(const QString& text)
+std::vector<int> SampleCodes(const QString& text, const TCodePage& codePage)
 {
     std::vector<int> codes;
     codes.reserve(size_t(text.size()));
@@ -14,24 +12,29 @@ std::vector<int> SampleCodes(const QString& text)
             codes.push_back(LineBreak);
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;  // one character outside the code page
-            codes.push_back(NoCharacter);
-            continue;
-        }
-        const std::string byte = QStringToCp1252(QString(c));
-        const bool lost = byte == "?" && c != QChar('?');
-        codes.push_back(lost ? NoCharacter : int(uint8_t(byte[0])));
+        char32_t character = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            character = QChar::surrogateToUcs4(c, text[++i]);
+        uint8_t byte = 0;
+        codes.push_back(codePage.ByteOf(character, byte) ? int(byte) : NoCharacter);
     }
     return codes;
 }
 
-QString SlotCharacterText(int slot)
+std::vector<bool> BlankCodes(const TCodePage& codePage)
+{
+    std::vector<bool> blank(256, false);
+    for (int code = 0; code < 256; ++code)
+        blank[size_t(code)] = codePage.IsDefined(uint8_t(code)) && QChar::isSpace(codePage.CharacterOf(uint8_t(code)));
+    return blank;
+}
+
+QString SlotCharacterText(int slot, const TCodePage& codePage)
 {
     const int code = CodeOfSlot(slot);
     if (code < 0)
         return QString();
-    const QString character = Cp1252ToQString(std::string(1, char(code)));
+    const QString character = codePage.Decode(std::string(1, char(code)));
     const QString hex = QString("%1").arg(code, 2, 16, QChar('0')).toUpper();
     return QString("'%1' %2 0x%3").arg(character).arg(code).arg(hex);
 }

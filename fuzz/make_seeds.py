@@ -3,10 +3,12 @@
 
     make_seeds.py FOLDER [BUILD_DIR]
 
-FOLDER/readers, FOLDER/bmp, FOLDER/settings and FOLDER/import receive the
-seeds of fuzz_readers, fuzz_bmp, fuzz_settings and fuzz_import. With the
-build folder of the normal build (which holds demo/ and orvekres), the demo's
-settings file, its bitmaps and exchange files of its resources join them.
+FOLDER/readers, FOLDER/bmp, FOLDER/settings, FOLDER/import, FOLDER/po and
+FOLDER/bdf receive the seeds of fuzz_readers, fuzz_bmp, fuzz_settings,
+fuzz_import, fuzz_po and fuzz_bdf. With the build folder of the normal build
+(which holds demo/ and orvekres), the demo's settings file, its bitmaps,
+exchange files of its resources, its texts as PO files and its fonts as BDF
+files join them.
 """
 import os
 import struct
@@ -135,6 +137,44 @@ def import_seeds(readers):
     return seeds
 
 
+PO_HEAD = b'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+
+
+def po_seeds():
+    # The first byte picks the code page: 0 1252, 1 1251, 2 1253, 3 KOI8-R.
+    built_in = (PO_HEAD + b'#. Texts: at most 31 bytes in windows-1252\nmsgctxt "001-003"\nmsgid "Text 1"\n'
+                b'msgstr "Texte \\"un\\"\\n"\n\n#, fuzzy\nmsgctxt "002-003"\nmsgid "Text 2"\nmsgstr "Zwei"\n\n'
+                b'#~ msgctxt "003-003"\n#~ msgid "Text 3"\n#~ msgstr "Trois"\n')
+    demo = (PO_HEAD + 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Музыка"\n\n'
+            'msgctxt "002-019"\nmsgid "Français"\nmsgstr "Русский"\n\nmsgctxt "001"\nmsgid ""\n'
+            'msgstr ""\n"Орвек "\n"Демо"\n'.encode("utf-8"))
+    return {"built-in.po": b"\0" + built_in, "demo-1251.po": b"\1" + demo, "demo-1252.po": b"\0" + demo}
+
+
+def bdf_glyph(name, code, dwidth, bbx, rows):
+    return ("STARTCHAR %s\nENCODING %d\nSWIDTH 500 0\nDWIDTH %d 0\nBBX %s\nBITMAP\n%sENDCHAR\n"
+            % (name, code, dwidth, bbx, "".join(r + "\n" for r in rows))).encode()
+
+
+def bdf_seeds():
+    # The first byte: code page (bits 0-1) and keep size (bit 2).
+    def font(registry, encoding, glyphs):
+        head = ("STARTFONT 2.1\nFONT -seed\nSIZE 9 75 75\nFONTBOUNDINGBOX 6 9 0 -2\nSTARTPROPERTIES 4\n"
+                "FONT_ASCENT 7\nFONT_DESCENT 2\nCHARSET_REGISTRY \"%s\"\nCHARSET_ENCODING \"%s\"\n"
+                "ENDPROPERTIES\nCHARS %d\n" % (registry, encoding, len(glyphs))).encode()
+        return head + b"".join(glyphs) + b"ENDFONT\n"
+    a = bdf_glyph("A", 65, 6, "5 5 0 0", ["20", "50", "88", "F8", "88"])
+    space = bdf_glyph("space", 32, 4, "0 0 0 0", [])
+    zhe_unicode = bdf_glyph("zhe", 0x416, 6, "5 3 1 -2", ["A8", "70", "A8"])
+    zhe_koi8 = bdf_glyph("zhe", 0xF6, 6, "5 3 1 -2", ["A8", "70", "A8"])
+    slot0 = bdf_glyph("slot0", 0xE000, 3, "3 9 0 -2", ["E0"] * 9)
+    return {
+        "unicode.bdf": b"\5" + font("ISO10646", "1", [space, a, zhe_unicode, slot0]),
+        "koi8.bdf": b"\1" + font("KOI8", "R", [a, zhe_koi8]),
+        "take-size.bdf": b"\1" + font("ISO10646", "1", [a, zhe_unicode]),
+    }
+
+
 def demo_seeds(build, seeds):
     demo = os.path.join(build, "demo")
     tool = os.path.join(build, "orvekres")
@@ -154,12 +194,25 @@ def demo_seeds(build, seeds):
                            check=True, stdout=subprocess.DEVNULL)
             with open(os.path.join(scratch, path + ".kvx"), "rb") as f:
                 seeds["import"]["demo-%s.kvx" % path] = bytes((place, 0)) + f.read()
+        ini = os.path.join(demo, "demo.ini")
+        for name, page, command in (("demo.po", 0, ["texts-export", "demo.bin", "--filled"]),
+                                    ("demo-ru.po", 1, ["texts-export", "demo-ru.bin"]),
+                                    ("font.bdf", 4, ["font-export", "demo.bin", "Font"]),
+                                    ("font-ru.bdf", 5, ["font-export", "demo-ru.bin", "Font"])):
+            out = os.path.join(scratch, name)
+            command = [tool, command[0], os.path.join(demo, command[1])] + command[2:]
+            subprocess.run(command + ["-o", out, "--ini", ini], check=True, stdout=subprocess.DEVNULL)
+            with open(out, "rb") as f:
+                seeds["po" if name.endswith(".po") else "bdf"]["demo-" + name] = bytes((page,)) + f.read()
+        with open(os.path.join(demo, "demo-ru.po"), "rb") as f:
+            seeds["po"]["demo-ru-translated.po"] = b"\1" + f.read()
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     readers = reader_seeds()
-    seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers)}
+    seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers),
+             "po": po_seeds(), "bdf": bdf_seeds()}
     if len(sys.argv) > 2:
         demo_seeds(sys.argv[2], seeds)
     for target, files in seeds.items():

@@ -658,9 +658,9 @@ void TRasterFont::Open(const TFontFace& face, int cellHeight, bool bold, bool it
     SynthItalic = italic && face.Slant == FC_SLANT_ROMAN;
 }
 
-const TRasterFont::TGlyph& TRasterFont::Glyph(uint8_t code)
+const TRasterFont::TGlyph& TRasterFont::Glyph(uint32_t ch)
 {
-    TGlyph& glyph = Cache[code];
+    TGlyph& glyph = Cache[ch];
     if (glyph.Loaded)
         return glyph;
     glyph = TGlyph();
@@ -669,7 +669,6 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint8_t code)
         glyph.Loaded = true;
         return glyph;
     }
-    const uint32_t ch = Cp1252Char(code);
     // A character the font lacks is drawn with its default glyph (index 0),
     // as Windows shows its default character.
     const FT_UInt index = ch ? FT_Get_Char_Index(ft, ch) : 0;
@@ -782,12 +781,22 @@ bool TRasterFont::HasShape(uint8_t code)
 
 int TRasterFont::AdvanceWidth(uint8_t code)
 {
-    return Glyph(code).Advance;
+    return Glyph(Cp1252Char(code)).Advance;
 }
 
 void TRasterFont::DrawChar(uint8_t code, TMonoBitmap& target, int x, int y)
 {
-    const TGlyph& glyph = Glyph(code);
+    DrawCharacter(Cp1252Char(code), target, x, y);
+}
+
+int TRasterFont::CharacterAdvance(uint32_t character)
+{
+    return Glyph(character).Advance;
+}
+
+void TRasterFont::DrawCharacter(uint32_t character, TMonoBitmap& target, int x, int y)
+{
+    const TGlyph& glyph = Glyph(character);
     const int left = x + glyph.Left;
     const int top = y + AscentPx - glyph.Top;
     for (int r = 0; r < glyph.Bits.Height; ++r) {

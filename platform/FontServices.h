@@ -10,6 +10,7 @@
 // (FontFolders.h). Everything here is
 // deterministic: the same font, size and character give the same pixels.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,11 @@ public:
     // character cell at (x, y); whatever falls outside target is cut. Pixels
     // that the character does not ink are left as they are.
     void DrawChar(uint8_t code, TMonoBitmap& target, int x, int y);
+    // The same for a Unicode character, for fonts of other code pages; 0
+    // draws the font's default glyph, as a code the code page leaves
+    // unassigned does.
+    int CharacterAdvance(uint32_t character);
+    void DrawCharacter(uint32_t character, TMonoBitmap& target, int x, int y);
 
 private:
     struct TGlyph {
@@ -113,7 +119,7 @@ private:
         TMonoBitmap Bits;
     };
     void Open(const TFontFace& face, int cellHeight, bool bold, bool italic);
-    const TGlyph& Glyph(uint8_t code);
+    const TGlyph& Glyph(uint32_t character);
     static void CountInk(TGlyph& glyph);
 
     // Owns the FreeType face (kept opaque so that users need no FreeType
@@ -132,5 +138,5 @@ private:
     int AscentPx = 0;
     bool SynthBold = false;
     bool SynthItalic = false;
-    TGlyph Cache[256];
+    std::map<uint32_t, TGlyph> Cache;  // by character
 };

@@ -9,6 +9,9 @@
 #include "platform/IniFile.h"
 
 constexpr const char* GeneralSection = "General";
+// The key of a version's section that names the code page of its texts and
+// fonts; every other key of that section is a filter.
+constexpr const char* CodePageKey = "CodePage";
 
 struct TOptions {
     bool KeepSize = true;       // importing a bitmap keeps the resource's size

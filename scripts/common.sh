@@ -3,6 +3,7 @@
 # left the user's own files as they were.
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra \
+libgettextpo-dev gettext \
 xvfb xauth desktop-file-utils appstream shared-mime-info python3"
 
 orvek_missing_packages() {

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/Layout.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/Zoom.h"
 

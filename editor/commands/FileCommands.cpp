@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"

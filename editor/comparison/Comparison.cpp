@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "compare/Theme.h"
 #include "compare/TreeDiff.h"
 #include "document/Document.h"

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "document/Document.h"
 #include "editor/Layout.h"
 #include "editor/Shell.h"

@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "widgets/DialogHost.h"

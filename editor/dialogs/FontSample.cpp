@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "fontsample/SampleText.h"
 #include "widgets/DialogHost.h"
 

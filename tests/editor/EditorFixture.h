@@ -19,7 +19,7 @@
 
 #include "widgets/DialogHost.h"
 #include "editor/MainForm.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/StatusPanels.h"
 #include "editor/browser/ResourceBrowser.h"
 #include "editor/canvas/Canvas.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "editor/dialogs/About.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "EditorFixture.h"
 
 using namespace fixture;

@@ -183,6 +183,17 @@ TEST_F(TResFilterTest, LoadingReplacesAndClearing) {
     EXPECT_EQ(Filters.GetFilterName(0), "");
 }
 
+TEST_F(TResFilterTest, CodePageKeyIsNoFilter) {
+    // The version's code page stands among its filters, in any letter case.
+    Store("[1.004-2.017]\nA=004\nCodePage=1251\nB=007\n[2.000-3.001]\ncodepage = KOI8-R\n");
+    Filters.LoadForVersion(Path, "1.004-2.017", &Root);
+    ASSERT_EQ(Filters.FilterCount(), 2);
+    EXPECT_EQ(Filters.GetFilterName(0), "A");
+    EXPECT_EQ(Filters.GetFilterName(1), "B");
+    Filters.LoadForVersion(Path, "2.000-3.001", &Root);
+    EXPECT_EQ(Filters.FilterCount(), 0);
+}
+
 TEST_F(TResFilterTest, RunawaySectionIsRefusedNotExhaustingMemory) {
     // Every entry expands list 008 (five children); enough keys to pass the bound.
     std::string value = "F=";

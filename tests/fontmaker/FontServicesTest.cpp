@@ -243,6 +243,30 @@ TEST_F(FontServicesTest, PunctuationKeepsAPixelForEachMarkAtSmallSizes)
     }
 }
 
+TEST_F(FontServicesTest, UnicodeCharactersDrawAsTheirCodesDo)
+{
+    if (!HaveScalable())
+        GTEST_SKIP() << ScalableFamily << " is not installed";
+    TRasterFont font(ScalableFamily, 16, false, false);
+    const auto draw = [&](auto drawOne) {
+        TMonoBitmap b(20, 16);
+        drawOne(b);
+        return b.Ink;
+    };
+    // A code of code page 1252 and its character are one glyph.
+    for (const uint8_t code : {uint8_t('A'), uint8_t(0x80), uint8_t(0xC6)}) {
+        EXPECT_EQ(draw([&](TMonoBitmap& b) { font.DrawChar(code, b, 0, 0); }),
+                  draw([&](TMonoBitmap& b) { font.DrawCharacter(Cp1252Char(code), b, 0, 0); }))
+            << int(code);
+        EXPECT_EQ(font.AdvanceWidth(code), font.CharacterAdvance(Cp1252Char(code)));
+    }
+    // A Cyrillic letter, which no 1252 code reaches, is drawn and differs from
+    // the byte that holds it in 1251 read as 1252 (0xC6, AE).
+    const std::vector<uint8_t> zhe = draw([&](TMonoBitmap& b) { font.DrawCharacter(0x0416, b, 0, 0); });
+    EXPECT_NE(std::count(zhe.begin(), zhe.end(), 1), 0);
+    EXPECT_NE(zhe, draw([&](TMonoBitmap& b) { font.DrawChar(0xC6, b, 0, 0); }));
+}
+
 TEST_F(FontServicesTest, MissingFamilyFallsBackWithoutFailing)
 {
     for (const std::string& family : {std::string(), std::string("No Such Family Orvek")}) {

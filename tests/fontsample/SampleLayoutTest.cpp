@@ -144,6 +144,38 @@ TEST(SampleCodesTest, CodePageBytesBreaksAndMissingCharacters)
     EXPECT_EQ(SampleCodes(QString::fromUtf8("A\xE2\x82\xAC\xC3\xA9\xE4\xB8\xAD\n\xF0\x9F\x98\x80?")), expected);
 }
 
+TEST(SampleFontTest, EmptyGlyphsOfLettersCanShowAsBoxes)
+{
+    TTestFontView view;
+    view.Glyph('A', {"#.", "##"});
+    view.Glyph('B', {"..", ".."});  // a letter drawn empty
+    view.Glyph(' ', {"..", ".."});  // a space, empty on purpose
+    TSampleFont font(view.Lines);
+    EXPECT_NE(font.GlyphOf('B'), nullptr);  // as before, unless asked
+    font.OutlineEmptyGlyphs(BlankCodes(TCodePage()));
+    EXPECT_NE(font.GlyphOf('A'), nullptr);
+    EXPECT_EQ(font.GlyphOf('B'), nullptr);
+    EXPECT_NE(font.GlyphOf(' '), nullptr);
+    const TSampleLayout layout = LayoutSample(font, {'A', 'B', ' '}, TSampleOptions());
+    ASSERT_EQ(layout.Glyphs.size(), 3u);
+    EXPECT_FALSE(layout.Glyphs[0].Box);
+    EXPECT_TRUE(layout.Glyphs[1].Box);
+    EXPECT_FALSE(layout.Glyphs[2].Box);
+}
+
+TEST(SampleCodesTest, TypedUnicodeGoesThroughTheVersionsCodePage)
+{
+    // "AЖé€": in 1251 "Ж" is 0xC6 and "é" is missing; the euro sign is 0x88.
+    const QString typed = QString::fromUtf8("A\xD0\x96\xC3\xA9\xE2\x82\xAC");
+    const TCodePage cyrillic = TCodePage::Named("1251");
+    EXPECT_EQ(SampleCodes(typed, cyrillic), (std::vector<int>{'A', 0xC6, NoCharacter, 0x88}));
+    EXPECT_EQ(SampleCodes(typed), (std::vector<int>{'A', NoCharacter, 0xE9, 0x80}));
+    EXPECT_EQ(SlotCharacterText(SlotOfCode(0xC6), cyrillic), QString::fromUtf8("'\xD0\x96' 198 0xC6"));
+    // A byte Greek leaves undefined shows as the replacement.
+    EXPECT_EQ(SlotCharacterText(SlotOfCode(0xD2), TCodePage::Named("1253")),
+              QString::fromUtf8("'\xEF\xBF\xBD' 210 0xD2"));
+}
+
 TEST(PictureImageTest, ColoursOfTheSettings)
 {
     TPicture p;

@@ -17,6 +17,7 @@ id=org.orvek.OrvekResEdit
 for f in bin/OrvekResEdit bin/orvekres share/orvekresedit/OrvekResEdit.ini \
          share/orvekresedit/demo/demo.bin share/orvekresedit/demo/demo-image.bin \
          share/orvekresedit/demo/demo-next.bin share/orvekresedit/demo/demo.ini \
+         share/orvekresedit/demo/demo-ru.bin share/orvekresedit/demo/demo-ru.po \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
          share/man/man1/OrvekResEdit.1 share/man/man1/orvekres.1; do
     [ -s "$prefix/$f" ] || fail "$f is not installed"

@@ -35,7 +35,7 @@
 #include <string>
 
 #include "../editor/EditorFixture.h"
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
 #include "editor/dialogs/EditPrefs.h"
 #include "filters/ViewLines.h"

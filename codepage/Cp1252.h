@@ -1,6 +1,7 @@
 #pragma once
-// The resource file keeps its texts as 8-bit characters of Windows code page
-// 1252. These two functions carry them to and from the window's QStrings.
+// Windows code page 1252, the code page of every version whose settings name
+// no other (CodePage.h): these two functions carry texts and names to and
+// from the window's QStrings as the program has always shown them.
 #include <QString>
 #include <exception>
 #include <string>

@@ -1,4 +1,4 @@
-#include "bitmapio/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QList>
 #include <QStringDecoder>

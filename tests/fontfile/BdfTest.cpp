@@ -1,0 +1,216 @@
+// Font views to BDF files and back through FreeType: what is written opens
+// and comes back bit for bit; a hand-written file fills the slots of its
+// characters and names the ones it lacks; a damaged file is refused with its
+// line before anything changes.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codepage/FontSlots.h"
+#include "fontfile/Bdf.h"
+#include "fontfile/FontImport.h"
+#include "store/StoreError.h"
+#include "store/stream.h"
+
+namespace {
+
+// A font view: one line per slot, bitmaps where given.
+struct TView {
+    std::vector<std::unique_ptr<TGraphicResource>> Owned;
+    std::vector<TResource*> Lines = std::vector<TResource*>(FontSlotCount, nullptr);
+
+    TGraphicResource* Put(int slot, uint32_t width, uint32_t height, uint32_t seed)
+    {
+        auto bitmap = std::make_unique<TGraphicResource>(uint32_t(slot + 1), TYPE_IMAGE);
+        bitmap->Resize(width, height);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                bitmap->SetPixel(x, y, ((x * 7 + y * 13 + seed) % 5) < 2);
+        bitmap->Modified = false;
+        Lines[size_t(slot)] = bitmap.get();
+        Owned.push_back(std::move(bitmap));
+        return Owned.back().get();
+    }
+    std::vector<std::vector<uint8_t>> Bodies() const
+    {
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const auto& b : Owned) {
+            TMemoryStream m;
+            b->WriteBody(m);
+            bodies.push_back(m.Bytes());
+        }
+        return bodies;
+    }
+};
+
+std::vector<std::string> Rows(const TGraphicResource& bitmap)
+{
+    std::vector<std::string> rows;
+    for (uint32_t y = 0; y < bitmap.Height; ++y) {
+        std::string row;
+        for (uint32_t x = 0; x < bitmap.Width; ++x)
+            row += bitmap.GetPixel(x, y) ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
+{
+    // Greek: byte 0xD2 (slot 145) is undefined; slot 0 differs from slot 1.
+    const TCodePage greek = TCodePage::Named("1253");
+    TView view;
+    uint32_t seed = 0;
+    for (int slot : {0, 1, 2, 34, 96, 127, 145, 150, 190}) {
+        view.Put(slot, 1 + (seed * 5) % 12, 1 + (seed * 3) % 16, seed);
+        ++seed;
+    }
+    view.Put(60, 128, 40, 99);
+    const std::vector<std::vector<uint8_t>> before = view.Bodies();
+
+    const std::string bdf = WriteBdf(view.Lines, greek, "Font");
+    EXPECT_NE(bdf.find("STARTFONT 2.1\n"), std::string::npos);
+    EXPECT_NE(bdf.find("CHARS 10\n"), std::string::npos);
+    EXPECT_NE(bdf.find("STARTCHAR uni0390\nENCODING 912\n"), std::string::npos);  // slot 127, byte 0xC0
+    EXPECT_NE(bdf.find("ENCODING " + std::to_string(0xE000) + "\n"), std::string::npos);        // slot 0
+    EXPECT_NE(bdf.find("ENCODING " + std::to_string(0xE000 + 145) + "\n"), std::string::npos);  // undefined byte
+    EXPECT_NE(bdf.find("FONT_ASCENT 40\nFONT_DESCENT 0\n"), std::string::npos);
+
+    TFontFile font(bdf, "font.bdf");  // FreeType reads it
+    EXPECT_EQ(font.Ascent(), 40);
+    EXPECT_EQ(font.Descent(), 0);
+    for (auto& bitmap : view.Owned)
+        for (uint32_t y = 0; y < bitmap->Height; ++y)
+            for (uint32_t x = 0; x < bitmap->Width; ++x)
+                bitmap->SetPixel(x, y, !bitmap->GetPixel(x, y));
+    for (auto& bitmap : view.Owned)
+        bitmap->Modified = false;
+
+    const TFontImportPlan plan = PlanFontImport(view.Lines, font, greek, true);
+    EXPECT_TRUE(plan.Missing.empty());
+    EXPECT_EQ(plan.Changes.size(), view.Owned.size());
+    for (const auto& bitmap : view.Owned)
+        EXPECT_FALSE(bitmap->Modified);  // planning changes nothing
+    ApplyFontImport(plan);
+    EXPECT_EQ(view.Bodies(), before);
+    for (const auto& bitmap : view.Owned)
+        EXPECT_TRUE(bitmap->Modified);
+
+    // Once more: every glyph is already so.
+    const TFontImportPlan again = PlanFontImport(view.Lines, font, greek, true);
+    EXPECT_TRUE(again.Changes.empty());
+    EXPECT_EQ(again.Same, int(view.Owned.size()));
+}
+
+// Ascent 7, descent 2: "A" five wide on the baseline, "Ж" in KOI8-R at 0xF6
+// or in Unicode, each with advance 6; nothing else.
+std::string HandWritten(bool koi8)
+{
+    const std::string zhe = koi8 ? "246" : "1046";
+    return "STARTFONT 2.1\nFONT -hand-test\nSIZE 9 75 75\nFONTBOUNDINGBOX 6 9 0 -2\n"
+           "STARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 2\n"
+           "CHARSET_REGISTRY \"" + std::string(koi8 ? "KOI8" : "ISO10646") + "\"\nCHARSET_ENCODING \"" +
+           (koi8 ? "R" : "1") + "\"\nENDPROPERTIES\nCHARS 2\n"
+           "STARTCHAR A\nENCODING 65\nSWIDTH 666 0\nDWIDTH 6 0\nBBX 5 5 0 0\nBITMAP\n"
+           "20\n50\n88\nF8\n88\nENDCHAR\n"
+           "STARTCHAR zhe\nENCODING " + zhe + "\nSWIDTH 666 0\nDWIDTH 6 0\nBBX 5 3 1 -2\nBITMAP\n"
+           "A8\n70\nA8\nENDCHAR\nENDFONT\n";
+}
+
+TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
+{
+    const TCodePage cyrillic = TCodePage::Named("1251");
+    for (bool koi8 : {false, true}) {
+        SCOPED_TRACE(koi8 ? "KOI8-R" : "Unicode");
+        TView view;
+        TGraphicResource* space = view.Put(1, 6, 9, 1);
+        TGraphicResource* a = view.Put(SlotOfByte('A'), 6, 9, 2);
+        TGraphicResource* zhe = view.Put(SlotOfByte(0xC6), 6, 9, 3);  // Ж in 1251
+        view.Put(190, 6, 9, 4);                                       // я
+        const std::vector<uint8_t> spaceBefore = view.Bodies()[0];
+        TFontFile font(HandWritten(koi8), "hand.bdf");
+        const TFontImportPlan plan = PlanFontImport(view.Lines, font, cyrillic, true);
+        EXPECT_EQ(plan.Missing, (std::vector<int>{1, 190}));
+        EXPECT_EQ(FontImportReport(plan, "hand.bdf", cyrillic),
+                  "2 glyphs changed, 0 already so\nNot in hand.bdf: slot 1 U+0020, slot 190 '\xD1\x8F' (U+044F)");
+        ApplyFontImport(plan);
+        EXPECT_EQ(Rows(*a), (std::vector<std::string>{"......", "......", "..#...", ".#.#..", "#...#.", "#####.",
+                                                      "#...#.", "......", "......"}));
+        // One row above the baseline, two below it.
+        EXPECT_EQ(Rows(*zhe), (std::vector<std::string>{"......", "......", "......", "......", "......", "......",
+                                                        ".#.#.#", "..###.", ".#.#.#"}));
+        EXPECT_EQ(view.Bodies()[0], spaceBefore);
+        EXPECT_FALSE(space->Modified);
+    }
+    // Taking the cell's size: a bitmap of another size becomes 6 x 9.
+    TView small;
+    TGraphicResource* a = small.Put(SlotOfByte('A'), 2, 2, 0);
+    TFontFile font(HandWritten(false), "hand.bdf");
+    ApplyFontImport(PlanFontImport(small.Lines, font, cyrillic, false));
+    EXPECT_EQ(a->Width, 6u);
+    EXPECT_EQ(a->Height, 9u);
+    EXPECT_EQ(Rows(*a)[5], "#####.");
+}
+
+TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
+{
+    const std::string head = "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\n";  // lines 1-5
+    const auto glyph = [](const std::string& bbx, const std::string& rows) {
+        return "STARTCHAR A\nENCODING 65\nDWIDTH 8 0\nBBX " + bbx + "\nBITMAP\n" + rows;  // lines 6-10, rows from 11
+    };
+    struct TCase {
+        const char* What;
+        std::string Bdf;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"a glyph larger than 256 x 256", head + glyph("300 8 0 0", "00\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:9: BBX: the width 300 out of range (0 to 256)"},
+        {"a negative size", head + glyph("8 -2 0 0", "ENDCHAR\nENDFONT\n"),
+         "bad.bdf:9: BBX: the height -2 out of range (0 to 256)"},
+        {"ENDCHAR missing", head + glyph("8 2 0 0", "FF\n00\nSTARTCHAR B\n"),
+         "bad.bdf:13: ENDCHAR missing after the rows of the glyph at line 6"},
+        {"a row that is not hexadecimal", head + glyph("8 2 0 0", "FF\nG0\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:12: not a row of hexadecimal digits: G0"},
+        {"too few rows", head + glyph("8 3 0 0", "FF\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:12: the glyph at line 6 has 1 of its 3 rows"},
+        {"a short row", head + glyph("12 1 0 0", "FF\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:11: a row of the glyph at line 6 needs 4 hexadecimal digits: FF"},
+        {"a size that is no number", head + glyph("8 x 0 0", "ENDCHAR\nENDFONT\n"), "bad.bdf:9: BBX: the height is no number: x"},
+        {"ENCODING missing", head + "STARTCHAR A\nBBX 8 1 0 0\nBITMAP\n00\nENDCHAR\nENDFONT\n",
+         "bad.bdf:8: ENCODING missing before BITMAP"},
+        {"ENDFONT missing", head + glyph("8 1 0 0", "00\nENDCHAR\n"), "bad.bdf:12: ENDFONT missing"},
+        {"the file ends in a glyph", head + glyph("8 2 0 0", "00\n"),
+         "bad.bdf:11: the file ends inside the glyph at line 6 (ENDCHAR missing)"},
+        {"more glyphs than CHARS", head + glyph("8 1 0 0", "00\nENDCHAR\n") + glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:13: more glyphs than CHARS says (1)"},
+        {"SIZE missing", "STARTFONT 2.1\nFONT x\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 0\nENDFONT\n",
+         "bad.bdf:4: SIZE missing before CHARS"},
+        {"not a font at all", "Hello\n", "bad.bdf: neither a BDF nor a PCF font file"},
+        {"empty", "", "bad.bdf: neither a BDF nor a PCF font file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        try {
+            TFontFile font(c.Bdf, "bad.bdf");
+            ADD_FAILURE() << "accepted";
+        } catch (const EStoreError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+    }
+    // The check lets a sound file through to FreeType.
+    EXPECT_NO_THROW(TFontFile(head + glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"), "good.bdf"));
+
+    QTemporaryDir dir;
+    EXPECT_THROW(TFontFile(dir.filePath("none.bdf").toStdString()), EStoreError);
+    TView wide;
+    wide.Put(34, 8, 8, 0)->Width = 300;  // a damaged size
+    EXPECT_THROW(WriteBdf(wide.Lines, TCodePage(), "Font"), EStoreError);
+    EXPECT_THROW(WriteBdf(TView().Lines, TCodePage(), "Font"), EStoreError);  // no bitmap at all
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "translate/PoFile.h"
+
+#include <gettext-po.h>
+
+#include <QFile>
+#include <QByteArrayView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "store/StoreError.h"
+
+namespace {
+
+// libgettextpo reports through plain functions: the problems of the reading
+// or writing in progress go here (one thread reads at a time).
+std::vector<TPoProblem>* Reported = nullptr;
+
+int LineOf(size_t line)
+{
+    return line == size_t(-1) || line > size_t(1) << 30 ? 0 : int(line);
+}
+
+std::string Trimmed(const char* text)
+{
+    std::string s = text != nullptr ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+// Warnings (a header field missing, an unusual charset name) leave the file
+// usable; errors make it unusable. A fatal error is reported once the whole
+// file has been read, so returning from it ends the reading normally.
+void OnError(int severity, po_message_t, const char*, size_t line, size_t column, int, const char* text)
+{
+    if (severity == PO_SEVERITY_WARNING || Reported == nullptr)
+        return;
+    TPoProblem problem;
+    problem.Line = LineOf(line);
+    problem.Column = problem.Line > 0 ? LineOf(column) : 0;
+    problem.Text = Trimmed(text);
+    Reported->push_back(problem);
+}
+
+void OnError2(int severity, po_message_t message1, const char* file1, size_t line1, size_t column1,
+              int multiline1, const char* text1, po_message_t, const char*, size_t line2, size_t, int,
+              const char* text2)
+{
+    std::string text = Trimmed(text1);
+    if (LineOf(line2) > 0)
+        text += " (" + Trimmed(text2) + " at line " + std::to_string(LineOf(line2)) + ")";
+    OnError(severity, message1, file1, line1, column1, multiline1, text.c_str());
+}
+
+const po_xerror_handler Handler = {OnError, OnError2};
+
+class TReporting {
+public:
+    explicit TReporting(std::vector<TPoProblem>& problems) { Reported = &problems; }
+    ~TReporting() { Reported = nullptr; }
+    TReporting(const TReporting&) = delete;
+    TReporting& operator=(const TReporting&) = delete;
+};
+
+struct TIteratorFree {
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+using TIteratorHandle = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TIteratorFree>;
+
+struct TPoFileFree {
+    void operator()(po_file_t file) const
+    {
+        // gettext 0.21 frees every string of a message but its msgctxt; a
+        // context set to none is freed on the spot (and later versions,
+        // which free it themselves, then find none).
+        for (const char* const* domain = po_file_domains(file); domain != nullptr && *domain != nullptr; ++domain) {
+            TIteratorHandle iterator(po_message_iterator(file, *domain));
+            while (po_message_t message = po_next_message(iterator.get()))
+                po_message_set_msgctxt(message, nullptr);
+        }
+        po_file_free(file);
+    }
+};
+using TPoFileHandle = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
+
+bool IsUtf8(const char* text)
+{
+    return QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8();
+}
+
+bool StartsWithKeyword(std::string_view line, size_t at, const char* keyword)
+{
+    const size_t n = std::strlen(keyword);
+    if (line.compare(at, n, keyword) != 0)
+        return false;
+    return at + n == line.size() || line[at + n] == ' ' || line[at + n] == '\t' || line[at + n] == '"';
+}
+
+// Where each entry of the file starts, in file order. libgettextpo keeps the
+// entries in file order but not their lines; an entry is one msgid keyword
+// (obsolete ones after "#~" included, previous ones after "#|" not), and it
+// starts at the msgctxt right before it when there is one.
+std::vector<int> EntryLines(const QByteArray& bytes)
+{
+    std::vector<int> lines;
+    int line = 0, context = 0;
+    qsizetype from = 0;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        ++line;
+        const std::string_view text(bytes.constData() + from, size_t(end - from));
+        from = end + 1;
+        size_t at = text.find_first_not_of(" \t\r\f\v");
+        if (at == std::string::npos)
+            continue;
+        if (text.compare(at, 2, "#~") == 0) {
+            at = text.find_first_not_of(" \t\r\f\v", at + 2);
+            if (at == std::string::npos)
+                continue;
+        } else if (text[at] == '#') {
+            continue;
+        }
+        if (StartsWithKeyword(text, at, "msgctxt")) {
+            context = line;
+        } else if (StartsWithKeyword(text, at, "msgid")) {
+            lines.push_back(context != 0 ? context : line);
+            context = 0;
+        }
+    }
+    return lines;
+}
+
+// The value of charset= in a Content-Type field.
+std::string CharsetOf(const std::string& contentType)
+{
+    const size_t at = contentType.find("charset=");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + 8;
+    const size_t end = contentType.find_first_of("; \t\n", start);
+    return contentType.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool IsUtf8Name(std::string name)
+{
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name == "UTF-8" || name == "UTF8";
+}
+
+void Problem(TPoFile& file, int line, const std::string& text)
+{
+    file.Problems.push_back({line, 0, text});
+}
+
+}  // namespace
+
+TPoFile ReadPoFile(const std::string& path)
+{
+    TPoFile result;
+    QFile input(QFile::decodeName(path.c_str()));
+    if (!input.open(QIODevice::ReadOnly))
+        throw EStoreError("Error opening file " + path);
+    if (input.size() > MaxPoFileBytes) {
+        Problem(result, 0, "larger than " + std::to_string(MaxPoFileBytes / (1024 * 1024)) +
+                               " MiB: no PO file of a player's texts");
+        return result;
+    }
+    const QByteArray bytes = input.readAll();
+    input.close();
+
+    TPoFileHandle file;
+    {
+        TReporting reporting(result.Problems);
+        // gettext reads "-" as standard input.
+        const std::string name = path == "-" ? "./-" : path;
+        file.reset(po_file_read(name.c_str(), &Handler));
+    }
+    if (!result.Problems.empty())
+        return result;
+    if (!file) {
+        Problem(result, 0, "cannot be read as a PO file");
+        return result;
+    }
+
+    const char* const* domains = po_file_domains(file.get());
+    for (; domains != nullptr && *domains != nullptr; ++domains)
+        if (std::strcmp(*domains, "messages") != 0)
+            Problem(result, 0, std::string("holds the domain ") + *domains + ", beside the texts");
+
+    const std::vector<int> lines = EntryLines(bytes);
+    std::vector<TPoEntry> entries;
+    entries.reserve(std::min(lines.size(), MaxPoEntries + 1));
+    bool header = false;
+    int headerLine = 0;
+    // The header entry's msgstr, read from the message itself:
+    // po_file_domain_header hands out a copy nobody frees.
+    std::string headerText;
+    TIteratorHandle iterator(po_message_iterator(file.get(), nullptr));
+    while (po_message_t message = po_next_message(iterator.get())) {
+        const size_t index = entries.size() + (header ? 1 : 0);
+        const int line = index < lines.size() ? lines[index] : 0;
+        const char* context = po_message_msgctxt(message);
+        const char* id = po_message_msgid(message);
+        if (!header && context == nullptr && *id == '\0' && !po_message_is_obsolete(message)) {
+            header = true;
+            headerLine = line;
+            headerText = po_message_msgstr(message);
+            continue;
+        }
+        TPoEntry entry;
+        entry.HasContext = context != nullptr;
+        entry.Context = context != nullptr ? context : "";
+        entry.Id = id;
+        entry.Str = po_message_msgstr(message);
+        entry.Fuzzy = po_message_is_fuzzy(message) != 0;
+        entry.Obsolete = po_message_is_obsolete(message) != 0;
+        entry.Plural = po_message_msgid_plural(message) != nullptr;
+        entry.Line = line;
+        for (const char* text : {context, id, po_message_msgstr(message)})
+            if (text != nullptr && !IsUtf8(text)) {
+                Problem(result, line, "not valid UTF-8");
+                break;
+            }
+        entries.push_back(std::move(entry));
+        if (entries.size() > MaxPoEntries) {
+            Problem(result, 0, "more than " + std::to_string(MaxPoEntries) +
+                                   " entries: no PO file of a player's texts");
+            return result;
+        }
+    }
+    // Lines found and entries read disagree only for a file gettext reads
+    // differently from what the scan assumed: better no line than a wrong one.
+    if (lines.size() != entries.size() + (header ? 1 : 0))
+        for (TPoEntry& entry : entries)
+            entry.Line = 0;
+
+    if (!header) {
+        Problem(result, 1, "no header entry declaring charset=UTF-8");
+    } else {
+        char* field = po_header_field(headerText.c_str(), "Content-Type");
+        const std::string charset = field != nullptr ? CharsetOf(field) : std::string();
+        std::free(field);
+        if (!IsUtf8Name(charset))
+            Problem(result, headerLine,
+                    charset.empty() ? std::string("the header declares no charset; only UTF-8 is read")
+                                    : "the header declares charset=" + charset + "; only UTF-8 is read");
+    }
+    if (result.Problems.empty())
+        result.Entries = std::move(entries);
+    std::stable_sort(result.Problems.begin(), result.Problems.end(),
+                     [](const TPoProblem& a, const TPoProblem& b) { return a.Line < b.Line; });
+    return result;
+}
+
+std::string WritePo(const std::string& header, const std::vector<TPoEntry>& entries)
+{
+    TPoFileHandle file(po_file_create());
+    {
+        TIteratorHandle iterator(po_message_iterator(file.get(), nullptr));
+        po_message_t head = po_message_create();
+        po_message_set_msgid(head, "");
+        po_message_set_msgstr(head, header.c_str());
+        po_message_insert(iterator.get(), head);
+        for (const TPoEntry& e : entries) {
+            po_message_t message = po_message_create();
+            if (e.HasContext)
+                po_message_set_msgctxt(message, e.Context.c_str());
+            po_message_set_msgid(message, e.Id.c_str());
+            po_message_set_msgstr(message, e.Str.c_str());
+            if (!e.Comments.empty())
+                po_message_set_extracted_comments(message, e.Comments.c_str());
+            po_message_set_fuzzy(message, e.Fuzzy ? 1 : 0);
+            po_message_set_obsolete(message, e.Obsolete ? 1 : 0);
+            po_message_insert(iterator.get(), message);
+        }
+    }
+    // libgettextpo writes to a named file only: a private folder of ours,
+    // so that a failure never touches the user's file.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw EStoreError("Error writing file " + folder.path().toStdString());
+    const std::string name = QFile::encodeName(folder.filePath(QStringLiteral("texts.po"))).toStdString();
+    std::vector<TPoProblem> problems;
+    {
+        TReporting reporting(problems);
+        po_file_write(file.get(), name.c_str(), &Handler);
+    }
+    QFile written(QFile::decodeName(name.c_str()));
+    if (!problems.empty() || !written.open(QIODevice::ReadOnly))
+        throw EStoreError("Error writing file " + name + (problems.empty() ? "" : ": " + problems.front().Text));
+    const QByteArray bytes = written.readAll();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string ProblemLine(const std::string& fileName, const TPoProblem& problem)
+{
+    std::string place = fileName;
+    if (problem.Line > 0) {
+        place += ":" + std::to_string(problem.Line);
+        if (problem.Column > 0)
+            place += ":" + std::to_string(problem.Column);
+    }
+    return place + ": " + problem.Text;
+}
