@@ -36,16 +36,6 @@ namespace {
 
 // ---- Commands and their usage texts ----------------------------------------------
 
-struct TCommand {
-    const char* Name;
-    const char* Synopsis;
-    const char* Help;
-    int MinArguments;
-    int MaxArguments;
-    std::set<std::string> Flags;         // options without a value
-    std::set<std::string> ValueOptions;  // options followed by a value
-};
-
 const char* const IniHelp = "  --ini SETTINGS   settings file for filters and names (default: the editor's,\n"
                             "                   see the README)\n";
 
@@ -148,8 +138,8 @@ const std::vector<TCommand>& Commands()
 {
     static const std::vector<TCommand> commands = [] {
         std::vector<TCommand> all = OwnCommands();
-        for (const TTranslateCommand& c : TranslateCommands())
-            all.push_back({c.Name, c.Synopsis, c.Help, c.MinArguments, c.MaxArguments, c.Flags, c.ValueOptions});
+        const std::vector<TCommand>& translation = TranslateCommands();
+        all.insert(all.end(), translation.begin(), translation.end());
         return all;
     }();
     return commands;
@@ -211,14 +201,6 @@ TArguments ParseArguments(const TCommand& command, const std::vector<std::string
 
 // ---- Helpers ----------------------------------------------------------------------
 
-std::vector<TResource*> Resources(const std::vector<TViewLine>& lines)
-{
-    std::vector<TResource*> resources;
-    resources.reserve(lines.size());
-    for (const TViewLine& line : lines)
-        resources.push_back(line.Resource);
-    return resources;
-}
 
 // Lines of id path, label, type code and length in aligned columns; lines
 // without a resource (separators, entries that name nothing) show the label only.
@@ -381,7 +363,7 @@ int Show(TSession& s, const TArguments& a, std::ostream& out)
 
 int ExportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
 {
-    const std::vector<TResource*> entries = Resources(s.View(a));
+    const std::vector<TResource*> entries = ViewResources(s.View(a));
     const std::string& folder = a.Positional[1];
     MakeFolder(folder);
     int exported;
@@ -395,7 +377,7 @@ int ExportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
 
 int ImportBitmapsCommand(TSession& s, const TArguments& a, std::ostream& out)
 {
-    const std::vector<TResource*> entries = Resources(s.View(a));
+    const std::vector<TResource*> entries = ViewResources(s.View(a));
     // Names of the files to write are fixed before the folder changes.
     const std::string output = a.HasValue("-o") ? AbsoluteName(a.Value("-o")) : std::string();
     s.FileName = AbsoluteName(s.FileName);
@@ -452,7 +434,7 @@ int TransformCommand(TSession& s, const TArguments& a, std::ostream& out)
         throw TUsageError{"unknown operation " + name};
     std::vector<TResource*> bitmaps;
     if (filter) {
-        bitmaps = Resources(s.View(a));
+        bitmaps = ViewResources(s.View(a));
     } else {
         TResource* resource = s.Find(a.Positional[1]);
         if (resource->GetKind() != KIND_IMAGE)
@@ -532,7 +514,7 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     options.Zoom = NumberOption(a, "--zoom", 1, TSampleOptions::MinZoom, TSampleOptions::MaxZoom);
     options.Spacing = NumberOption(a, "--spacing", 0, TSampleOptions::MinSpacing, TSampleOptions::MaxSpacing);
     options.Width = NumberOption(a, "--width", 128, TSampleOptions::MinWidth, TSampleOptions::MaxWidth);
-    const fontsample::TSampleFont font(Resources(s.View(a)));
+    const fontsample::TSampleFont font(ViewResources(s.View(a)));
     const std::vector<int> codes = fontsample::SampleCodes(QString::fromUtf8(a.Positional[1].c_str()), s.CodePage());
     const fontsample::TPicture picture =
         fontsample::ZoomPicture(fontsample::RenderSample(font, fontsample::LayoutSample(font, codes, options)),
@@ -586,7 +568,7 @@ THandler HandlerOf(const std::string& name)
         {"theme-apply", ThemeApplyCommand},
         {"render-text", RenderTextCommand},
     };
-    for (const TTranslateCommand& c : TranslateCommands())
+    for (const TCommand& c : TranslateCommands())
         if (name == c.Name)
             return c.Handler;
     return handlers.at(name);

@@ -93,3 +93,16 @@ struct TSession {
 private:
     std::unique_ptr<TCodePage> Texts;
 };
+
+// A command of orvekres: its name and usage texts, how many arguments it
+// takes, its options, and what runs it (nullptr: orvekres's own table).
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;
+    const char* Help;
+    int MinArguments;
+    int MaxArguments;
+    std::set<std::string> Flags;         // options without a value
+    std::set<std::string> ValueOptions;  // options followed by a value
+    int (*Handler)(TSession&, const TArguments&, std::ostream&) = nullptr;
+};

@@ -1,45 +1,39 @@
 #include "cli/TranslateCommands.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "filters/ViewLines.h"
 #include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
 #include "translate/Coverage.h"
+#include "platform/FileNames.h"
+#include "store/SafeWrite.h"
+#include "store/StoreError.h"
 #include "translate/TextsPo.h"
 
 namespace {
 
-// Writes a whole file safely: the old one stays until the new one is complete.
+// Writes a whole file as a save is written: the old one stays until the new
+// one is complete and on the disk.
 void WriteWhole(const std::string& fileName, const std::string& bytes)
 {
-    QSaveFile file(QFile::decodeName(fileName.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit())
-        Fail("Error writing file " + fileName);
+    std::string why;
+    if (!WriteFileSafely(fileName, bytes.data(), bytes.size(), why))
+        throw EStoreError("Error writing file " + fileName, why);
 }
 
 std::string BaseName(const std::string& fileName)
 {
-    return QFile::encodeName(QFileInfo(QFile::decodeName(fileName.c_str())).fileName()).toStdString();
+    return NativeFileName(QFileInfo(QtFileName(fileName)).fileName());
 }
 
 // ---- texts-export -------------------------------------------------------------
 
-std::vector<TResource*> Resources(const std::vector<TViewLine>& lines)
-{
-    std::vector<TResource*> resources;
-    resources.reserve(lines.size());
-    for (const TViewLine& line : lines)
-        resources.push_back(line.Resource);
-    return resources;
-}
 
 int TextsExport(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::vector<TTextResource*> texts =
-        a.HasValue("--filter") ? ViewTexts(Resources(s.View(a))) : TreeTexts(s.File);
+        a.HasValue("--filter") ? ViewTexts(ViewResources(s.View(a))) : TreeTexts(s.File);
     const std::string po = ExportTexts(texts, s.Filters, s.CodePage(),
                                        BaseName(s.FileName) + " " + s.File.GetVersionText(), a.Has("--filled"));
     if (!a.HasValue("-o")) {
@@ -58,7 +52,7 @@ std::vector<TFontView> CheckedFonts(TSession& s, const TArguments& a)
     if (a.HasValue("--font")) {
         TFontView view;
         view.Name = a.Value("--font");
-        view.Lines = Resources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view.Name)), s.File, false));
+        view.Lines = ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view.Name)), s.File, false));
         return {view};
     }
     return FontViews(s.Filters, s.File, s.Options.Fonts);
@@ -107,7 +101,7 @@ int TextsImport(TSession& s, const TArguments& a, std::ostream& out)
 
 std::vector<TResource*> FontLines(TSession& s, const std::string& view)
 {
-    return Resources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view)), s.File, false));
+    return ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view)), s.File, false));
 }
 
 int FontExport(TSession& s, const TArguments& a, std::ostream& out)
@@ -139,9 +133,9 @@ int FontImport(TSession& s, const TArguments& a, std::ostream& out)
 
 }  // namespace
 
-const std::vector<TTranslateCommand>& TranslateCommands()
+const std::vector<TCommand>& TranslateCommands()
 {
-    static const std::vector<TTranslateCommand> commands = {
+    static const std::vector<TCommand> commands = {
         {"texts-export", "texts-export FILE [--filter NAME] [--filled] [-o OUT.po]",
          "Writes every text of FILE (or of the filter NAME's view) as an entry of a PO\n"
          "file for translators (Poedit, Weblate, Lokalize): msgctxt the text's id path,\n"

@@ -70,3 +70,12 @@ std::vector<TViewLine> FilterViewLines(const TItemFilter& entries, const TListRe
     }
     return lines;
 }
+
+std::vector<TResource*> ViewResources(const std::vector<TViewLine>& lines)
+{
+    std::vector<TResource*> resources;
+    resources.reserve(lines.size());
+    for (const TViewLine& line : lines)
+        resources.push_back(line.Resource);
+    return resources;
+}

@@ -33,3 +33,7 @@ std::vector<TViewLine> ListViewLines(const TListResource& list, bool displayName
 // "0", "Res. not found" for an entry that names nothing, a line for an image
 // or a text; lists and data named by an entry show no line.
 std::vector<TViewLine> FilterViewLines(const TItemFilter& entries, const TListResource& root, bool displayNames);
+
+// The resource behind each line, in order (nullptr for separators and
+// entries that name nothing): what the bulk commands walk.
+std::vector<TResource*> ViewResources(const std::vector<TViewLine>& lines);

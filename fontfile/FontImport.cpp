@@ -7,6 +7,7 @@
 
 #include "codepage/FontSlots.h"
 #include "fontfile/Bdf.h"
+#include "platform/FileNames.h"
 #include "store/StoreError.h"
 
 namespace {
@@ -42,7 +43,7 @@ TMonoBitmap Cell(const TBitmapGlyph& glyph, int ascent, int height)
 
 TFontFile::TFontFile(const std::string& path) : Name(path)
 {
-    QFile file(QFile::decodeName(path.c_str()));
+    QFile file(QtFileName(path));
     if (!file.open(QIODevice::ReadOnly))
         throw EStoreError("Error opening file " + path);
     if (file.size() > MaxBdfFileBytes)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/FileNames.h"
 #include "store/StoreError.h"
 
 namespace {
@@ -166,7 +167,7 @@ void Problem(TPoFile& file, int line, const std::string& text)
 TPoFile ReadPoFile(const std::string& path)
 {
     TPoFile result;
-    QFile input(QFile::decodeName(path.c_str()));
+    QFile input(QtFileName(path));
     if (!input.open(QIODevice::ReadOnly))
         throw EStoreError("Error opening file " + path);
     if (input.size() > MaxPoFileBytes) {
@@ -288,13 +289,13 @@ std::string WritePo(const std::string& header, const std::vector<TPoEntry>& entr
     QTemporaryDir folder;
     if (!folder.isValid())
         throw EStoreError("Error writing file " + folder.path().toStdString());
-    const std::string name = QFile::encodeName(folder.filePath(QStringLiteral("texts.po"))).toStdString();
+    const std::string name = NativeFileName(folder.filePath(QStringLiteral("texts.po")));
     std::vector<TPoProblem> problems;
     {
         TReporting reporting(problems);
         po_file_write(file.get(), name.c_str(), &Handler);
     }
-    QFile written(QFile::decodeName(name.c_str()));
+    QFile written(QtFileName(name));
     if (!problems.empty() || !written.open(QIODevice::ReadOnly))
         throw EStoreError("Error writing file " + name + (problems.empty() ? "" : ": " + problems.front().Text));
     const QByteArray bytes = written.readAll();

@@ -1,7 +1,6 @@
 #include "editor/browser/ResourceBrowser.h"
 
 #include <QComboBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +15,7 @@
 #include "editor/StatusPanels.h"
 #include "filters/ViewLines.h"
 #include "fontsample/SampleText.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 
@@ -30,35 +30,21 @@ public:
     }
 };
 
-QToolButton* ListButton(QWidget* parent, const char* name, const char* picture, const QRect& place,
-                        const char* tip)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);  // flat until the pointer is over it
-    button->setIcon(QIcon(picture));
-    const int side = std::min(place.width(), place.height()) - 4;
-    button->setIconSize(QSize(side, side));
-    button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(tip);
-    button->hide();
-    return button;
-}
-
 }  // namespace
 
 TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* client)
     : Shell(shell), Document(document)
 {
-    sbParent = ListButton(client, "sbParent", ":/editor/images/parent.png", layout::ParentButton, "Parent list");
+    sbParent = PictureButton(client, "sbParent", ":/editor/images/parent.png", layout::ParentButton, "Parent list");
+    sbParent->hide();
 
     mcCount = new QLabel(client);
     mcCount->setObjectName("mcCount");
     mcCount->setAlignment(Qt::AlignCenter);
     mcCount->setGeometry(layout::Count);
 
-    sbOpen = ListButton(client, "sbOpen", ":/editor/images/open.png", layout::OpenButton, "Open list");
+    sbOpen = PictureButton(client, "sbOpen", ":/editor/images/open.png", layout::OpenButton, "Open list");
+    sbOpen->hide();
 
     mcListe = new QListWidget(client);
     mcListe->setObjectName("mcListe");

@@ -1,7 +1,6 @@
 #include "editor/preview/PreviewPanel.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -14,24 +13,10 @@
 #include "editor/browser/ResourceBrowser.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/dialogs/PreviewWindow.h"
+#include "widgets/PictureButton.h"
 #include "widgets/UpDown.h"
 
 namespace {
-
-QToolButton* PlayButton(QWidget* parent, const char* name, const char* picture, const QRect& place, const char* tip)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);  // flat until the pointer is over it
-    button->setIcon(QIcon(picture));
-    const int side = std::min(place.width(), place.height()) - 4;
-    button->setIconSize(QSize(side, side));
-    button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(tip);
-    button->setEnabled(false);
-    return button;
-}
 
 QLabel* PlainLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
 {
@@ -58,9 +43,11 @@ TPreviewPanel::TPreviewPanel(TShell& shell, TDocument& document, const TResource
     mcPreview->setObjectName("mcPreview");
     mcPreview->setGeometry(QRect(layout::PreviewPicture, QSize(0, 0)));
 
-    mcPrev = PlayButton(client, "mcPrev", ":/editor/images/previous.png", layout::PreviousButton, "Previous");
-    mcPlay = PlayButton(client, "mcPlay", ":/editor/images/play.png", layout::PlayButton, "Play");
-    mcNext = PlayButton(client, "mcNext", ":/editor/images/next.png", layout::NextButton, "Next");
+    mcPrev = PictureButton(client, "mcPrev", ":/editor/images/previous.png", layout::PreviousButton, "Previous");
+    mcPlay = PictureButton(client, "mcPlay", ":/editor/images/play.png", layout::PlayButton, "Play");
+    mcNext = PictureButton(client, "mcNext", ":/editor/images/next.png", layout::NextButton, "Next");
+    for (QToolButton* b : {mcPrev, mcPlay, mcNext})
+        b->setEnabled(false);
 
     mcDelay = PlainLabel(client, "mcDelay", QString(), layout::Delay);
 
