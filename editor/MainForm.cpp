@@ -18,24 +18,16 @@
 #include "editor/Layout.h"
 #include "editor/SmallWindows.h"
 #include "editor/StatusPanels.h"
-#include "editor/browser/ResourceBrowser.h"
 #include "editor/canvas/Canvas.h"
-#include "editor/canvas/CanvasController.h"
-#include "editor/commands/BitmapCommands.h"
 #include "editor/commands/CommandTable.h"
-#include "editor/commands/FileCommands.h"
 #include "editor/commands/MainMenu.h"
-#include "editor/commands/ResourceCommands.h"
 #include "editor/commands/ViewState.h"
 #include "editor/comparison/Comparison.h"
-#include "editor/content/ContentPanels.h"
 #include "editor/desktop/Desktop.h"
 #include "editor/desktop/RecentFilesMenu.h"
 #include "editor/desktop/WindowPlacement.h"
 #include "editor/dialogs/About.h"
 #include "editor/dialogs/EditPrefs.h"
-#include "editor/preview/PreviewPanel.h"
-#include "editor/recovery/RecoveryOffer.h"
 #include "widgets/DialogHost.h"
 #include "widgets/StatusBar.h"
 #include "widgets/WindowFont.h"
@@ -298,69 +290,19 @@ void TfrmMainForm::LoadSettings()
 // Calls into the parts
 // ---------------------------------------------------------------------------
 
-TRecoverySession* TfrmMainForm::Recovery() const { return RecoveryPart ? RecoveryPart->Session() : nullptr; }
-void TfrmMainForm::StartRecovery(const QString& folder) { RecoveryPart->Start(folder); }
-void TfrmMainForm::OfferRecovery() { RecoveryPart->Offer(); }
-void TfrmMainForm::OpenResourceFile(const QString& fileName)
+TRecoverySession* TfrmMainForm::Recovery() const
 {
-    ShellPart->Guarded([&] { FilesPart->OpenFile(fileName); });
-}
-void TfrmMainForm::SetStatusPanel(int index, const QString& text) { ShellPart->SetStatusPanel(index, text); }
-void TfrmMainForm::RefreshList(bool clearSelection) { BrowserPart->RefreshList(clearSelection); }
-QString TfrmMainForm::ListItemLabel(const TResource* resource) const { return BrowserPart->ListItemLabel(resource); }
-void TfrmMainForm::ShowResourceInfo() { ContentPart->ShowResourceInfo(); }
-void TfrmMainForm::MarkCurrentItem() { BrowserPart->MarkCurrentItem(); }
-void TfrmMainForm::ShowPreviewFrame() { PreviewPart->ShowPreviewFrame(); }
-void TfrmMainForm::ShowProgress(int32_t position, int32_t maximum) { ShellPart->ShowProgress(position, maximum); }
-void TfrmMainForm::BitmapToResource(TGraphicResource* resource, const QImage& image)
-{
-    BitmapsPart->BitmapToResource(resource, image);
+    return RecoveryPart ? RecoveryPart->Session() : nullptr;
 }
 
-// The handlers: the menus' rows call the same parts.
-void TfrmMainForm::Ouvrir1Click() { ShellPart->Guarded([this] { FilesPart->Open(); }); }
-void TfrmMainForm::Enregistrer1Click() { ShellPart->Guarded([this] { FilesPart->Save(); }); }
-void TfrmMainForm::Saveas1Click() { ShellPart->Guarded([this] { FilesPart->SaveAs(); }); }
-void TfrmMainForm::Exportall1Click() { ShellPart->Guarded([this] { FilesPart->ExportBitmaps(); }); }
-void TfrmMainForm::Importall1Click() { ShellPart->Guarded([this] { FilesPart->ImportBitmaps(); }); }
-void TfrmMainForm::Quitter1Click() { close(); }
-void TfrmMainForm::Copy1Click() { ShellPart->Guarded([this] { BitmapsPart->Copy(); }); }
-void TfrmMainForm::Paste1Click() { ShellPart->Guarded([this] { BitmapsPart->Paste(); }); }
-void TfrmMainForm::Changesize1Click() { ShellPart->Guarded([this] { BitmapsPart->ChangeSize(); }); }
-void TfrmMainForm::Export1Click() { ShellPart->Guarded([this] { BitmapsPart->Export(); }); }
-void TfrmMainForm::Import1Click() { ShellPart->Guarded([this] { BitmapsPart->Import(); }); }
-void TfrmMainForm::Clear2Click() { ShellPart->Guarded([this] { ResourcesPart->Clear(); }); }
-void TfrmMainForm::Delete2Click() { ShellPart->Guarded([this] { ResourcesPart->Remove(); }); }
-void TfrmMainForm::Add2Click() { ShellPart->Guarded([this] { ResourcesPart->Add(); }); }
-void TfrmMainForm::Export2Click() { ShellPart->Guarded([this] { ResourcesPart->Export(); }); }
-void TfrmMainForm::Import2Click() { ShellPart->Guarded([this] { ResourcesPart->Import(); }); }
-void TfrmMainForm::Font1Click() { ShellPart->Guarded([this] { BitmapsPart->FontMaker(); }); }
-void TfrmMainForm::About() { ShellPart->Dialogs().ExecDialog(*WindowsPart->AboutWindow()); }
-void TfrmMainForm::mcFilterChange() { BrowserPart->ViewChosen(); }
-void TfrmMainForm::mcListeClick() { BrowserPart->ShowSelectedLine(); }
-void TfrmMainForm::sbOpenClick() { BrowserPart->OpenSelectedList(); }
-void TfrmMainForm::sbParentClick() { BrowserPart->OpenParentList(); }
-void TfrmMainForm::mcEditChange() { ContentPart->TextTyped(); }
-void TfrmMainForm::mcPaintPaint() { CanvasPart->Paint(); }
-void TfrmMainForm::mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                    int x, int y)
+void TfrmMainForm::About()
 {
-    CanvasPart->MouseDown(buttons, modifiers, x, y);
+    ShellPart->Dialogs().ExecDialog(*WindowsPart->AboutWindow());
 }
-void TfrmMainForm::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
-{
-    CanvasPart->MouseMove(buttons, modifiers, x, y);
-}
-void TfrmMainForm::mcPaintMouseUp(Qt::MouseButtons buttons) { CanvasPart->MouseUp(buttons); }
-void TfrmMainForm::Timer1Timer() { PreviewPart->Timer1Timer(); }
-void TfrmMainForm::mcPlayClick() { PreviewPart->mcPlayClick(); }
-void TfrmMainForm::mcPrevClick() { PreviewPart->mcPrevClick(); }
-void TfrmMainForm::mcNextClick() { PreviewPart->mcNextClick(); }
-void TfrmMainForm::mcUpDownClick() { PreviewPart->mcUpDownClick(); }
 
 void TfrmMainForm::Options()
 {
-    ShellPart->Guarded([this] {
+    Run([this] {
         if (EditOptions(ShellPart->Dialogs(), *WindowsPart->EditPrefsWindow(), Prefs, ShellPart->SettingsPath()))
             RefreshList(false);
     });

@@ -21,6 +21,14 @@
 
 #include "document/Document.h"
 #include "editor/WindowShell.h"
+#include "editor/browser/ResourceBrowser.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/commands/BitmapCommands.h"
+#include "editor/commands/FileCommands.h"
+#include "editor/commands/ResourceCommands.h"
+#include "editor/content/ContentPanels.h"
+#include "editor/preview/PreviewPanel.h"
+#include "editor/recovery/RecoveryOffer.h"
 #include "widgets/DialogHost.h"
 #include "version/Version.h"
 
@@ -34,20 +42,12 @@ class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class QToolButton;
-class TBitmapCommands;
-class TCanvasController;
 class TCommandTable;
 class TComparison;
-class TContentPanels;
 class TDesktop;
-class TFileCommands;
 class TPaintBox;
-class TPreviewPanel;
 class TRecentFilesMenu;
-class TRecoveryOffer;
 class TRecoverySession;
-class TResourceBrowser;
-class TResourceCommands;
 class TSmallWindows;
 class TStatusBar;
 class TUpDown;
@@ -86,11 +86,14 @@ public:
     // unsaved changes written into folder, and at start the offer of those a
     // crash left behind, before the file named on the command line opens.
     TRecoverySession* Recovery() const;
-    void StartRecovery(const QString& folder);
-    void OfferRecovery();
+    void StartRecovery(const QString& folder) { RecoveryPart->Start(folder); }
+    void OfferRecovery() { RecoveryPart->Offer(); }
     // Opens the file as File > Open does once its dialog is confirmed (the
     // program's start-up argument, a recent file, a dropped file).
-    void OpenResourceFile(const QString& fileName);
+    void OpenResourceFile(const QString& fileName)
+    {
+        ShellPart->Guarded([&] { FilesPart->OpenFile(fileName); });
+    }
 
     // ---- state: the document's and the parts' own ----
     TDocument& Document;
@@ -134,15 +137,18 @@ public:
     // ---- the helpers the commands share ----
     void LoadSettings();
     bool FormCloseQuery();
-    void SetStatusPanel(int index, const QString& text);
-    void RefreshList(bool clearSelection);
-    QString ListItemLabel(const TResource* resource) const;
-    void ShowResourceInfo();
-    void MarkCurrentItem();
-    void ShowPreviewFrame();
-    void ShowProgress(int32_t position, int32_t maximum);
+    void SetStatusPanel(int index, const QString& text) { ShellPart->SetStatusPanel(index, text); }
+    void RefreshList(bool clearSelection) { BrowserPart->RefreshList(clearSelection); }
+    QString ListItemLabel(const TResource* resource) const { return BrowserPart->ListItemLabel(resource); }
+    void ShowResourceInfo() { ContentPart->ShowResourceInfo(); }
+    void MarkCurrentItem() { BrowserPart->MarkCurrentItem(); }
+    void ShowPreviewFrame() { PreviewPart->ShowPreviewFrame(); }
+    void ShowProgress(int32_t position, int32_t maximum) { ShellPart->ShowProgress(position, maximum); }
     // The image's pixels into the bitmap, keeping its size when KeepSize is on.
-    void BitmapToResource(TGraphicResource* resource, const QImage& image);
+    void BitmapToResource(TGraphicResource* resource, const QImage& image)
+    {
+        BitmapsPart->BitmapToResource(resource, image);
+    }
 
     // ---- controls ----
     QFrame* Bevel1;
@@ -207,46 +213,53 @@ public:
     QAction* About1;
 
 public slots:
+    // The handlers, each a call into the part that does the work (the
+    // menus' rows call the same parts).
     // File menu
-    void Ouvrir1Click();
-    void Enregistrer1Click();
-    void Saveas1Click();
-    void Exportall1Click();
-    void Importall1Click();
-    void Quitter1Click();
+    void Ouvrir1Click() { Run(*FilesPart, &TFileCommands::Open); }
+    void Enregistrer1Click() { Run(*FilesPart, &TFileCommands::Save); }
+    void Saveas1Click() { Run(*FilesPart, &TFileCommands::SaveAs); }
+    void Exportall1Click() { Run(*FilesPart, &TFileCommands::ExportBitmaps); }
+    void Importall1Click() { Run(*FilesPart, &TFileCommands::ImportBitmaps); }
+    void Quitter1Click() { close(); }
     // Bitmap menu
-    void Copy1Click();
-    void Paste1Click();
-    void Changesize1Click();
-    void Export1Click();
-    void Import1Click();
+    void Copy1Click() { Run(*BitmapsPart, &TBitmapCommands::Copy); }
+    void Paste1Click() { Run(*BitmapsPart, &TBitmapCommands::Paste); }
+    void Changesize1Click() { Run(*BitmapsPart, &TBitmapCommands::ChangeSize); }
+    void Export1Click() { Run(*BitmapsPart, &TBitmapCommands::Export); }
+    void Import1Click() { Run(*BitmapsPart, &TBitmapCommands::Import); }
     // Resource menu
-    void Clear2Click();
-    void Delete2Click();
-    void Add2Click();
-    void Export2Click();
-    void Import2Click();
+    void Clear2Click() { Run(*ResourcesPart, &TResourceCommands::Clear); }
+    void Delete2Click() { Run(*ResourcesPart, &TResourceCommands::Remove); }
+    void Add2Click() { Run(*ResourcesPart, &TResourceCommands::Add); }
+    void Export2Click() { Run(*ResourcesPart, &TResourceCommands::Export); }
+    void Import2Click() { Run(*ResourcesPart, &TResourceCommands::Import); }
     // Tools and ? menus
-    void Font1Click();
+    void Font1Click() { Run(*BitmapsPart, &TBitmapCommands::FontMaker); }
     void Options();
     void About();
     // Browser
-    void mcFilterChange();
-    void mcListeClick();
-    void sbOpenClick();
-    void sbParentClick();
-    void mcEditChange();
+    void mcFilterChange() { BrowserPart->ViewChosen(); }
+    void mcListeClick() { BrowserPart->ShowSelectedLine(); }
+    void sbOpenClick() { BrowserPart->OpenSelectedList(); }
+    void sbParentClick() { BrowserPart->OpenParentList(); }
+    void mcEditChange() { ContentPart->TextTyped(); }
     // Canvas and preview
-    void mcPaintPaint();
-    void mcPaintMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                          int x, int y);
-    void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void mcPaintMouseUp(Qt::MouseButtons buttons);
-    void Timer1Timer();
-    void mcPlayClick();
-    void mcPrevClick();
-    void mcNextClick();
-    void mcUpDownClick();
+    void mcPaintPaint() { CanvasPart->Paint(); }
+    void mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
+    {
+        CanvasPart->MouseDown(buttons, modifiers, x, y);
+    }
+    void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
+    {
+        CanvasPart->MouseMove(buttons, modifiers, x, y);
+    }
+    void mcPaintMouseUp(Qt::MouseButtons buttons) { CanvasPart->MouseUp(buttons); }
+    void Timer1Timer() { PreviewPart->Timer1Timer(); }
+    void mcPlayClick() { PreviewPart->mcPlayClick(); }
+    void mcPrevClick() { PreviewPart->mcPrevClick(); }
+    void mcNextClick() { PreviewPart->mcNextClick(); }
+    void mcUpDownClick() { PreviewPart->mcUpDownClick(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -254,6 +267,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Runs a handler's work; an error it raises becomes the error box.
+    void Run(const std::function<void()>& work) { ShellPart->Guarded(work); }
+    template <class TPart>
+    void Run(TPart& part, void (TPart::*work)())
+    {
+        ShellPart->Guarded([&] { (part.*work)(); });
+    }
     void BuildLayout();
     void BuildMenus();
     // Shows the enabled commands on the menus and controls.
