@@ -33,7 +33,6 @@
 #include "editor/desktop/RecentFilesMenu.h"
 #include "editor/desktop/WindowPlacement.h"
 #include "editor/dialogs/About.h"
-#include "editor/dialogs/EditPrefs.h"
 #include "editor/preview/PreviewPanel.h"
 #include "editor/recovery/RecoveryOffer.h"
 #include "widgets/DialogHost.h"
@@ -361,7 +360,7 @@ void TfrmMainForm::mcUpDownClick() { PreviewPart->mcUpDownClick(); }
 void TfrmMainForm::Options()
 {
     ShellPart->Guarded([this] {
-        if (EditOptions(ShellPart->Dialogs(), *WindowsPart->EditPrefsWindow(), Prefs, ShellPart->SettingsPath()))
+        if (WindowsPart->EditOptions(Prefs))
             RefreshList(false);
     });
 }
