@@ -26,6 +26,7 @@
 #include "editor/commands/FileCommands.h"
 #include "editor/commands/MainMenu.h"
 #include "editor/commands/ResourceCommands.h"
+#include "editor/commands/TranslateCommands.h"
 #include "editor/commands/ViewState.h"
 #include "editor/comparison/Comparison.h"
 #include "editor/content/ContentPanels.h"
@@ -86,6 +87,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
       BitmapsPart(std::make_unique<TBitmapCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *WindowsPart)),
       ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *BrowserPart)),
       ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *BrowserPart)),
+      TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *BrowserPart)),
       Table(std::make_unique<TCommandTable>()),
       Placement(std::make_unique<TWindowPlacement>()),
       LastPaintColumn(CanvasPart->LastPaintColumn),
@@ -189,8 +191,8 @@ void TfrmMainForm::BuildLayout()
 void TfrmMainForm::BuildMenus()
 {
     menuBar()->setObjectName("MainMenu1");
-    TMainMenuParts parts{Document,        *FilesPart,  *BitmapsPart, *ResourcesPart, *ComparisonPart,
-                         *CanvasPart,     *PreviewPart, *WindowsPart, *Table,
+    TMainMenuParts parts{Document,        *FilesPart,     *BitmapsPart, *ResourcesPart, *ComparisonPart,
+                         *TranslatePart,  *CanvasPart,    *PreviewPart, *WindowsPart,   *Table,
                          [this] { Quitter1Click(); }, [this] { Options(); }, [this] { About(); }};
     Table->Build(menuBar(), MainMenuRows(parts), [this](const std::function<void()>& f) { ShellPart->Guarded(f); });
     // The controls the same rules govern.

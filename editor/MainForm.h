@@ -50,6 +50,7 @@ class TResourceBrowser;
 class TResourceCommands;
 class TSmallWindows;
 class TStatusBar;
+class TTranslateCommands;
 class TUpDown;
 class TWindowPlacement;
 
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<TBitmapCommands> BitmapsPart;
     std::unique_ptr<TResourceCommands> ResourcesPart;
     std::unique_ptr<TComparison> ComparisonPart;
+    std::unique_ptr<TTranslateCommands> TranslatePart;
     std::unique_ptr<TCommandTable> Table;
     std::unique_ptr<TRecentFilesMenu> RecentPart;
     std::unique_ptr<TWindowPlacement> Placement;
