@@ -30,7 +30,7 @@ constexpr int TextEntry = 13;
 constexpr int Count = 14;
 // The panels from left to right: the code page beside the version, the text
 // box's refusal beside the selected resource's panels.
-constexpr int Order[Count] = {File,      Version, CodePage, Id,   Length,  Type,     Bitmap,
-                              TextEntry, GlyphCharacter,    ListPath, Zoom, Tool, Compare, Recovery};
+constexpr int Order[Count] = {File,      Version,        CodePage, Id,   Length, Type,    Bitmap,
+                              TextEntry, GlyphCharacter, ListPath, Zoom, Tool,   Compare, Recovery};
 
 }  // namespace statuspanel

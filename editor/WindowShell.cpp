@@ -26,6 +26,8 @@ TWindowShell::TWindowShell(QMainWindow* window, TDialogHost* dialogs, const QStr
 
 TWindowShell::~TWindowShell() = default;
 
+static_assert(statuspanel::Count == TStatusBar::PanelCount, "every panel has its place in the status bar");
+
 void TWindowShell::AttachStatusBar(TStatusBar* bar, QLabel* measure)
 {
     StatusBar = bar;

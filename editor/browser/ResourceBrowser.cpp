@@ -438,9 +438,9 @@ void TResourceBrowser::ShowMarks()
 
 void TResourceBrowser::ShowGlyphCharacter()
 {
-    const bool named = FontViewShown() && Row >= 0;
+    const bool shown = FontViewShown() && Row >= 0;
     Shell.SetStatusPanel(statuspanel::GlyphCharacter,
-                         named ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
+                         shown ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
 }
 
 void TResourceBrowser::ShowLineCharacters()
