@@ -6,10 +6,15 @@
 
 TCodePage LoadCodePage(const std::string& settingsPath, const std::string& section)
 {
+    return LoadNamedCodePage(settingsPath, section).value_or(TCodePage());
+}
+
+std::optional<TCodePage> LoadNamedCodePage(const std::string& settingsPath, const std::string& section)
+{
     const TIniFile ini(settingsPath);
     const std::string value = TrimBlanksAndControls(ini.ReadString(section, CodePageKey, ""));
     if (value.empty())
-        return TCodePage();
+        return std::nullopt;
     try {
         return TCodePage::Named(value);
     } catch (const EStoreError& e) {

@@ -78,8 +78,10 @@ TCommandState ComputeCommandState(const TViewState& v)
     s.QuarterTurns = s.Transforms && (v.AreaSquare || v.ApplyToView);
     s.ApplyToView = v.FileLoaded;
     s.Compare = s.ExportTheme = s.ImportTheme = v.FileLoaded;
+    s.ExportTexts = s.ImportTexts = v.FileLoaded;
     // The fonts are not edited from the list of differences.
     if (v.ChangedView)
         s.FontMaker = s.FontSample = false;
+    s.ImportFont = s.FontMaker;
     return s;
 }

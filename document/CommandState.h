@@ -75,7 +75,12 @@ struct TViewState {
     /* File: compare with another file, export and import a theme */                     \
     X(Compare)                                                                           \
     X(ExportTheme)                                                                       \
-    X(ImportTheme)
+    X(ImportTheme)                                                                       \
+    /* File: the texts out to and in from a PO file; Tools: a bitmap font file */        \
+    /* into the font view, offered exactly with the font maker */                        \
+    X(ExportTexts)                                                                       \
+    X(ImportTexts)                                                                       \
+    X(ImportFont)
 
 struct TCommandState {
 #define ORVEK_COMMAND_FIELD(name) bool name = false;

@@ -2,11 +2,13 @@
 
 #include "platform/FileNames.h"
 
+#include "codepage/VersionCodePage.h"
 #include "document/RecoveryInfo.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,9 +38,25 @@ TDocument::~TDocument()
     Stack.clear();
 }
 
+// The code page a version's section names, or why it names none that can be used.
+struct TDocument::TNamedCodePage {
+    std::optional<TCodePage> CodePage;
+    std::string Problem;
+
+    TNamedCodePage(const std::string& settingsPath, const std::string& section)
+    {
+        try {
+            CodePage = LoadNamedCodePage(settingsPath, section);
+        } catch (const EStoreError& e) {
+            Problem = e.what();
+        }
+    }
+};
+
 struct TDocument::TLoaded {
     std::unique_ptr<TFirmware> Tree;
     TResFilter Filters;
+    std::optional<TNamedCodePage> CodePage;
 };
 
 TDocument::TLoaded TDocument::Load(const QString& fileName, const std::string& settingsPath,
@@ -49,6 +67,7 @@ TDocument::TLoaded TDocument::Load(const QString& fileName, const std::string& s
     loaded.Tree->SetProgressHandler(progress);
     loaded.Tree->LoadFromFile(NativeFileName(fileName));
     loaded.Filters.LoadForVersion(settingsPath, loaded.Tree->GetVersionText(), loaded.Tree.get());
+    loaded.CodePage.emplace(settingsPath, loaded.Tree->GetVersionText());
     loaded.Tree->SetProgressHandler(nullptr);
     return loaded;
 }
@@ -62,6 +81,7 @@ void TDocument::Take(TLoaded& loaded, const QString& name, const QStringList* ma
     Stack.clear();
     Tree.Swap(*loaded.Tree);
     FilterSet = std::move(loaded.Filters);
+    TakeCodePage(*loaded.CodePage);
     Name = name;
     IsLoaded = true;
     List = &Tree;
@@ -142,6 +162,32 @@ void TDocument::ReloadFilters(const std::string& settingsPath)
     TResFilter filters;
     filters.LoadForVersion(settingsPath, Tree.GetVersionText(), &Tree);
     FilterSet = std::move(filters);
+    ReloadCodePage(settingsPath);
+}
+
+void TDocument::ReloadCodePage(const std::string& settingsPath)
+{
+    const TNamedCodePage named(settingsPath, Tree.GetVersionText());
+    if (named.CodePage.has_value() == TextsNamed && named.CodePage.value_or(TCodePage()) == Texts &&
+        named.Problem == TextsProblem)
+        return;
+    // What is being typed was encoded in the old code page: it is one edit.
+    CloseOpenEdits();
+    TakeCodePage(named);
+    emit CodePageChanged();
+}
+
+void TDocument::TakeCodePage(const TNamedCodePage& named)
+{
+    Texts = named.CodePage.value_or(TCodePage());
+    TextsNamed = named.CodePage.has_value();
+    TextsProblem = named.Problem;
+}
+
+void TDocument::RequireCodePage() const
+{
+    if (!TextsProblem.empty())
+        throw EStoreError(TextsProblem);
 }
 
 void TDocument::SetCurrentList(TListResource* list)

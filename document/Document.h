@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "codepage/CodePage.h"
 #include "document/commands/BodyEditCommand.h"
 #include "document/commands/DocumentCommand.h"
 #include "filters/ResFilter.h"
@@ -65,8 +66,12 @@ public:
     // saved state is none of its states, so no undo makes it unmodified.
     void OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
                        const std::string& settingsPath, const TProgress& progress = {});
-    // Loads the filters again (after the settings changed), keeping the tree.
+    // Loads the filters and the code page again (after the settings changed),
+    // keeping the tree.
     void ReloadFilters(const std::string& settingsPath);
+    // Reads the code page of the file's version again (Tools > Options wrote
+    // it); signals CodePageChanged when it is another now.
+    void ReloadCodePage(const std::string& settingsPath);
 
     // ---- the history ----
     QUndoStack& History() { return Stack; }
@@ -124,6 +129,22 @@ public:
     // The file the tree was opened from, and is saved to.
     const QString& FileName() const { return Name; }
     const TResFilter& Filters() const { return FilterSet; }
+    // The code page of the texts and font slots of the file's version: the one
+    // key CodePage of its section of the settings file names, read with its
+    // filters; 1252 when the key is missing.
+    const TCodePage& CodePage() const { return Texts; }
+    // True when the settings name the code page. Only then do the views show
+    // and store texts through it; a version without the key keeps the
+    // window's texts, characters and messages as they always were.
+    bool CodePageNamed() const { return TextsNamed; }
+    // When the settings name a code page this system does not know ("Unknown
+    // code page Klingon in section [...] of the settings file ..."), why:
+    // the file still opens, as it does for the commands that need no texts,
+    // but nothing may be written through a code page that stands in for it.
+    const std::string& CodePageProblem() const { return TextsProblem; }
+    // Raises the problem above as EStoreError, when there is one: the
+    // commands that encode texts or fill font slots call it first.
+    void RequireCodePage() const;
     // True from the first successful Open on.
     bool Loaded() const { return IsLoaded; }
 
@@ -182,13 +203,18 @@ signals:
     void HistoryMoved(const TDocument::TFocus& focus);
     // The undo and redo texts or their availability changed, or the saved state.
     void HistoryChanged();
+    // The code page of the file's version changed (ReloadCodePage): the views
+    // show texts and characters afresh.
+    void CodePageChanged();
 
 private:
     // Reads fileName and its filters into a fresh tree; nothing changes here.
     struct TLoaded;
+    struct TNamedCodePage;
     TLoaded Load(const QString& fileName, const std::string& settingsPath, const TProgress& progress);
     // The loaded file takes the tree's place, named name, with an empty history.
     void Take(TLoaded& loaded, const QString& name, const QStringList* marked);
+    void TakeCodePage(const TNamedCodePage& named);
     void AfterHistoryMove(int command);
     // The leaf resources among those a command touched.
     void SignalBodies(const std::vector<TResource*>& touched);
@@ -197,6 +223,9 @@ private:
 
     TFirmware Tree;
     TResFilter FilterSet;
+    TCodePage Texts;
+    bool TextsNamed = false;
+    std::string TextsProblem;
     QString Name;
     bool IsLoaded = false;
     TListResource* List = nullptr;

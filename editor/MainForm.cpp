@@ -21,13 +21,13 @@
 #include "editor/canvas/Canvas.h"
 #include "editor/commands/CommandTable.h"
 #include "editor/commands/MainMenu.h"
+#include "editor/commands/TranslateCommands.h"
 #include "editor/commands/ViewState.h"
 #include "editor/comparison/Comparison.h"
 #include "editor/desktop/Desktop.h"
 #include "editor/desktop/RecentFilesMenu.h"
 #include "editor/desktop/WindowPlacement.h"
 #include "editor/dialogs/About.h"
-#include "editor/dialogs/EditPrefs.h"
 #include "widgets/DialogHost.h"
 #include "widgets/StatusBar.h"
 #include "widgets/WindowFont.h"
@@ -79,6 +79,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
       BitmapsPart(std::make_unique<TBitmapCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *WindowsPart)),
       ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *BrowserPart)),
       ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *BrowserPart)),
+      TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *BrowserPart)),
       Table(std::make_unique<TCommandTable>()),
       Placement(std::make_unique<TWindowPlacement>()),
       LastPaintColumn(CanvasPart->LastPaintColumn),
@@ -182,8 +183,8 @@ void TfrmMainForm::BuildLayout()
 void TfrmMainForm::BuildMenus()
 {
     menuBar()->setObjectName("MainMenu1");
-    TMainMenuParts parts{Document,        *FilesPart,  *BitmapsPart, *ResourcesPart, *ComparisonPart,
-                         *CanvasPart,     *PreviewPart, *WindowsPart, *Table,
+    TMainMenuParts parts{Document,        *FilesPart,     *BitmapsPart, *ResourcesPart, *ComparisonPart,
+                         *TranslatePart,  *CanvasPart,    *PreviewPart, *WindowsPart,   *Table,
                          [this] { Quitter1Click(); }, [this] { Options(); }, [this] { About(); }};
     Table->Build(menuBar(), MainMenuRows(parts), [this](const std::function<void()>& f) { ShellPart->Guarded(f); });
     // The controls the same rules govern.
@@ -303,7 +304,7 @@ void TfrmMainForm::About()
 void TfrmMainForm::Options()
 {
     Run([this] {
-        if (EditOptions(ShellPart->Dialogs(), *WindowsPart->EditPrefsWindow(), Prefs, ShellPart->SettingsPath()))
+        if (WindowsPart->EditOptions(Prefs))
             RefreshList(false);
     });
 }

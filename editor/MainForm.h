@@ -50,6 +50,7 @@ class TRecentFilesMenu;
 class TRecoverySession;
 class TSmallWindows;
 class TStatusBar;
+class TTranslateCommands;
 class TUpDown;
 class TWindowPlacement;
 
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<TBitmapCommands> BitmapsPart;
     std::unique_ptr<TResourceCommands> ResourcesPart;
     std::unique_ptr<TComparison> ComparisonPart;
+    std::unique_ptr<TTranslateCommands> TranslatePart;
     std::unique_ptr<TCommandTable> Table;
     std::unique_ptr<TRecentFilesMenu> RecentPart;
     std::unique_ptr<TWindowPlacement> Placement;

@@ -19,6 +19,7 @@ TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowse
     connect(&Document, &TDocument::HistoryChanged, this, follow);
     connect(&Document, &TDocument::SelectionChanged, this, follow);
     connect(&Browser, &TResourceBrowser::LinesRebuilt, this, follow);
+    connect(&Document, &TDocument::CodePageChanged, this, follow);
 }
 
 TfrmAbout* TSmallWindows::AboutWindow()
@@ -62,6 +63,20 @@ TfrmFontSample* TSmallWindows::FontSampleWindow()
     return frmFontSample;
 }
 
+bool TSmallWindows::EditOptions(TOptions& options)
+{
+    TVersionCodePage codePage;
+    if (Document.Loaded()) {
+        codePage.Version = Document.File().GetVersionText();
+        codePage.Named = Document.CodePageNamed() ? Document.CodePage().Key() : std::string();
+    }
+    if (!::EditOptions(Shell.Dialogs(), *EditPrefsWindow(), options, Shell.SettingsPath(), codePage))
+        return false;
+    if (Document.Loaded())
+        Document.ReloadCodePage(Shell.SettingsPath());
+    return true;
+}
+
 void TSmallWindows::ShowFontSample()
 {
     if (!Shell.Commands().FontSample)
@@ -81,8 +96,9 @@ void TSmallWindows::UpdateFontSample()
     // The rule of the menus, worked out afresh: the sample may be asked
     // before the view's change has reached them.
     const bool font = Shell.Offered(&TCommandState::FontSample);
+    // A version whose settings name no code page shows its sample as it always has.
     frmFontSample->ShowFont(font ? Browser.LineResources() : none, Shell.Preferences().ColorPOff,
-                            Shell.Preferences().ColorPOn);
+                            Shell.Preferences().ColorPOn, Document.CodePageNamed() ? &Document.CodePage() : nullptr);
 }
 
 void TSmallWindows::CloseFontSample()

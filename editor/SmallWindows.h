@@ -5,6 +5,8 @@
 #include <QObject>
 #include <string>
 
+#include "platform/Settings.h"
+
 class TDocument;
 class TfrmAbout;
 class TfrmChangeBitmapSize;
@@ -31,6 +33,11 @@ public:
     TfrmChooseFont* ChooseFontWindow();
     TfrmEditPrefs* EditPrefsWindow();
     TfrmFontSample* FontSampleWindow();
+
+    // Tools > Options: the options of section "General" and the code page of
+    // the open file's version; once saved, the document reads the code page
+    // again and the views follow it. True when saved.
+    bool EditOptions(TOptions& options);
 
     // Tools > Font sample: the window shown, with the glyphs of the view.
     void ShowFontSample();

@@ -20,5 +20,17 @@ constexpr int Tool = 9;
 constexpr int Compare = 10;
 // Why there are no recovery copies, or why others may read them.
 constexpr int Recovery = 11;
+// The code page the settings name for the file's version ("Code page:
+// windows-1251"); hidden while they name none.
+constexpr int CodePage = 12;
+// Why the text box refused a keystroke ("windows-1251 has no character 'é'
+// (U+00E9)").
+constexpr int TextEntry = 13;
+
+constexpr int Count = 14;
+// The panels from left to right: the code page beside the version, the text
+// box's refusal beside the selected resource's panels.
+constexpr int Order[Count] = {File,      Version,        CodePage, Id,   Length, Type,    Bitmap,
+                              TextEntry, GlyphCharacter, ListPath, Zoom, Tool,   Compare, Recovery};
 
 }  // namespace statuspanel

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <iterator>
 
 #include "codepage/Cp1252.h"
+#include "editor/StatusPanels.h"
 #include "platform/FileNames.h"
 #include "widgets/DialogHost.h"
 #include "widgets/ProgressBar.h"
@@ -24,10 +26,13 @@ TWindowShell::TWindowShell(QMainWindow* window, TDialogHost* dialogs, const QStr
 
 TWindowShell::~TWindowShell() = default;
 
+static_assert(statuspanel::Count == TStatusBar::PanelCount, "every panel has its place in the status bar");
+
 void TWindowShell::AttachStatusBar(TStatusBar* bar, QLabel* measure)
 {
     StatusBar = bar;
     Measure = measure;
+    StatusBar->SetOrder(std::vector<int>(std::begin(statuspanel::Order), std::end(statuspanel::Order)));
 }
 
 void TWindowShell::SetCommandRule(std::function<TViewState()> view, std::function<void(const TCommandState&)> apply)

@@ -20,6 +20,7 @@
 #include <climits>
 #include <exception>
 
+#include "codepage/FontSlots.h"
 #include "widgets/DialogHost.h"
 #include "fontmaker/GlyphRender.h"
 #include "platform/FontServices.h"
@@ -251,6 +252,7 @@ void TfrmChooseFont::FormCreate()
         Codes[s] = static_cast<uint8_t>(s + 31);
     for (int s = 96; s < MaxGlyphs; ++s)
         Codes[s] = static_cast<uint8_t>(s + 65);
+    SetCodePage(TCodePage());
 
     GlyphImages.fill(QImage());   // width 0 until rendered
     udOffsetClick();
@@ -278,6 +280,12 @@ void TfrmChooseFont::showEvent(QShowEvent* event)
 void TfrmChooseFont::SetGlyphCount(int n)
 {
     Count = n <= 190 ? std::max(n, 0) : MaxGlyphs;
+}
+
+void TfrmChooseFont::SetCodePage(const TCodePage& codePage)
+{
+    for (int s = 0; s < MaxGlyphs; ++s)
+        Characters[size_t(s)] = SlotCharacter(s, codePage);
 }
 
 TFamilyProbe TfrmChooseFont::ProbeFontFamily(const QString& name) const
@@ -354,7 +362,13 @@ void TfrmChooseFont::RenderGlyphs()
         std::array<QImage, MaxGlyphs> glyphs = GlyphImages;
         std::array<bool, MaxGlyphs> cut = CutSlots;
         for (int i = 0; i < Count; ++i) {
-            const TRenderedGlyph glyph = RenderGlyph(font, Codes[i], i < 2, settings);
+            if (Characters[i] == 0) {
+                // No character in this code page: nothing to draw, nothing to apply.
+                glyphs[i] = QImage();
+                cut[i] = false;
+                continue;
+            }
+            const TRenderedGlyph glyph = RenderCharacter(font, Characters[i], i < 2, settings);
             glyphs[i] = ToImage(glyph.Bits);
             cut[i] = glyph.Cut;
         }
@@ -608,7 +622,7 @@ void ApplyGlyphs(const TfrmChooseFont& dialog, const std::vector<TResource*>& en
     const size_t count = std::min<size_t>(entries.size(), static_cast<size_t>(dialog.GlyphCount()));
     for (size_t i = 0; i < count; ++i) {
         TResource* entry = entries[i];
-        if (!entry || entry->GetKind() != KIND_IMAGE)
+        if (!entry || entry->GetKind() != KIND_IMAGE || dialog.SlotCharacters()[i] == 0)
             continue;
         if (auto* bitmap = dynamic_cast<TGraphicResource*>(entry))
             bitmapToResource(bitmap, dialog.Glyphs()[i]);
@@ -616,9 +630,11 @@ void ApplyGlyphs(const TfrmChooseFont& dialog, const std::vector<TResource*>& en
 }
 
 bool ExecFontMaker(TfrmChooseFont& dialog, TDialogHost& host, const std::vector<TResource*>& entries,
-                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource)
+                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource,
+                   const TCodePage& codePage)
 {
     dialog.SetGlyphCount(static_cast<int>(std::min<size_t>(entries.size(), INT_MAX)));
+    dialog.SetCodePage(codePage);
     if (host.ExecDialog(dialog) != QDialog::Accepted || !dialog.GlyphsValid())
         return false;
     ApplyGlyphs(dialog, entries, bitmapToResource);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage/CodePage.h"
 #include "fontmaker/FontMakerSettings.h"
 #include "fontmaker/GlyphRender.h"
 #include "widgets/UpDown.h"
@@ -61,6 +62,14 @@ public:
     void SetGlyphCount(int n);
     int GlyphCount() const { return Count; }
     const std::array<uint8_t, MaxGlyphs>& GlyphCodes() const { return Codes; }
+    // The code page of the firmware's texts, whose character of each slot's
+    // byte is drawn there (1252 until set): slots 96-190 are Cyrillic in
+    // 1251, Greek in 1253. The next rendering follows it.
+    void SetCodePage(const TCodePage& codePage);
+    // The character rendered into each slot; 0 where the code page leaves
+    // the slot's byte undefined: such a slot gets no glyph, and Apply leaves
+    // its bitmap as it is.
+    const std::array<char32_t, MaxGlyphs>& SlotCharacters() const { return Characters; }
     // Slot i: 16 rows, ink black, background pure white, two colours only.
     // A glyph of width 0 is a null image.
     const std::array<QImage, MaxGlyphs>& Glyphs() const { return GlyphImages; }
@@ -138,6 +147,7 @@ private:
     TDialogHost& Host;
     int Count = 190;
     std::array<uint8_t, MaxGlyphs> Codes{};
+    std::array<char32_t, MaxGlyphs> Characters{};
     std::array<QImage, MaxGlyphs> GlyphImages;
     std::array<bool, MaxGlyphs> CutSlots{};
     TGlyphFont Font;
@@ -148,13 +158,16 @@ private:
 
 // The apply step of the font maker. entries are the lines of the list as
 // shown, in order, nullptr for a line without a resource. Entry i receives
-// glyph i through bitmapToResource when it is a bitmap and i is below the
-// dialog's GlyphCount; every other entry is passed over but keeps its position.
+// glyph i through bitmapToResource when it is a bitmap, i is below the
+// dialog's GlyphCount and the code page gives slot i a character; every
+// other entry is passed over but keeps its position.
 void ApplyGlyphs(const TfrmChooseFont& dialog, const std::vector<TResource*>& entries,
                  const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource);
 
-// The whole command: sets the glyph count to the number of entries, shows the
-// dialog through host and, on Apply, applies the glyphs. True when applied
-// (the list then wants refreshing), false on Cancel (nothing changed).
+// The whole command: sets the glyph count to the number of entries and the
+// code page of the firmware's texts, shows the dialog through host and, on
+// Apply, applies the glyphs. True when applied (the list then wants
+// refreshing), false on Cancel (nothing changed).
 bool ExecFontMaker(TfrmChooseFont& dialog, TDialogHost& host, const std::vector<TResource*>& entries,
-                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource);
+                   const std::function<void(TGraphicResource*, const QImage&)>& bitmapToResource,
+                   const TCodePage& codePage = TCodePage());

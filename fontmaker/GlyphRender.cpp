@@ -23,18 +23,24 @@ int InkCount(const TMonoBitmap& bits)
 
 TRenderedGlyph RenderGlyph(TRasterFont& font, uint8_t code, bool spaceSlot, const TGlyphSettings& settings)
 {
-    const int w = font.AdvanceWidth(code);
+    return RenderCharacter(font, Cp1252Char(code), spaceSlot, settings);
+}
+
+TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot,
+                               const TGlyphSettings& settings)
+{
+    const int w = font.CharacterAdvance(character);
     int area = spaceSlot ? w : 2 * w;
     int pen = 0;
-    const int ink = font.InkPixels(code);
+    const int ink = font.CharacterInkPixels(character);
     if (settings.Widen && ink > 0) {
         // The ink left of the pen moves the pen right; ink beyond the area
         // widens it.
-        pen = std::max(0, -font.InkLeft(code));
-        area = std::max(area + pen, pen + font.InkRight(code) + 1);
+        pen = std::max(0, -font.CharacterInkLeft(character));
+        area = std::max(area + pen, pen + font.CharacterInkRight(character) + 1);
     }
     TMonoBitmap b(area, GlyphRows);
-    font.DrawChar(code, b, pen, settings.Offset);
+    font.DrawCharacter(character, b, pen, settings.Offset);
 
     int left = -1, right = -1;
     for (int x = 0; x < b.Width; ++x)

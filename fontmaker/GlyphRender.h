@@ -30,3 +30,8 @@ constexpr int GlyphRows = 16;
 // Widen the area first grows by the overhangs and the ink is always kept
 // whole across.
 TRenderedGlyph RenderGlyph(TRasterFont& font, uint8_t code, bool spaceSlot, const TGlyphSettings& settings);
+// The same for a Unicode character: the character of a slot in the code
+// page of the firmware's texts. RenderGlyph draws the code page 1252
+// character of its code.
+TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot,
+                               const TGlyphSettings& settings);

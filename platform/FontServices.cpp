@@ -794,6 +794,21 @@ int TRasterFont::CharacterAdvance(uint32_t character)
     return Glyph(character).Advance;
 }
 
+int TRasterFont::CharacterInkPixels(uint32_t character)
+{
+    return Glyph(character).InkPixels;
+}
+
+int TRasterFont::CharacterInkLeft(uint32_t character)
+{
+    return Glyph(character).InkLeft;
+}
+
+int TRasterFont::CharacterInkRight(uint32_t character)
+{
+    return Glyph(character).InkRight;
+}
+
 void TRasterFont::DrawCharacter(uint32_t character, TMonoBitmap& target, int x, int y)
 {
     const TGlyph& glyph = Glyph(character);

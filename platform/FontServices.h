@@ -105,6 +105,9 @@ public:
     // draws the font's default glyph, as a code the code page leaves
     // unassigned does.
     int CharacterAdvance(uint32_t character);
+    int CharacterInkPixels(uint32_t character);
+    int CharacterInkLeft(uint32_t character);
+    int CharacterInkRight(uint32_t character);
     void DrawCharacter(uint32_t character, TMonoBitmap& target, int x, int y);
 
 private:

@@ -3,7 +3,26 @@
 #include <QPainter>
 #include <algorithm>
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
+{
+    for (int i = 0; i < PanelCount; ++i)
+        Order[i] = i;
+}
+
+void TStatusBar::SetOrder(const std::vector<int>& order)
+{
+    int placed = 0;
+    bool taken[PanelCount] = {};
+    for (int index : order)
+        if (index >= 0 && index < PanelCount && !taken[index] && placed < PanelCount) {
+            taken[index] = true;
+            Order[placed++] = index;
+        }
+    for (int i = 0; i < PanelCount; ++i)
+        if (!taken[i])
+            Order[placed++] = i;
+    update();
+}
 
 void TStatusBar::SetPanel(int index, const QString& text, int width)
 {
@@ -31,7 +50,7 @@ void TStatusBar::paintEvent(QPaintEvent*)
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
     int x = 0;
-    for (int i = 0; i < PanelCount; ++i) {
+    for (int i : Order) {
         const int w = Widths[i];
         if (w <= 0)
             continue;

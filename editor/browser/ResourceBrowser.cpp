@@ -97,6 +97,11 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* 
     connect(&Document, &TDocument::LiveEdit, this, [this] { MarkCurrentItem(); });
     connect(&Document, &TDocument::MarksChanged, this, [this] { ShowMarks(); });
     connect(&Document, &TDocument::ListChanged, this, [this] { ShowListPath(); });
+    // The characters of a font view's slots are the code page's.
+    connect(&Document, &TDocument::CodePageChanged, this, [this] {
+        ShowLineCharacters();
+        ShowGlyphCharacter();
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -419,8 +424,9 @@ void TResourceBrowser::ShowMarks()
 
 void TResourceBrowser::ShowGlyphCharacter()
 {
+    const bool shown = FontViewShown() && Row >= 0;
     Shell.SetStatusPanel(statuspanel::GlyphCharacter,
-                         FontViewShown() && Row >= 0 ? fontsample::SlotCharacterText(Row) : QString());
+                         shown ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
 }
 
 void TResourceBrowser::ShowLineCharacters()
@@ -435,8 +441,9 @@ void TResourceBrowser::ShowLineCharacters()
     QAbstractItemModel* model = mcListe->model();
     {
         const QSignalBlocker blocker(model);
+        const TCodePage& codePage = Document.CodePage();
         for (int i = 0; i < touched; ++i)
-            mcListe->item(i)->setToolTip(i < tipped ? fontsample::SlotCharacterText(i) : QString());
+            mcListe->item(i)->setToolTip(i < tipped ? fontsample::SlotCharacterText(i, codePage) : QString());
     }
     emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
     TooltipLines = tipped;

@@ -78,14 +78,19 @@ void TBitmapCommands::FontMaker()
 {
     if (!Shell.Offered(&TCommandState::FontMaker))
         return;
+    // Each slot takes the character of its byte in the code page of the texts.
+    Document.RequireCodePage();
     bool applied = false;
     const std::vector<TResource*> lines = Browser.LineResources();
     TfrmChooseFont& dialog = *Windows.ChooseFontWindow();
     Document.RecordedEdit(lines, "Font maker", [&] {
         // Each slot takes the whole new glyph: nothing of the old one stays beside it.
-        applied = ExecFontMaker(dialog, Shell.Dialogs(), lines, [this](TGraphicResource* r, const QImage& glyph) {
-            GlyphToResource(r, glyph, Shell.Preferences().KeepSize);
-        });
+        applied = ExecFontMaker(
+            dialog, Shell.Dialogs(), lines,
+            [this](TGraphicResource* r, const QImage& glyph) {
+                GlyphToResource(r, glyph, Shell.Preferences().KeepSize);
+            },
+            Document.CodePage());
     });
     // The choices are kept for the next start, applied or not, as they are
     // kept for the next use within the run.

@@ -10,6 +10,7 @@
 #include "editor/commands/CommandTable.h"
 #include "editor/commands/FileCommands.h"
 #include "editor/commands/ResourceCommands.h"
+#include "editor/commands/TranslateCommands.h"
 #include "editor/comparison/Comparison.h"
 #include "editor/preview/PreviewPanel.h"
 
@@ -96,6 +97,8 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
              [p] { p.Comparison.ExportTheme(); }),
         Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme,
              [p] { p.Comparison.ImportTheme(); }),
+        Item("Fichier1", "ExportTexts1", "Export texts ...", {}, &S::ExportTexts, [p] { p.Translate.ExportTexts(); }),
+        Item("Fichier1", "ImportTexts1", "Import texts ...", {}, &S::ImportTexts, [p] { p.Translate.ImportTexts(); }),
         Separator("Fichier1", "N7"),
         Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, p.Quit),
 
@@ -163,6 +166,8 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Item("Tools1", "FontSample1", "Font sample", {}, &S::FontSample, [p] { p.Windows.ShowFontSample(); }),
         Separator("Tools1", "N3"),
         Item("Tools1", "Options1", "Options", {}, nullptr, p.Options),
+        Separator("Tools1", "NImportFont1"),
+        Item("Tools1", "ImportFont1", "Import font ...", {}, &S::ImportFont, [p] { p.Translate.ImportFont(); }),
 
         Menu("N2", "?"),
         Item("N2", "About1", "About", {QKeySequence(Qt::Key_F1)}, nullptr, p.About),

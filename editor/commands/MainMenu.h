@@ -16,6 +16,7 @@ class TFileCommands;
 class TPreviewPanel;
 class TResourceCommands;
 class TSmallWindows;
+class TTranslateCommands;
 
 struct TMainMenuParts {
     TDocument& Document;
@@ -23,6 +24,7 @@ struct TMainMenuParts {
     TBitmapCommands& Bitmaps;
     TResourceCommands& Resources;
     TComparison& Comparison;
+    TTranslateCommands& Translate;
     TCanvasController& Canvas;
     TPreviewPanel& Preview;
     TSmallWindows& Windows;

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "codepage/CodePage.h"
 #include "codepage/Cp1252.h"
 #include "document/Document.h"
 #include "editor/Layout.h"
@@ -19,6 +20,9 @@ namespace {
 // first 31 characters anyway.
 constexpr int MaxShownText = 4096;
 constexpr int TextLimit = 31;
+// Through a code page the box takes what is typed and the text's rule
+// refuses what does not fit, saying why: the box itself cuts nothing.
+constexpr int EntryLimit = 32767;
 
 QWidget* ContentPanel(QWidget* parent, const char* name)
 {
@@ -52,6 +56,7 @@ TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* clie
     // textEdited: changes by the user only; showing a text does not count.
     connect(mcEdit, &QLineEdit::textEdited, this, [this] { Shell.Guarded([this] { TextTyped(); }); });
     connect(&Document, &TDocument::SelectionChanged, this, [this] { ShowSelection(); });
+    connect(&Document, &TDocument::CodePageChanged, this, [this] { ShowSelection(); });
     connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
         if (std::find(resources.begin(), resources.end(), Document.CurrentResource()) != resources.end())
             ShowResourceInfo();
@@ -70,18 +75,29 @@ void TContentPanels::ShowSelection()
         mcDonnes->clear();
     }
     if (resource != nullptr && kind == KIND_TEXT) {
-        const QString text =
-            Cp1252ToQString(static_cast<TTextResource*>(resource)->GetText()).left(MaxShownText);
-        mcEdit->setMaxLength(std::max<int>(TextLimit, int(text.size())));
+        const QString text = ShownText(static_cast<TTextResource*>(resource)->GetText());
+        mcEdit->setMaxLength(Document.CodePageNamed() ? EntryLimit : std::max<int>(TextLimit, int(text.size())));
         mcEdit->setText(text);
         mcEdit->setCursorPosition(0);
     } else {
         mcEdit->setMaxLength(TextLimit);
         mcEdit->clear();  // no textEdited: not a change of the user's
     }
+    // A code page the settings name but this system lacks: what is typed
+    // could not be stored as the player reads it.
+    mcEdit->setReadOnly(!Document.CodePageProblem().empty());
+    Shell.SetStatusPanel(statuspanel::TextEntry, QString());
     mcPnlHex->setVisible(resource != nullptr && kind == KIND_DATA);
     mcPnlText->setVisible(resource != nullptr && kind == KIND_TEXT);
     ShowResourceInfo();
+}
+
+QString TContentPanels::ShownText(const std::string& stored) const
+{
+    // Through the code page an undefined byte shows as U+FFFD, and comes back
+    // as it was unless the user replaces it.
+    return (Document.CodePageNamed() ? Document.CodePage().Decode(stored) : Cp1252ToQString(stored))
+        .left(MaxShownText);
 }
 
 void TContentPanels::TextTyped()
@@ -90,6 +106,10 @@ void TContentPanels::TextTyped()
     if (resource == nullptr || resource->GetKind() != KIND_TEXT)
         return;
     auto* text = static_cast<TTextResource*>(resource);
+    if (Document.CodePageNamed()) {
+        EntryTyped(text);
+        return;
+    }
     const TBodySnapshot before = TBodySnapshot::Of(text);
     {
         // A keystroke that leaves the stored bytes as they were (past the
@@ -108,6 +128,51 @@ void TContentPanels::TextTyped()
         mcEdit->setCursorPosition(std::min<int>(cursor, int(mcEdit->text().size())));
     }
     mcEdit->setMaxLength(std::max<int>(TextLimit, int(mcEdit->text().size())));
+    Document.TextEdited(text, before);
+    ShowResourceInfo();
+}
+
+void TContentPanels::EntryTyped(TTextResource* text)
+{
+    const std::string stored = text->GetText();
+    const QString typed = mcEdit->text();
+    TTextEntry entry = EncodeTextEntry(typed, stored, Document.CodePage());
+    bool cut = false;
+    if (!entry.Accepted && stored.size() > MaxTextBytes) {
+        // A text longer than a text may be (a damaged file) is shown whole;
+        // an edit that does not lengthen it keeps its first 31 bytes, as the
+        // box has always kept them, so that it can be shortened at all.
+        const TEncodedText encoded = Document.CodePage().Encode(typed, stored);
+        if (encoded.Ok() && encoded.Bytes.size() <= stored.size()) {
+            entry.Bytes = encoded.Bytes.substr(0, MaxTextBytes);
+            entry.Accepted = true;
+            cut = encoded.Bytes.size() > MaxTextBytes;
+        }
+    }
+    if (!entry.Accepted) {
+        // The keystroke is taken back: the box shows the text as stored, the
+        // cursor where it stood before the keystroke.
+        const QString shown = ShownText(stored);
+        const int cursor = mcEdit->cursorPosition() - int(typed.size() - shown.size());
+        mcEdit->setText(shown);
+        mcEdit->setCursorPosition(std::clamp(cursor, 0, int(shown.size())));
+        Shell.SetStatusPanel(statuspanel::TextEntry, entry.Refusal);
+        return;
+    }
+    Shell.SetStatusPanel(statuspanel::TextEntry, QString());
+    const TBodySnapshot before = TBodySnapshot::Of(text);
+    {
+        TKeptFlags kept(Document.File());
+        text->SetText(entry.Bytes);
+        if (!TBodySnapshot::Of(text).SameBytes(before))
+            kept.Forget();
+    }
+    if (cut) {
+        // The box shows what is kept, not a tail that is no longer there.
+        const int cursor = mcEdit->cursorPosition();
+        mcEdit->setText(ShownText(entry.Bytes));
+        mcEdit->setCursorPosition(std::min<int>(cursor, int(mcEdit->text().size())));
+    }
     Document.TextEdited(text, before);
     ShowResourceInfo();
 }

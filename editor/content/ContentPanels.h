@@ -3,8 +3,13 @@
 // text, the hexadecimal dump of a data item; and the status panels that
 // describe the selected resource (id path, length, type, bitmap size). They
 // show the document's selection and follow the changes of its bytes; typing
-// into the text box is an edit of the history.
+// into the text box is an edit of the history. Where the settings name the
+// code page of the file's version, the box shows and stores texts through
+// it, and refuses in the status bar what the code page or the 31 bytes of a
+// text cannot hold.
 #include <QObject>
+#include <QString>
+#include <string>
 #include <vector>
 
 class QLineEdit;
@@ -13,6 +18,7 @@ class QWidget;
 class TDocument;
 class TResource;
 class TShell;
+class TTextResource;
 
 class TContentPanels : public QObject {
     Q_OBJECT
@@ -33,6 +39,12 @@ public:
 
 private:
     void ShowSelection();
+    // A text as the box shows it: through the code page the settings name,
+    // else as code page 1252.
+    QString ShownText(const std::string& stored) const;
+    // Typing through a named code page: what fits is stored, anything else
+    // is taken back with the reason in the status bar.
+    void EntryTyped(TTextResource* text);
 
     TShell& Shell;
     TDocument& Document;

@@ -2,11 +2,14 @@
 #include "widgets/WindowFont.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 
+#include "codepage/CodePage.h"
+#include "codepage/VersionCodePage.h"
 #include "widgets/DialogHost.h"
 
 namespace {
@@ -54,6 +57,8 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
       Label1(new QLabel(QStringLiteral("Colors"), this)),
       pnlColorBG(new TColourPanel(QStringLiteral("Background"), this)),
       pnlColorF(new TColourPanel(QStringLiteral("Pixels"), this)),
+      labCodePage(new QLabel(QStringLiteral("Code page:"), this)),
+      cbCodePage(new QComboBox(this)),
       btSave(new QPushButton(QStringLiteral("Save"), this)),
       btCancel(new QPushButton(QStringLiteral("Cancel"), this)),
       Host(host)
@@ -61,7 +66,8 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
     setFont(WindowFont());
     setObjectName(QStringLiteral("frmEditPrefs"));
     setWindowTitle(QStringLiteral("Options"));
-    setFixedSize(291, 92);
+    // The designed 291 x 92, and under it the row of the code page.
+    setFixedSize(291, 92 + CodePageRowHeight);
 
     ckKeepSize->setObjectName(QStringLiteral("ckKeepSize"));
     ckUseNames->setObjectName(QStringLiteral("ckUseNames"));
@@ -72,6 +78,8 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
     pnlColorF->setObjectName(QStringLiteral("pnlColorF"));
     btSave->setObjectName(QStringLiteral("btSave"));
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    labCodePage->setObjectName(QStringLiteral("labCodePage"));
+    cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
 
     ckKeepSize->setGeometry(4, 4, 189, 17);
     ckUseNames->setGeometry(4, 20, 193, 17);
@@ -84,6 +92,14 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
     pnlColorF->setGeometry(124, 71, 75, 18);
     btSave->setGeometry(224, 7, 63, 21);
     btCancel->setGeometry(224, 31, 63, 21);
+    // Below the designed controls, which keep their places.
+    labCodePage->move(4, 99);
+    labCodePage->adjustSize();
+    cbCodePage->setGeometry(70, 95, 149, 21);
+    labCodePage->setBuddy(cbCodePage);
+    for (QWidget* w : std::initializer_list<QWidget*>{labCodePage, cbCodePage})
+        w->setToolTip(QStringLiteral("The code page of the texts and font slots of the open file's version "
+                                     "(key CodePage of its section)"));
 
     // Neither button answers Enter; Esc cancels (QDialog rejects on Esc).
     btSave->setAutoDefault(false);
@@ -96,6 +112,7 @@ TfrmEditPrefs::TfrmEditPrefs(TDialogHost& host, QWidget* parent)
     connect(pnlColorF, &TColourPanel::Click, this, [this] { pnlColorFClick(); });
 
     LoadFrom(TOptions());
+    LoadCodePage(std::string(), std::string());
 }
 
 void TfrmEditPrefs::LoadFrom(const TOptions& options)
@@ -120,6 +137,27 @@ void TfrmEditPrefs::StoreInto(TOptions& options) const
     options.Grid = ckGrid->isChecked();
     options.ColorPOff = pnlColorBG->Colour();
     options.ColorPOn = pnlColorF->Colour();
+}
+
+void TfrmEditPrefs::LoadCodePage(const std::string& version, const std::string& named)
+{
+    cbCodePage->clear();
+    if (version.empty()) {
+        cbCodePage->setPlaceholderText(QStringLiteral("No file open"));
+        cbCodePage->setEnabled(false);
+        return;
+    }
+    for (const std::string& key : TCodePage::Available())
+        cbCodePage->addItem(QString::fromStdString(TCodePage::Named(key).Name()), QString::fromStdString(key));
+    // While the settings name none, the texts are those of 1252.
+    cbCodePage->setPlaceholderText(QStringLiteral("windows-1252 (not set)"));
+    cbCodePage->setCurrentIndex(named.empty() ? -1 : cbCodePage->findData(QString::fromStdString(named)));
+    cbCodePage->setEnabled(true);
+}
+
+std::string TfrmEditPrefs::ChosenCodePage() const
+{
+    return cbCodePage->currentIndex() < 0 ? std::string() : cbCodePage->currentData().toString().toStdString();
 }
 
 void TfrmEditPrefs::ckDisplayNamesClick()
@@ -153,13 +191,17 @@ void TfrmEditPrefs::showEvent(QShowEvent* event)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool EditOptions(TDialogHost& host, TfrmEditPrefs& dialog, TOptions& options,
-                 const std::string& settingsFile)
+bool EditOptions(TDialogHost& host, TfrmEditPrefs& dialog, TOptions& options, const std::string& settingsFile,
+                 const TVersionCodePage& codePage)
 {
     dialog.LoadFrom(options);
+    dialog.LoadCodePage(codePage.Version, codePage.Named);
     if (host.ExecDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.StoreInto(options);
     SaveOptions(settingsFile, options);
+    const std::string chosen = dialog.ChosenCodePage();
+    if (!codePage.Version.empty() && !chosen.empty() && chosen != codePage.Named)
+        SaveCodePage(settingsFile, codePage.Version, TCodePage::Named(chosen));
     return true;
 }

@@ -91,9 +91,13 @@ TfrmFontSample::TfrmFontSample(TDialogHost& host, const std::string& settingsFil
     Redraw();
 }
 
-void TfrmFontSample::ShowFont(const std::vector<TResource*>& lines, uint32_t colourOff, uint32_t colourOn)
+void TfrmFontSample::ShowFont(const std::vector<TResource*>& lines, uint32_t colourOff, uint32_t colourOn,
+                              const TCodePage* codePage)
 {
     Font = TSampleFont(lines);
+    CodePage = codePage != nullptr ? *codePage : TCodePage();
+    if (codePage != nullptr)
+        Font.OutlineEmptyGlyphs(BlankCodes(CodePage));
     ColourOff = colourOff;
     ColourOn = colourOn;
     Redraw();
@@ -115,7 +119,7 @@ void TfrmFontSample::Redraw()
     // More than fills the largest picture: a pasted book costs no more.
     constexpr int MaxCharacters = 100000;
     const TSampleLayout layout =
-        LayoutSample(Font, SampleCodes(edText->toPlainText().left(MaxCharacters)), s.Options);
+        LayoutSample(Font, SampleCodes(edText->toPlainText().left(MaxCharacters), CodePage), s.Options);
     Image = PictureImage(RenderSample(Font, layout), ColourOff, ColourOn);
     View->SetPicture(Image, s.Options.Zoom, s.Options.Width);
 }

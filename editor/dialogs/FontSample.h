@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage/CodePage.h"
 #include "fontsample/SampleLayout.h"
 #include "fontsample/SampleSettings.h"
 
@@ -45,8 +46,13 @@ public:
     TfrmFontSample(TDialogHost& host, const std::string& settingsFile, QWidget* parent);
 
     // The lines of the font view shown (empty when none), and the colours
-    // of the settings. Redraws at once.
-    void ShowFont(const std::vector<TResource*>& lines, uint32_t colourOff, uint32_t colourOn);
+    // of the settings. Redraws at once. codePage: the one the settings name
+    // for the file's version, through which typed characters find their
+    // slots; a glyph left empty then shows as a box, as a missing one does,
+    // since a translated text needs every letter drawn. nullptr: none is
+    // named, the text is set as code page 1252 as it always was.
+    void ShowFont(const std::vector<TResource*>& lines, uint32_t colourOff, uint32_t colourOn,
+                  const TCodePage* codePage = nullptr);
     // Keeps the text and the options in the settings file.
     void SaveSettings();
     fontsample::TSampleSettings CurrentSettings() const;
@@ -70,6 +76,7 @@ private:
     TDialogHost& Host;
     std::string SettingsFile;
     fontsample::TSampleFont Font;
+    TCodePage CodePage;
     uint32_t ColourOff = 0xFFFFA0;
     uint32_t ColourOn = 0x800000;
     QImage Image;

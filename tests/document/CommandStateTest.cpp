@@ -33,7 +33,7 @@ void Select(TViewState& v, int row, TLineKind kind)
 
 const char* const LoadedCommands =
     "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomIn ZoomOut ZoomReset ApplyToView "
-    "Compare ExportTheme ImportTheme";
+    "Compare ExportTheme ImportTheme ExportTexts ImportTexts";
 
 TEST(CommandStateTest, EveryFieldFollowsTheViewState)
 {
@@ -48,7 +48,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
              v.CanUndo = v.CanRedo = true;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Undo Redo ResourceMenu Add FilterBox ZoomIn ZoomOut ZoomReset "
-         "ApplyToView Compare ExportTheme ImportTheme"},
+         "ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
         {"a square bitmap selected",
          [](TViewState& v) {
              v = Loaded();
@@ -57,14 +57,15 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
          "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms QuarterTurns ApplyToView Compare ExportTheme "
-         "ImportTheme"},
+         "ImportTheme ExportTexts ImportTexts"},
         {"a bitmap that is not square: no quarter turns",
          [](TViewState& v) {
              v = Loaded();
              Select(v, 1, TLineKind::Image);
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
-         "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms ApplyToView Compare ExportTheme ImportTheme"},
+         "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms ApplyToView Compare ExportTheme ImportTheme ExportTexts "
+         "ImportTexts"},
         {"a bitmap that is not square, every bitmap of the view: the square ones turn",
          [](TViewState& v) {
              v = Loaded();
@@ -73,14 +74,14 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
          "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms QuarterTurns ApplyToView Compare ExportTheme "
-         "ImportTheme"},
+         "ImportTheme ExportTexts ImportTexts"},
         {"the last line selected: Remove",
          [](TViewState& v) {
              v = Loaded();
              Select(v, 4, TLineKind::Data);
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Clear Remove Add ExportResource ImportResource "
-         "FilterBox ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme"},
+         "FilterBox ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
         {"a separator selected: nothing to act on",
          [](TViewState& v) {
              v = Loaded();
@@ -96,7 +97,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenuVisible ResourceMenu Clear Add ExportResource "
          "ImportResource FilterBox OpenList ParentList ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme "
-         "ImportTheme"},
+         "ImportTheme ExportTexts ImportTexts"},
         {"a font view with frames, a text selected",
          [](TViewState& v) {
              v = Loaded();
@@ -104,28 +105,29 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
              Select(v, 0, TLineKind::Text);
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Clear Add ExportResource ImportResource FontMaker FontSample "
-         "FilterBox Playback FolderDrop ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme"},
+         "FilterBox Playback FolderDrop ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme "
+         "ExportTexts ImportTexts ImportFont"},
         {"the view of differences, even inside a list: no fonts, no walking out",
          [](TViewState& v) {
              v = Loaded();
              v.FilterView = v.FontView = v.ChangedView = v.InsideList = true;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Add FilterBox FolderDrop ZoomIn ZoomOut ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
         {"zoom at its largest",
          [](TViewState& v) {
              v = Loaded();
              v.Zoom = 32;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomOut ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
         {"zoom at its smallest",
          [](TViewState& v) {
              v = Loaded();
              v.Zoom = 1;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomIn ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Situation);

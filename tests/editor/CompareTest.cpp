@@ -104,7 +104,8 @@ TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
     for (QAction* a : Form->Fichier1->actions())
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
-                                  "Importall1", "ExportTheme1", "ImportTheme1", "N7", "Quitter1"}));
+                                  "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1",
+                                  "N7", "Quitter1"}));
     for (QAction* a : {Form->Menus().Action("Compare1"), Form->Menus().Action("ExportTheme1"), Form->Menus().Action("ImportTheme1")})
         EXPECT_FALSE(a->isEnabled());
 }

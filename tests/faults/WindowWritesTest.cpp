@@ -201,6 +201,19 @@ TEST_F(WindowWrites, EveryCommandThatWritesAFile)
         },
         [this] { return IntoOut(Bench.Form->Export2, "Resource exported"); }, {"005.kvx"}, unchanged));
     cases.push_back(Case(
+        "File > Export texts",
+        [this] {
+            Old(Bench.Out("texts.po"), "an older export");
+            OpenAndPaint(Bench.Data("res.bin"));
+        },
+        [this] {
+            Bench.ClearBoxes();
+            Bench.Dialogs.SaveAnswers.push_back(Bench.Out("texts.po"));
+            Bench.Form->Menus().Action("ExportTexts1")->trigger();
+            return Bench.Succeeded("2 texts written to texts.po");
+        },
+        {"texts.po"}, unchanged));
+    cases.push_back(Case(
         "File > Export theme",
         [this] {
             Old(Bench.Out("Menu_0.bmp"), "an older export");

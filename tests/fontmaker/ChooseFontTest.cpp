@@ -559,6 +559,50 @@ TEST_F(ChooseFontTest, ApplyGivesEachBitmapTheGlyphOfItsPosition)
     EXPECT_EQ(static_cast<TTextResource*>(entries[5])->GetSize(), 0u);
 }
 
+TEST_F(ChooseFontTest, SlotsTakeTheCharactersOfTheCodePage)
+{
+    TfrmChooseFont form(Host);
+    EXPECT_EQ(form.SlotCharacters()[133], U'\u00C6');  // 1252 until told: byte C6 is "Æ"
+    form.SetCodePage(TCodePage::Named("1251"));
+    for (auto [slot, character] : {std::pair{1, U' '}, {34, U'A'}, {96, U'\u040E'}, {133, U'\u0416'}, {190, U'я'}})
+        EXPECT_EQ(form.SlotCharacters()[size_t(slot)], character) << slot;
+    if (HaveScalable()) {
+        // Rendered from the character: "Ж" where 1252 drew "Æ", the same "A".
+        ChooseFamily(form, ScalableFamily);
+        ChooseHeight(form, "16");
+        const auto cyrillic = form.Glyphs();
+        form.SetCodePage(TCodePage());
+        form.RenderGlyphs();
+        EXPECT_NE(form.Glyphs()[133], cyrillic[133]);
+        EXPECT_EQ(form.Glyphs()[34], cyrillic[34]);
+    }
+
+    // In 1253 bytes D2 and FF are undefined: their slots get no glyph, and
+    // Apply leaves their bitmaps as they are.
+    auto bitmaps = BitmapForm("13");
+    std::vector<std::unique_ptr<TResource>> owned;
+    std::vector<TResource*> entries;
+    for (int i = 0; i < 191; ++i) {
+        owned.push_back(Blank(i));
+        entries.push_back(owned.back().get());
+    }
+    std::vector<int> applied;
+    EXPECT_TRUE(ExecFontMaker(
+        *bitmaps, Host, entries,
+        [&](TGraphicResource* r, const QImage& image) {
+            applied.push_back(int(r->Id));
+            KeepSizeBitmapToResource(r, image);
+        },
+        TCodePage::Named("1253")));
+    EXPECT_EQ(applied.size(), 189u);
+    for (int slot : {0xD2 - 65, 0xFF - 65}) {
+        EXPECT_EQ(bitmaps->SlotCharacters()[size_t(slot)], 0u);
+        EXPECT_TRUE(bitmaps->Glyphs()[size_t(slot)].isNull());
+        EXPECT_EQ(std::count(applied.begin(), applied.end(), slot), 0) << slot;
+        EXPECT_FALSE(entries[size_t(slot)]->Modified) << slot;
+    }
+}
+
 TEST_F(ChooseFontTest, ShortListAppliesOnlyItsOwnPositions)
 {
     auto form = BitmapForm("10");

@@ -1,0 +1,317 @@
+// Translating the player in the window: the code page the settings name for
+// the file's version in the text box, the status bar, Options, the font
+// views and the font sample; the texts to and from PO files and a bitmap
+// font into the font view, each import one edit of the history.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUndoStack>
+
+#include "EditorFixture.h"
+#include "codepage/VersionCodePage.h"
+#include "editor/dialogs/EditPrefs.h"
+#include "editor/dialogs/FontSample.h"
+#include "fontfile/Bdf.h"
+
+using namespace fixture;
+
+namespace {
+
+QString DemoPath(const char* name)
+{
+    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
+}
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+constexpr int FontFilter = 3;   // "Font" in the filter box
+constexpr int TextsFilter = 8;  // "Texts": 002-001 to 002-036
+constexpr int LineOfZhe = 0xC6 - 65;  // "Ж" is byte C6 in 1251
+
+class TranslateTest : public WindowTest {
+protected:
+    QString Panel(int i) const { return Form->mcStatus->PanelText(i); }
+
+    // The Russian demo with the demo's settings (its version names 1251).
+    TfrmMainForm& OpenRussianDemo()
+    {
+        EXPECT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
+        EXPECT_TRUE(QFile::copy(DemoPath("demo-ru.bin"), Path("demo-ru.bin")));
+        TfrmMainForm& w = Create();
+        w.OpenResourceFile(Path("demo-ru.bin"));
+        EXPECT_TRUE(Dialogs.Errors.empty());
+        return w;
+    }
+
+    // Types text into the text box as keystrokes (QTest types Latin-1 only).
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Form->mcEdit, &press);
+        }
+    }
+
+    std::string Stored(const char* path) const
+    {
+        return static_cast<TTextResource*>(Form->ResourceFile.FindByPath(path))->GetText();
+    }
+
+    TGraphicResource* Glyph(int line) const
+    {
+        return static_cast<TGraphicResource*>(Form->Browser().LineResource(line));
+    }
+};
+
+TEST_F(TranslateTest, TheTextBoxShowsAndStoresTextsThroughTheCodePage)
+{
+    WriteText(SettingsPath(), "[1.004-2.017]\r\nCodePage=1251\r\n");
+    TfrmMainForm& w = Create();
+    // "Музыка", "AB", 31 times "Ж".
+    OpenFile({Text(1, "\xCC\xF3\xE7\xFB\xEA\xE0"), Text(2, "AB"), Text(3, std::string(31, '\xC6'))});
+    EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
+
+    SelectRow(0);
+    EXPECT_EQ(w.mcEdit->text(), U("Музыка"));
+    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    // A letter the code page lacks is refused at the keystroke, never stored as "?".
+    Type(U("é"));
+    EXPECT_EQ(w.mcEdit->text(), U("Музыка"));
+    EXPECT_EQ(w.mcEdit->cursorPosition(), 6);
+    EXPECT_EQ(Stored("1"), "\xCC\xF3\xE7\xFB\xEA\xE0");
+    EXPECT_EQ(Panel(statuspanel::TextEntry), U(" windows-1251 has no character 'é' (U+00E9)"));
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    EXPECT_EQ(w.Document.History().count(), 0);
+    // A letter it holds is stored as its byte, and the refusal goes.
+    Type(U("Ж"));
+    EXPECT_EQ(Stored("1"), "\xCC\xF3\xE7\xFB\xEA\xE0\xC6");
+    EXPECT_EQ(Panel(statuspanel::TextEntry), "");
+    EXPECT_EQ(w.Document.History().count(), 1);
+
+    // The limit of 31 counts bytes: a 32nd letter is refused with the reason.
+    SelectRow(2);
+    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    Type(U("Ж"));
+    EXPECT_EQ(Stored("3"), std::string(31, '\xC6'));
+    EXPECT_EQ(w.mcEdit->text(), QString(31, QChar(0x0416)));
+    EXPECT_EQ(Panel(statuspanel::TextEntry), " A text holds at most 31 bytes in windows-1251");
+    QTest::keyClick(w.mcEdit, Qt::Key_Backspace);
+    Type(U("Я"));
+    EXPECT_EQ(Stored("3"), std::string(30, '\xC6') + "\xDF");
+    // Another selection clears the refusal.
+    Type(U("Я"));
+    SelectRow(0);
+    EXPECT_EQ(Panel(statuspanel::TextEntry), "");
+
+    // In 1253 byte D2 is undefined: it shows as U+FFFD and stays as it was
+    // around an edit.
+    SaveCodePage(SettingsPath().toStdString(), "1.004-2.017", TCodePage::Named("1253"));
+    Dialogs.YesNoAnswers.push_back(true);  // the changes above are given up
+    OpenFile({Text(1, "\xC1\xD2\xC2")}, "greek.bin");
+    SelectRow(0);
+    EXPECT_EQ(w.mcEdit->text(), U("Α\uFFFDΒ"));
+    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    Type(U("Γ"));
+    EXPECT_EQ(Stored("1"), "\xC1\xD2\xC2\xC3");
+}
+
+TEST_F(TranslateTest, OptionsNameTheCodePageOfTheFilesVersion)
+{
+    // No file: there is no version to name a code page for.
+    TfrmMainForm& w = Create();
+    QString shown;
+    bool enabled = true;
+    Dialogs.OnDialog = [&](QDialog& d) {
+        auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+        enabled = prefs.cbCodePage->isEnabled();
+        return int(QDialog::Accepted);
+    };
+    w.Options1->trigger();
+    EXPECT_FALSE(enabled);
+    const Bytes general = ReadFile(SettingsPath());
+    EXPECT_EQ(std::string(general.begin(), general.end()).find("CodePage"), std::string::npos);
+    Form.reset();
+    QFile::remove(SettingsPath());
+
+    OpenRussianDemo();
+    ChooseFilter(TextsFilter);
+    SelectRow(0);
+    EXPECT_EQ(Form->mcEdit->text(), U("Музыка"));
+    EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
+    Dialogs.OnDialog = [&](QDialog& d) {
+        auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+        enabled = prefs.cbCodePage->isEnabled();
+        shown = prefs.cbCodePage->currentText();
+        prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QStringLiteral("KOI8-R")));
+        return int(QDialog::Accepted);
+    };
+    Form->Options1->trigger();
+    EXPECT_TRUE(Dialogs.Errors.empty());
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(shown, "windows-1251");
+    EXPECT_EQ(LoadCodePage(SettingsPath().toStdString(), "9.101-9.142").Name(), "KOI8-R");
+    // The views follow at once: the status bar, the text box (the same bytes
+    // read in KOI8-R) and the characters of the font's slots.
+    EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: KOI8-R");
+    EXPECT_EQ(Form->mcEdit->text(), TCodePage::Named("KOI8-R").Decode(Stored("002-001")));
+    ChooseFilter(FontFilter);
+    EXPECT_EQ(Form->mcListe->item(LineOfZhe)->toolTip(), U("'ф' 198 0xC6"));
+
+    // A version without the key: nothing chosen, and nothing written unless chosen.
+    Form.reset();
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.bin"), Path("demo.bin")));
+    Create().OpenResourceFile(Path("demo.bin"));
+    EXPECT_EQ(Form->mcStatus->PanelWidth(statuspanel::CodePage), 0);
+    int chosen = 0;
+    Dialogs.OnDialog = [&](QDialog& d) {
+        chosen = dynamic_cast<TfrmEditPrefs&>(d).cbCodePage->currentIndex();
+        return int(QDialog::Accepted);
+    };
+    Form->Options1->trigger();
+    EXPECT_EQ(chosen, -1);
+    EXPECT_FALSE(LoadNamedCodePage(SettingsPath().toStdString(), "9.001-9.042").has_value());
+}
+
+TEST_F(TranslateTest, ACodePageTheSystemDoesNotKnowKeepsTheTextsFromBeingWritten)
+{
+    WriteText(SettingsPath(), "[1.004-2.017]\r\nCodePage=Klingon\r\n");
+    TfrmMainForm& w = Create();
+    OpenFile({Text(1, "abc")});
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(Dialogs.Errors[0].startsWith("Unknown code page Klingon in section [1.004-2.017]"))
+        << Dialogs.Errors[0].toStdString();
+    EXPECT_EQ(w.ResourceFile.ChildCount(), 1u);  // the file is open
+    EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: unknown");
+    SelectRow(0);
+    EXPECT_TRUE(w.mcEdit->isReadOnly());
+    w.Menus().Action("ImportTexts1")->trigger();
+    EXPECT_EQ(Dialogs.Errors.size(), 2u);
+    EXPECT_EQ(Dialogs.OpenSpecs.size(), 1u);  // File > Open's alone
+
+    // Options names one: the texts can be typed again.
+    Dialogs.OnDialog = [](QDialog& d) {
+        auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+        prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QStringLiteral("1251")));
+        return int(QDialog::Accepted);
+    };
+    w.Options1->trigger();
+    EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
+    EXPECT_FALSE(w.mcEdit->isReadOnly());
+}
+
+TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
+{
+    TfrmMainForm& w = OpenRussianDemo();
+    ChooseFilter(TextsFilter);
+    SelectRow(12);  // 002-013, left in English
+    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+    const Bytes before = ReadFile(Path("demo-ru.bin"));
+
+    // Refused whole: every offending entry with its line, nothing changed.
+    WriteText(Path("bad.po"), "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                              "msgctxt \"002-013\"\nmsgid \"Equalizer\"\nmsgstr \"Эквалайзер\"\n\n"
+                              "msgctxt \"002-014\"\nmsgid \"x\"\nmsgstr \"Équaliseur\"\n\n"
+                              "msgctxt \"002-015\"\nmsgid \"y\"\nmsgstr \"Очень длинный текст для экрана плеера\"\n");
+    Dialogs.OpenAnswers.push_back(Path("bad.po"));
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    const QStringList lines = Dialogs.Errors[0].split('\n');
+    ASSERT_EQ(lines.size(), 3) << Dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(U("bad.po:8: 002-014: windows-1251 has no character 'É'")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("bad.po:12: 002-015: ")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "Nothing imported: 2 problems in bad.po.");
+    EXPECT_EQ(w.Document.History().count(), 0);
+    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+
+    // The demo's translations: four texts, one edit, the coverage line.
+    Dialogs.OpenAnswers.push_back(DemoPath("demo-ru.po"));
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0], "4 texts changed, 0 already so, 33 untranslated, 0 fuzzy passed over\n"
+                                  "Font: every character of the texts has a glyph");
+    EXPECT_EQ(w.mcEdit->text(), U("Эквалайзер"));
+    EXPECT_EQ(w.Document.History().count(), 1);
+    EXPECT_EQ(w.Undo1->text(), "Undo Import texts");
+    EXPECT_EQ(Lines()[12], "*013 - text");
+    w.Undo1->trigger();
+    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(ReadFile(Path("demo-ru.bin")), before);
+}
+
+TEST_F(TranslateTest, ImportFontFillsTheSlotsAsOneEditAndNamesThoseTheFileLacks)
+{
+    TfrmMainForm& w = OpenRussianDemo();
+    ChooseFilter(FontFilter);
+    // The view's own font, without its "Ж".
+    std::string bdf = WriteBdf(w.Browser().LineResources(), w.Document.CodePage(), "Font");
+    const size_t zhe = bdf.find("STARTCHAR uni0416\n");
+    ASSERT_NE(zhe, std::string::npos);
+    bdf.erase(zhe, bdf.find("ENDCHAR\n", zhe) + 8 - zhe);
+    const size_t chars = bdf.find("CHARS 191\n");
+    ASSERT_NE(chars, std::string::npos);
+    bdf.replace(chars, 10, "CHARS 190\n");
+    WriteText(Path("font.bdf"), bdf);
+
+    // A dot painted on "A": the import takes it away, undo brings it back.
+    SelectRow('A' - 31);
+    SendMouse(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(Glyph('A' - 31)->GetPixel(0, 0));
+    ASSERT_TRUE(w.Menus().Action("ImportFont1")->isEnabled());
+    Dialogs.OpenAnswers.push_back(Path("font.bdf"));
+    w.Menus().Action("ImportFont1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0], U("1 glyph changed, 189 already so\nNot in font.bdf: slot 133 'Ж' (U+0416)"));
+    EXPECT_FALSE(Glyph('A' - 31)->GetPixel(0, 0));
+    EXPECT_EQ(w.Undo1->text(), "Undo Import font");
+    w.Undo1->trigger();
+    EXPECT_TRUE(Glyph('A' - 31)->GetPixel(0, 0));
+}
+
+TEST_F(TranslateTest, FontViewsAndTheSampleFollowTheCodePage)
+{
+    TfrmMainForm& w = OpenRussianDemo();
+    ChooseFilter(FontFilter);
+    EXPECT_EQ(w.mcListe->item(LineOfZhe)->toolTip(), U("'Ж' 198 0xC6"));
+    SelectRow(LineOfZhe);
+    EXPECT_EQ(Panel(statuspanel::GlyphCharacter), U(" 'Ж' 198 0xC6"));
+
+    // A typed Cyrillic letter is set in the glyph of its slot.
+    w.Menus().Action("FontSample1")->trigger();
+    TfrmFontSample& s = *w.Windows().FontSampleWindow();
+    s.edText->setPlainText(U("Ж"));
+    TGraphicResource* glyph = Glyph(LineOfZhe);
+    const QRgb on = qRgb(0, 0, 0x80);
+    auto lit = [&](int x, int y) { return s.SampleImage().pixel(x, y) == on; };
+    int ink = 0;
+    for (uint32_t y = 0; y < glyph->Height; ++y)
+        for (uint32_t x = 0; x < glyph->Width; ++x) {
+            EXPECT_EQ(lit(int(x), int(y)), glyph->GetPixel(x, y)) << x << "," << y;
+            ink += glyph->GetPixel(x, y) ? 1 : 0;
+        }
+    ASSERT_GT(ink, 0);
+
+    // Emptied, the glyph shows as the box of a missing one.
+    w.Document.RecordedEdit({glyph}, "Clear", [&] {
+        for (uint32_t y = 0; y < glyph->Height; ++y)
+            for (uint32_t x = 0; x < glyph->Width; ++x)
+                glyph->SetPixel(x, y, false);
+    });
+    EXPECT_TRUE(lit(0, 0));
+    EXPECT_TRUE(lit(0, 15));
+    EXPECT_FALSE(lit(1, 1));
+}
+
+}  // namespace
