@@ -124,8 +124,12 @@ void TDocument::Save(const QString& fileName)
         TKeptFlags kept(Tree);
         Tree.SaveToFile(NativeFileName(fileName));
     }
+    const bool renamed = fileName != Name;
+    Name = fileName;
     Stack.setClean();
     SyncModified();
+    if (renamed)
+        emit FileRenamed();
     emit Saved();
     emit HistoryChanged();
 }

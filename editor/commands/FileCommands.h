@@ -24,6 +24,8 @@ public:
     // from the current directory at the time of the call.
     void OpenFile(const QString& fileName);
     void Save();
+    // Writes the tree to the file chosen, which the window works on from then
+    // on (caption, status bar, recent files, the next Save).
     void SaveAs();
     void ExportBitmaps();
     void ImportBitmaps();
