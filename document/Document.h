@@ -62,9 +62,12 @@ public:
     // does: the next Save goes there too); on an error nothing changes.
     void Save(const QString& fileName);
     // Opens a recovery copy (see document/Recovery.h) as the file originalName
-    // with unsaved changes: the tree of the copy, the name of the original
-    // (so Save writes there), the given resources marked, and a history whose
-    // saved state is none of its states, so no undo makes it unmodified.
+    // with unsaved changes, under the name of the original (so Save writes
+    // there). When the original opens and is of the copy's version, the
+    // history starts from it, with the recovered changes as one edit that
+    // Undo takes back to the file on disk; otherwise the tree of the copy
+    // comes alone, its given resources marked, with a history whose saved
+    // state is none of its states, so no undo makes it unmodified.
     void OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
                        const std::string& settingsPath, const TProgress& progress = {});
     // Loads the filters again (after the settings changed), keeping the tree.

@@ -126,7 +126,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     drops.ImportPicture = [this](const QString& name) { BitmapsPart->ImportFile(name); };
     drops.ImportFolderHere = [this] { FilesPart->ImportBitmapsHere(); };
     DesktopPart = std::make_unique<TDesktop>(*ShellPart, this, std::move(drops));
-    RecoveryPart = std::make_unique<TRecoveryOffer>(*ShellPart, Document);
+    RecoveryPart = std::make_unique<TRecoveryOffer>(*ShellPart, Document, *FilesPart);
 
     // The enabled commands follow, after every part has shown the change.
     ShellPart->SetCommandRule([this] { return CurrentViewState(); },
@@ -301,6 +301,10 @@ void TfrmMainForm::LoadSettings()
 TRecoverySession* TfrmMainForm::Recovery() const { return RecoveryPart ? RecoveryPart->Session() : nullptr; }
 void TfrmMainForm::StartRecovery(const QString& folder) { RecoveryPart->Start(folder); }
 void TfrmMainForm::OfferRecovery() { RecoveryPart->Offer(); }
+void TfrmMainForm::OpenStartFile(const QString& fileName)
+{
+    ShellPart->Guarded([&] { RecoveryPart->OpenStartFile(fileName); });
+}
 void TfrmMainForm::OpenResourceFile(const QString& fileName)
 {
     ShellPart->Guarded([&] { FilesPart->OpenFile(fileName); });

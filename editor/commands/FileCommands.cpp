@@ -67,6 +67,11 @@ void TFileCommands::OpenFile(const QString& fileName)
 {
     if (Document.File().Modified && !Shell.Dialogs().AskYesNo(UnsavedOnOpen))
         return;
+    OpenFileGivingUpChanges(fileName);
+}
+
+void TFileCommands::OpenFileGivingUpChanges(const QString& fileName)
+{
     // Kept absolute: the folder dialogs change the current directory, and
     // Save must still find the file afterwards.
     Load(QFileInfo(fileName).absoluteFilePath());
