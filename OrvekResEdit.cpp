@@ -125,12 +125,12 @@ int main(int argc, char** argv)
     // behind the progress window and any error box.
     const QString fileName = arguments.isEmpty() ? QString() : arguments[0];
     QTimer::singleShot(0, &frmMainForm, [&frmMainForm, &clock, fileName, quitWhenShown] {
-        // Changes a crash or a kill left behind are offered first; a file
-        // named as well then asks, as Open does, before it replaces them.
+        // Changes a crash or a kill left behind are offered first; once
+        // recovered they stay, and a file named as well gives way to them.
         if (!quitWhenShown)
             frmMainForm.OfferRecovery();
         if (!fileName.isEmpty())
-            frmMainForm.OpenResourceFile(fileName);
+            frmMainForm.OpenStartFile(fileName);
         else
             ShowWhereTheDemoIs(frmMainForm);
 #ifdef ORVEK_TEST_HOOKS

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -81,12 +82,29 @@ std::unordered_set<std::string> TTreeDiff::NewPaths() const
     return paths;
 }
 
-std::vector<std::string> TTreeDiff::NewPathsInOrder() const
+std::vector<std::string> TTreeDiff::NewSideInOrder(const TListResource& newTree) const
 {
-    std::vector<std::string> paths;
+    std::unordered_set<const TResource*> differing;
     for (const TDiffEntry& e : Entries)
         if (e.New != nullptr)
-            paths.push_back(e.New->GetIdPath());
+            differing.insert(e.New);
+    const std::unordered_set<std::string> onlyNames(OnlyInNew.begin(), OnlyInNew.end());
+    std::vector<std::string> paths;
+    std::vector<std::pair<const TListResource*, uint32_t>> pending{{&newTree, 0}};
+    while (!pending.empty()) {
+        auto& [list, next] = pending.back();
+        if (next >= list->ChildCount()) {
+            pending.pop_back();
+            continue;
+        }
+        const TResource* child = list->GetChild(next++);
+        const TGraphicResource* bitmap = AsBitmap(*child);
+        if (differing.count(child) != 0 ||
+            (bitmap != nullptr && !bitmap->DisplayName.empty() && onlyNames.count(bitmap->DisplayName) != 0))
+            paths.push_back(child->GetIdPath());
+        if (child->GetKind() == KIND_LIST)
+            pending.emplace_back(static_cast<const TListResource*>(child), 0);
+    }
     return paths;
 }
 

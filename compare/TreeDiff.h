@@ -46,8 +46,11 @@ struct TTreeDiff {
     // Id paths in the new tree of the resources that differ (added or
     // changed): what the editor marks in its list.
     std::unordered_set<std::string> NewPaths() const;
-    // The same in tree order: the lines of a view of the differences.
-    std::vector<std::string> NewPathsInOrder() const;
+    // The id paths in newTree (the new tree of this comparison) of the
+    // resources that differ or that only it holds, by path or by name (the
+    // bitmaps whose name the old tree lacks), in tree order: the lines of a
+    // view of the differences.
+    std::vector<std::string> NewSideInOrder(const TListResource& newTree) const;
 };
 
 // Progress: resources visited so far (top-level children when by path,

@@ -4,9 +4,12 @@
 
 #include "codepage/VersionCodePage.h"
 #include "document/RecoveryInfo.h"
+#include "document/commands/SwapTreeCommand.h"
 #include "store/StoreError.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -144,8 +147,12 @@ void TDocument::Save(const QString& fileName)
         TKeptFlags kept(Tree);
         Tree.SaveToFile(NativeFileName(fileName));
     }
+    const bool renamed = fileName != Name;
+    Name = fileName;
     Stack.setClean();
     SyncModified();
+    if (renamed)
+        emit FileRenamed();
     emit Saved();
     emit HistoryChanged();
 }
@@ -153,8 +160,28 @@ void TDocument::Save(const QString& fileName)
 void TDocument::OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
                               const std::string& settingsPath, const TProgress& progress)
 {
-    TLoaded loaded = Load(copyName, settingsPath, progress);
-    Take(loaded, originalName, &marked);
+    TLoaded recovered = Load(copyName, settingsPath, progress);
+    // The file on disk, as the state the recovered changes were made over,
+    // so that Undo can take them back. Without it (gone, unreadable, or of
+    // another version, whose filters would not fit the recovered tree) the
+    // copy comes alone, as a file whose saved state is not in the history.
+    TLoaded original;
+    if (QFileInfo(originalName).isFile()) {
+        try {
+            original = Load(originalName, settingsPath, progress);
+        } catch (const std::exception&) {
+            // Damaged since: the copy alone is all there is to show.
+        }
+    }
+    if (!original.Tree || original.Tree->GetVersionText() != recovered.Tree->GetVersionText()) {
+        Take(recovered, originalName, &marked);
+        return;
+    }
+    // The views show the recovered tree through the filters resolved on it.
+    original.Filters = std::move(recovered.Filters);
+    Take(original, originalName, nullptr);
+    std::vector<TResource*> changed = MarkedResources(*recovered.Tree, marked);
+    Push(new TSwapTreeCommand(*this, tr("Recovered changes"), std::move(recovered.Tree), std::move(changed)));
 }
 
 void TDocument::ReloadFilters(const std::string& settingsPath)

@@ -57,13 +57,18 @@ public:
     // the document take the new file, with an empty history; on an error
     // (raised as EStoreError) the document is left exactly as it was.
     void Open(const QString& fileName, const std::string& settingsPath, const TProgress& progress = {});
-    // Writes the tree to fileName in the form it was opened in; on success
-    // the current state becomes the saved one.
+    // Writes the tree to fileName in the form it was opened in. On success
+    // the current state becomes the saved one and fileName the file's name
+    // (Save as moves the document to the file it wrote, as every editor
+    // does: the next Save goes there too); on an error nothing changes.
     void Save(const QString& fileName);
     // Opens a recovery copy (see document/Recovery.h) as the file originalName
-    // with unsaved changes: the tree of the copy, the name of the original
-    // (so Save writes there), the given resources marked, and a history whose
-    // saved state is none of its states, so no undo makes it unmodified.
+    // with unsaved changes, under the name of the original (so Save writes
+    // there). When the original opens and is of the copy's version, the
+    // history starts from it, with the recovered changes as one edit that
+    // Undo takes back to the file on disk; otherwise the tree of the copy
+    // comes alone, its given resources marked, with a history whose saved
+    // state is none of its states, so no undo makes it unmodified.
     void OpenRecovered(const QString& copyName, const QString& originalName, const QStringList& marked,
                        const std::string& settingsPath, const TProgress& progress = {});
     // Loads the filters and the code page again (after the settings changed),
@@ -185,7 +190,10 @@ signals:
     void FileClosing();
     // The new file, its name, filters and marks are in place.
     void FileOpened();
-    // The tree was saved (to FileName or, by Save as, elsewhere).
+    // Save as wrote the tree under another name, FileName() from now on;
+    // Saved follows.
+    void FileRenamed();
+    // The tree was saved to FileName().
     void Saved();
     // The list "All" shows changed.
     void ListChanged();

@@ -196,8 +196,9 @@ void TRecoverySession::DocumentChanged()
 
 void TRecoverySession::FileOpened()
 {
-    // Another file, or this one saved under its name: the copy of the edits
-    // before is no longer needed, and the description speaks of this file.
+    // Another file, or this one saved (Save as names the file it wrote): the
+    // copy of the edits before is no longer needed, and the description
+    // speaks of the file now open.
     Discard();
     const QFileInfo file(Document.FileName());
     OriginalSize = file.exists() ? file.size() : -1;

@@ -183,8 +183,9 @@ void WriteKeepingMarks(TFirmware& file, TStream& target, const std::string& fail
     file.Modified = rootMarked;
 }
 
-void ApplyMarks(TFirmware& file, const QStringList& marked)
+std::vector<TResource*> MarkedResources(TFirmware& file, const QStringList& marked)
 {
+    std::vector<TResource*> found;
     for (const QString& path : marked) {
         TResource* r = &file;
         for (const QString& part : path.split('.')) {
@@ -197,6 +198,13 @@ void ApplyMarks(TFirmware& file, const QStringList& marked)
             r = static_cast<TListResource*>(r)->GetChild(index);
         }
         if (r != nullptr && r != &file)
-            r->MarkModified();
+            found.push_back(r);
     }
+    return found;
+}
+
+void ApplyMarks(TFirmware& file, const QStringList& marked)
+{
+    for (TResource* r : MarkedResources(file, marked))
+        r->MarkModified();
 }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 class TFirmware;
+class TResource;
 class TStream;
 
 // The two settings of section "General" (beside the keys Options writes).
@@ -57,6 +59,7 @@ struct TRecoveryInfo {
 // Marks the resources named by the index paths (those that no longer exist
 // are skipped); the paths of the marked resources of a tree.
 void ApplyMarks(TFirmware& file, const QStringList& marked);
+std::vector<TResource*> MarkedResources(TFirmware& file, const QStringList& marked);
 QStringList CollectMarks(const TFirmware& file);
 // The tree's bytes in the file's own form, as WriteInForm writes them, with
 // the "*" marks left as they were (writing clears them, as a save should).

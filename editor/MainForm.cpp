@@ -119,7 +119,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     drops.ImportPicture = [this](const QString& name) { BitmapsPart->ImportFile(name); };
     drops.ImportFolderHere = [this] { FilesPart->ImportBitmapsHere(); };
     DesktopPart = std::make_unique<TDesktop>(*ShellPart, this, std::move(drops));
-    RecoveryPart = std::make_unique<TRecoveryOffer>(*ShellPart, Document);
+    RecoveryPart = std::make_unique<TRecoveryOffer>(*ShellPart, Document, *FilesPart);
 
     // The enabled commands follow, after every part has shown the change.
     ShellPart->SetCommandRule([this] { return CurrentViewState(); },

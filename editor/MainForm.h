@@ -85,12 +85,17 @@ public:
     TViewState CurrentViewState() const;
     // The recovery copies' session (nullptr until StartRecovery): copies of
     // unsaved changes written into folder, and at start the offer of those a
-    // crash left behind, before the file named on the command line opens.
+    // crash left behind, then the file named on the command line (which
+    // gives way to the changes recovered).
     TRecoverySession* Recovery() const;
     void StartRecovery(const QString& folder) { RecoveryPart->Start(folder); }
     void OfferRecovery() { RecoveryPart->Offer(); }
-    // Opens the file as File > Open does once its dialog is confirmed (the
-    // program's start-up argument, a recent file, a dropped file).
+    void OpenStartFile(const QString& fileName)
+    {
+        ShellPart->Guarded([&] { RecoveryPart->OpenStartFile(fileName); });
+    }
+    // Opens the file as File > Open does once its dialog is confirmed (a
+    // recent file, a dropped file).
     void OpenResourceFile(const QString& fileName)
     {
         ShellPart->Guarded([&] { FilesPart->OpenFile(fileName); });

@@ -10,6 +10,7 @@
 
 #include "document/Recovery.h"
 #include "editor/MainForm.h"
+#include "editor/StatusPanels.h"
 #include "store/stream.h"
 #include "widgets/StatusBar.h"
 
@@ -169,6 +170,9 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
         if (window.Document.Loaded() && WriteTree(window.Document, dump))
             Say("dumped " + window.ResourceFileName +
                 " modified=" + (window.ResourceFile.Modified ? "1" : "0"));
+        const QString recovery = window.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+        if (!recovery.isEmpty())
+            Say("recovery panel: " + recovery);
         QCoreApplication::exit(0);
     }
 }

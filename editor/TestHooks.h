@@ -18,9 +18,11 @@
 //                                    "question: ..."); other questions get No,
 //                                    error boxes are printed as "error: ...",
 //                                    their detail as "detail: ...".
-//   ORVEK_TEST_DUMP=FILE             after the offer of recovery copies, writes
-//                                    the tree to FILE, prints "dumped NAME
-//                                    modified=0|1" and quits.
+//   ORVEK_TEST_DUMP=FILE             after the offer of recovery copies and the
+//                                    start file, writes the tree to FILE, prints
+//                                    "dumped NAME modified=0|1" and what the
+//                                    status bar's recovery panel says
+//                                    ("recovery panel: ..."), and quits.
 #include <QString>
 #include <memory>
 

@@ -23,7 +23,8 @@ const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 TFileCommands::TFileCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
     : Shell(shell), Document(document), Browser(browser)
 {
-    connect(&Document, &TDocument::FileOpened, this, [this] { ShowFileStatus(); });
+    for (auto signal : {&TDocument::FileOpened, &TDocument::FileRenamed})
+        connect(&Document, signal, this, [this] { ShowFileStatus(); });
     for (auto signal : {&TDocument::FileOpened, &TDocument::Saved, &TDocument::HistoryChanged, &TDocument::LiveEdit,
                         &TDocument::MarksChanged})
         connect(&Document, signal, this, [this] { ShowCaption(); });
@@ -66,6 +67,11 @@ void TFileCommands::OpenFile(const QString& fileName)
 {
     if (Document.File().Modified && !Shell.Dialogs().AskYesNo(UnsavedOnOpen))
         return;
+    OpenFileGivingUpChanges(fileName);
+}
+
+void TFileCommands::OpenFileGivingUpChanges(const QString& fileName)
+{
     // Kept absolute: the folder dialogs change the current directory, and
     // Save must still find the file afterwards.
     Load(QFileInfo(fileName).absoluteFilePath());
@@ -127,7 +133,9 @@ void TFileCommands::SaveAs()
     if (!Shell.Dialogs().SaveFile(spec, fileName))
         return;
     Shell.RepaintNow();
-    SaveTo(fileName);
+    // The window moves to the file written (the document takes its name once
+    // it is saved): kept absolute, as a file opened is.
+    SaveTo(QFileInfo(fileName).absoluteFilePath());
 }
 
 void TFileCommands::ExportBitmaps()

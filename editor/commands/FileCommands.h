@@ -23,7 +23,12 @@ public:
     // same progress, messages and state afterwards. A relative name counts
     // from the current directory at the time of the call.
     void OpenFile(const QString& fileName);
+    // The same without the question about unsaved changes: the caller has
+    // asked its own, and the user chose to give them up.
+    void OpenFileGivingUpChanges(const QString& fileName);
     void Save();
+    // Writes the tree to the file chosen, which the window works on from then
+    // on (caption, status bar, recent files, the next Save).
     void SaveAs();
     void ExportBitmaps();
     void ImportBitmaps();

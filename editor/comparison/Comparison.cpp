@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include "codepage/Cp1252.h"
 #include "compare/Theme.h"
@@ -14,6 +15,8 @@
 #include "editor/StatusPanels.h"
 #include "editor/browser/ResourceBrowser.h"
 #include "editor/dialogs/BitmapDialogs.h"
+#include "editor/dialogs/CompareChoice.h"
+#include "filters/ResFilter.h"
 #include "platform/FileNames.h"
 
 namespace {
@@ -29,6 +32,14 @@ std::unique_ptr<TFirmware> ReadOtherFile(const QString& fileName)
     auto file = std::make_unique<TFirmware>();
     file->LoadFromFile(NativeFileName(fileName));
     return file;
+}
+
+// True when the filters gave some bitmap of the tree a display name.
+bool HasNames(const TFirmware& file)
+{
+    std::vector<TGraphicResource*> named;
+    CollectNamedBitmaps(file, named);
+    return !named.empty();
 }
 
 bool AskResourceFile(TDialogHost& host, const QString& title, QString& fileName)
@@ -71,10 +82,25 @@ void TComparison::Compare()
     }
     // Read first: a file that cannot be read leaves the comparison as it was.
     std::unique_ptr<TFirmware> other = ReadOtherFile(fileName);
+    // Its bitmaps take the display names the filters of its version give them.
+    TResFilter otherFilters;
+    otherFilters.LoadForVersion(Shell.SettingsPath(), other->GetVersionText(), other.get());
+    const QString otherName = QFileInfo(fileName).fileName();
+    bool byName = false;
+    if (HasNames(Document.File()) && HasNames(*other)) {
+        // Two versions are what names are for: there the resources move.
+        TCompareMatch match = other->GetVersionText() != Document.File().GetVersionText() ? TCompareMatch::DisplayName
+                                                                                           : TCompareMatch::IdPath;
+        if (!ChooseCompareMatch(Shell.Dialogs(), Shell.Window(), otherName, match))
+            return;
+        byName = match == TCompareMatch::DisplayName;
+    }
     Other = std::move(other);
-    OtherName = QFileInfo(fileName).fileName();
+    OtherName = otherName;
+    MatchByName = byName;
+    Order.clear();
     Browser.AddExtraView(ChangedViewName, [this] { return ChangedLines(); });
-    Update();
+    TellOnlyInOther(Update());
 }
 
 void TComparison::Stop()
@@ -89,26 +115,72 @@ void TComparison::Stop()
     Shell.SetStatusPanel(statuspanel::Compare, QString());
 }
 
-void TComparison::Update()
+TTreeDiff TComparison::Update()
 {
     if (!Comparing() || !Document.Loaded())
-        return;
-    const TTreeDiff diff = CompareTrees(*Other, Document.File());
-    std::vector<std::string> order = diff.NewPathsInOrder();
+        return TTreeDiff();
+    TTreeDiff diff = MatchByName ? CompareByNames(*Other, Document.File()) : CompareTrees(*Other, Document.File());
+    std::vector<std::string> order = diff.NewSideInOrder(Document.File());
     const bool linesChanged = Browser.ExtraViewShown() && order != Order;
-    Marked = diff.NewPaths();
+    // A list whose children differ is marked too, so the way to them shows
+    // from the top of the tree ("005-002" marks "005"); and what a list that
+    // differs as a whole holds (one side only, or a list against a leaf)
+    // differs as well, in whatever view it is shown.
+    Marked.clear();
+    for (const std::string& path : order) {
+        for (size_t dash = path.find('-'); dash != std::string::npos; dash = path.find('-', dash + 1))
+            Marked.insert(path.substr(0, dash));
+        Marked.insert(path);
+        const TResource* r = Document.File().FindByPath(path);
+        if (r != nullptr && r->GetKind() == KIND_LIST)
+            MarkInside(*static_cast<const TListResource*>(r));
+    }
     Order = std::move(order);
-    Count = diff.Entries.size();
+    Count = diff.Entries.size() + diff.OnlyInOld.size() + diff.OnlyInNew.size();
     ShowCount();
     if (linesChanged)
         Browser.RefreshList(false);
     else
         MarkLines();
+    return diff;
+}
+
+void TComparison::MarkInside(const TListResource& list)
+{
+    for (uint32_t i = 0; i < list.ChildCount(); ++i) {
+        const TResource* child = list.GetChild(i);
+        Marked.insert(child->GetIdPath());
+        if (child->GetKind() == KIND_LIST)
+            MarkInside(*static_cast<const TListResource*>(child));
+    }
 }
 
 void TComparison::ShowCount()
 {
-    Shell.SetStatusPanel(statuspanel::Compare, QString("%1 differ from %2").arg(Count).arg(OtherName));
+    QString text = QString("%1 differ from %2").arg(Count).arg(OtherName);
+    if (MatchByName)
+        text += " by display name";
+    Shell.SetStatusPanel(statuspanel::Compare, text);
+}
+
+void TComparison::TellOnlyInOther(const TTreeDiff& diff)
+{
+    // What the other file alone holds has no line here to mark.
+    QStringList lines;
+    for (const std::string& name : diff.OnlyInOld)
+        lines << StoreText(name);
+    for (const TDiffEntry& e : diff.Entries)
+        if (e.New == nullptr)
+            lines << StoreText(e.Key + "  " + KindWord(*e.Old) + ", " + SizeText(*e.Old));
+    if (lines.isEmpty())
+        return;
+    constexpr int shown = 20;
+    const qsizetype more = lines.size() - shown;
+    if (more > 0) {
+        lines = lines.mid(0, shown);
+        lines << QString("and %1 more").arg(more);
+    }
+    Shell.Dialogs().NoticeBox("Only in " + OtherName + ":\n" + lines.join('\n'));
 }
 
 std::vector<TResource*> TComparison::ChangedLines() const

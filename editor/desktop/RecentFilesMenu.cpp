@@ -39,8 +39,10 @@ TRecentFilesMenu::TRecentFilesMenu(TShell& shell, TDocument& document, QMenu* me
     for (const std::string& name : ReadRecentFiles(Shell.SettingsPath()))
         RecentFileNames.push_back(QString::fromUtf8(name.c_str()));
     ShowRecentFiles();
-    // Every file opened joins the list, the recovered one too.
-    connect(&Document, &TDocument::FileOpened, this, [this] { RememberRecentFile(Document.FileName()); });
+    // Every file opened joins the list, the recovered one too, and so does
+    // the file Save as moves the window to.
+    for (auto signal : {&TDocument::FileOpened, &TDocument::FileRenamed})
+        connect(&Document, signal, this, [this] { RememberRecentFile(Document.FileName()); });
 }
 
 QString TRecentFilesMenu::OpenDialogFolder() const

@@ -1,8 +1,8 @@
 #pragma once
 // File > Recent files: the files opened last, the most recent first, on
 // Ctrl+1 to Ctrl+8, kept in the settings file (section "Recent"). A file
-// joins the list when it is opened; a file that is gone leaves it when the
-// user picks it.
+// joins the list when it is opened or written by Save as; a file that is
+// gone leaves it when the user picks it.
 #include <QObject>
 #include <QString>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "editor/recovery/RecoveryOffer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include "document/Recovery.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
+#include "editor/commands/FileCommands.h"
 #include "widgets/DialogHost.h"
 
 namespace {
@@ -26,8 +28,14 @@ QString RecoveryQuestion(const TRecoveryInfo& info)
 
 }  // namespace
 
-TRecoveryOffer::TRecoveryOffer(TShell& shell, TDocument& document) : Shell(shell), Document(document)
+TRecoveryOffer::TRecoveryOffer(TShell& shell, TDocument& document, TFileCommands& files)
+    : Shell(shell), Document(document), Files(files)
 {
+    // The word about the start file holds until another file is opened.
+    connect(&Document, &TDocument::FileOpened, this, [this] {
+        if (!StartNote.isEmpty())
+            ShowPanel(QString());
+    });
 }
 
 TRecoveryOffer::~TRecoveryOffer() = default;
@@ -37,7 +45,15 @@ void TRecoveryOffer::Start(const QString& folder)
     Owned = std::make_unique<TRecoverySession>(Document, folder);
     const TRecoveryOptions options = LoadRecoveryOptions(Shell.SettingsPath());
     Owned->SetOptions(options);
-    Shell.SetStatusPanel(statuspanel::Recovery, options.Enabled ? Owned->FolderProblem() : QString());
+    FolderNote = options.Enabled ? Owned->FolderProblem() : QString();
+    ShowPanel(QString());
+}
+
+void TRecoveryOffer::ShowPanel(const QString& note)
+{
+    StartNote = note;
+    Shell.SetStatusPanel(statuspanel::Recovery,
+                         note.isEmpty() || FolderNote.isEmpty() ? note + FolderNote : note + "; " + FolderNote);
 }
 
 void TRecoveryOffer::Discard()
@@ -64,6 +80,31 @@ void TRecoveryOffer::Offer()
         // Whatever went wrong, the copy stays where the next start finds it.
         copy->Release();
     }
+    Recovered = recovered;
+}
+
+void TRecoveryOffer::OpenStartFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (!Recovered || !Document.Loaded()) {
+        Files.OpenFile(fileName);
+        return;
+    }
+    // The changes just recovered are the work the user chose to keep: the
+    // file named as well neither replaces them unasked nor brings the
+    // question about unsaved changes.
+    const QFileInfo recovered(Document.FileName());
+    const bool same = file.exists() && recovered.exists()
+                          ? file.canonicalFilePath() == recovered.canonicalFilePath()
+                          : file.absoluteFilePath() == recovered.absoluteFilePath();
+    if (same) {
+        ShowPanel("Recovered changes of " + file.fileName() + " shown; the file was not opened again");
+        return;
+    }
+    const QString question =
+        "Open " + QDir::toNativeSeparators(file.absoluteFilePath()) + " instead of the recovered changes ?";
+    if (Shell.Dialogs().AskYesNo(question))
+        Files.OpenFileGivingUpChanges(fileName);
 }
 
 bool TRecoveryOffer::OfferCopy(TRecoveryCopy& copy)

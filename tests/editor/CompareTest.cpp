@@ -1,12 +1,14 @@
 // File > Compare with ...: the marks and the view "Changed" follow edits and
-// undo, Cancel ends the comparison; a theme exported from a modded demo file
-// and imported into the next version is one edit of the history.
+// undo, Cancel ends the comparison, two versions compare by display name; a
+// theme exported from a modded demo file and imported into the next version
+// is one edit of the history.
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 
 #include "EditorFixture.h"
+#include "editor/dialogs/CompareChoice.h"
 #include "widgets/StatusBar.h"
 
 using namespace fixture;
@@ -20,6 +22,9 @@ protected:
     void Start()
     {
         WriteText(SettingsPath(), kSettings);
+        // The filters name bitmaps: the choice of matching is offered, by id
+        // path at first for two files of one version.
+        Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
         Create();
         OpenFile(WorkedExample());
         ASSERT_TRUE(Dialogs.Errors.empty());
@@ -151,6 +156,7 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
     for (const char* name : {"demo.bin", "demo-next.bin"})
         ASSERT_TRUE(QFile::copy(DemoPath(name), Path(name)));
+    Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
     Create();
     Dialogs.OpenAnswers.push_back(Path("demo.bin"));
     Form->Ouvrir1->trigger();
@@ -199,6 +205,60 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     Dialogs.SaveAnswers.push_back(Path("undone.bin"));
     Form->Saveas1->trigger();
     EXPECT_EQ(ReadFile(Path("undone.bin")), stock);
+}
+
+TEST_F(CompareTest, ByDisplayNameTheNextVersionDiffersOnlyWhereItsPicturesDo)
+{
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
+    for (const char* name : {"demo.bin", "demo-next.bin"})
+        ASSERT_TRUE(QFile::copy(DemoPath(name), Path(name)));
+    Create();
+    Form->OpenResourceFile(Path("demo.bin"));
+    ASSERT_TRUE(Dialogs.Errors.empty());
+    const int icons = Form->mcFilter->findText("Icons");
+    ASSERT_GT(icons, 0);
+    const auto compare = [&](const QString& file, TCompareMatch match) {
+        Dialogs.Notices.clear();
+        Dialogs.OnDialog = [match](QDialog& dialog) {
+            auto& choice = dynamic_cast<TfrmCompareChoice&>(dialog);
+            // Another version: the names are offered first.
+            EXPECT_EQ(choice.Chosen(), TCompareMatch::DisplayName);
+            choice.Choose(match);
+            return int(QDialog::Accepted);
+        };
+        Dialogs.OpenAnswers.push_back(file);
+        Form->Menus().Action("Compare1")->trigger();
+        ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    };
+
+    // By id path every icon moved one place down: all of them differ.
+    compare(Path("demo-next.bin"), TCompareMatch::IdPath);
+    EXPECT_EQ(Dialogs.DialogsShown, 1);
+    EXPECT_EQ(ComparePanel(), "402 differ from demo-next.bin");
+    ChooseFilter(icons);
+    EXPECT_EQ(MarkedRows().size(), 12u);
+
+    // By name the moved icons are the same pictures; the splash screen
+    // differs, and the lock icon is only in the next version.
+    compare(Path("demo-next.bin"), TCompareMatch::DisplayName);
+    EXPECT_TRUE(Form->Comparison().ByName());
+    EXPECT_EQ(ComparePanel(), "2 differ from demo-next.bin by display name");
+    EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Only in demo-next.bin:\nIcon_12"});
+    EXPECT_EQ(Form->mcFilter->currentIndex(), icons);
+    EXPECT_TRUE(MarkedRows().empty());
+    ChooseFilter(0);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({6}));  // 007, the splash screen
+    ChooseFilter(Form->mcFilter->findText("Changed"));
+    EXPECT_EQ(Lines(), QStringList({"Splash_0"}));
+
+    // The other way round the lock icon is a line here, listed as changed,
+    // and its list is marked in the top level.
+    Form->OpenResourceFile(Path("demo-next.bin"));
+    compare(Path("demo.bin"), TCompareMatch::DisplayName);
+    EXPECT_TRUE(Dialogs.Notices.empty());
+    EXPECT_EQ(MarkedRows(), std::vector<int>({3, 7}));  // 004, the icons, and 008, the splash screen
+    ChooseFilter(Form->mcFilter->findText("Changed"));
+    EXPECT_EQ(Lines(), QStringList({"Icon_12", "Splash_0"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window and the error box.
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "document/Recovery.h"
+#include "document/RecoveryInfo.h"
 #include "widgets/ProgressBar.h"
 #include "EditorFixture.h"
 
@@ -236,15 +239,20 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirst)
     EXPECT_EQ(w.ResourceFileName, Path("two.bin"));
 }
 
-TEST_F(FileCommandsTest, SaveAsWritesTheNewFileAndSaveGoesBackToTheOpenedOne)
+TEST_F(FileCommandsTest, SaveAsMovesTheWindowToTheNewFileAndAFailedOneChangesNothing)
 {
     TfrmMainForm& w = Create();
+    w.StartRecovery(Path("recovery"));
+    w.Recovery()->SetTimerEnabled(false);
     OpenFile({Image(1, 8, 8)}, "orig.bin");
     const Bytes original = ReadFile(Path("orig.bin"));
     SelectRow(0);
     SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, 1, 1, Qt::LeftButton, Qt::NoButton);
 
-    Dialogs.SaveAnswers.push_back(Path("copy.bin"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("sub"));
+    const QString copyName = Path("sub/copy.bin");
+    Dialogs.SaveAnswers.push_back(copyName);
     w.Saveas1->trigger();
     ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
     EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "bin");
@@ -252,15 +260,51 @@ TEST_F(FileCommandsTest, SaveAsWritesTheNewFileAndSaveGoesBackToTheOpenedOne)
     EXPECT_EQ(Dialogs.SaveSpecs[0].Directory, QDir::currentPath());
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
     EXPECT_EQ(ReadFile(Path("orig.bin")), original);
-    const Bytes copy = ReadFile(Path("copy.bin"));
+    const Bytes copy = ReadFile(copyName);
     ASSERT_EQ(copy.size(), original.size());
     EXPECT_NE(copy, original);
-    EXPECT_EQ(w.ResourceFileName, Path("orig.bin"));
-    EXPECT_EQ(w.mcStatus->PanelText(0), " File: orig.bin");
+    // The window works on the new file now, in every place that names it.
+    const auto expectOn = [&](const QString& file, bool modified) {
+        EXPECT_EQ(w.ResourceFileName, file);
+        EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + file + (modified ? " *" : ""));
+        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::File), " File: " + QFileInfo(file).fileName());
+        ASSERT_FALSE(w.RecentFiles().RecentFileNames.empty());
+        EXPECT_EQ(w.RecentFiles().RecentFileNames.front(), file);
+        EXPECT_EQ(w.RecentFiles().OpenDialogFolder(), QFileInfo(file).absolutePath());
+        EXPECT_EQ(w.ResourceFile.Modified, modified);
+    };
+    expectOn(copyName, false);
     EXPECT_EQ(Lines(), QStringList{"001 - image"});
 
+    // The next edit's recovery copy names the new file.
+    SendMouse(QEvent::MouseButtonPress, 20, 20, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, 20, 20, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(w.Recovery()->WriteNow());
+    w.Recovery()->WaitForWrites();
+    QFile info(w.Recovery()->InfoPath());
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    TRecoveryInfo described;
+    ASSERT_TRUE(described.Parse(info.readAll()));
+    EXPECT_EQ(described.Original, copyName);
+
+    // A Save as that fails moves nothing.
+    const QString nowhere = Path("no/such/folder/x.bin");
+    Dialogs.SaveAnswers.push_back(nowhere);
+    w.Saveas1->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "Error writing file " + nowhere + ".");
+    expectOn(copyName, true);
+    EXPECT_EQ(Lines(), QStringList{"*001 - image"});
+
+    // Save writes the new file; the one opened first keeps what it held.
     w.Enregistrer1->trigger();
-    EXPECT_EQ(ReadFile(Path("orig.bin")), copy);
+    EXPECT_EQ(ReadFile(Path("orig.bin")), original);
+    EXPECT_NE(ReadFile(copyName), copy);
+    expectOn(copyName, false);
+    // The Open dialog starts in the new file's folder.
+    Dialogs.OpenAnswers.push_back(QString());
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(Dialogs.OpenSpecs.back().Directory, Path("sub"));
 }
 
 TEST_F(FileCommandsTest, SaveFailureShowsTheErrorAndNoNotice)

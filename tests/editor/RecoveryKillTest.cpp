@@ -71,6 +71,17 @@ int Number(const QString& line, const QString& word)
     return line.startsWith(word + ' ') ? line.section(' ', 1, 1).toInt() : -1;
 }
 
+// The runs' own settings, data and recovery folders in dir, offscreen.
+QProcessEnvironment RunEnvironment(const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("ORVEK_TEST_SETTINGS", dir.filePath("OrvekResEdit.ini"));
+    return env;
+}
+
 struct TMoment {
     const char* Name;
     QString Paint;  // strokes:period
@@ -124,11 +135,7 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
         ASSERT_TRUE(QFile::copy(demo, file));
         const QString states = dir.filePath("states");
         QDir().mkpath(states);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("ORVEK_TEST_SETTINGS", dir.filePath("OrvekResEdit.ini"));
+        QProcessEnvironment env = RunEnvironment(dir);
         env.insert("ORVEK_TEST_RECOVERY_PAUSE_MS", QString::number(m.PauseMs));
         env.insert("ORVEK_TEST_RECOVERY_INTERVAL_MS", QString::number(m.IntervalMs));
 
@@ -170,6 +177,63 @@ TEST(RecoveryKill, RecoversWhatWasPaintedWhereverTheKillFalls)
             << "the file opened is not in the runs' own recent files";
     }
     EXPECT_EQ(ReadFile(besideEditor), usersSettings) << besideEditor.toStdString() << " was changed";
+}
+
+// ./run FILE after a crash: the copy of FILE's changes is recovered, and FILE
+// itself is not opened over them; another file named is opened only when the
+// user chooses it over them (here the answer is No). Neither start asks
+// about unsaved changes.
+TEST(RecoveryKill, TheFileNamedAtStartGivesWayToTheRecoveredChanges)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("demo.bin");
+    const QString other = dir.filePath("other.bin");
+    const QString demoFolder = QStringLiteral(ORVEK_DEMO_DIR);
+    ASSERT_TRUE(QFile::copy(QDir(demoFolder).filePath("demo.bin"), file));
+    ASSERT_TRUE(QFile::copy(QDir(demoFolder).filePath("demo-next.bin"), other));
+    const QString states = dir.filePath("states");
+    QDir().mkpath(states);
+    QProcessEnvironment env = RunEnvironment(dir);
+    env.insert("ORVEK_TEST_RECOVERY_PAUSE_MS", "100");
+
+    TEditorProcess painting;
+    QProcessEnvironment paintEnv = env;
+    paintEnv.insert("ORVEK_TEST_PAINT", "2:60:" + states);
+    painting.Start(paintEnv, {file});
+    const bool copied = painting.WaitFor([](const QString& l) { return Number(l, "copied") == 2; }, 10000);
+    painting.Kill();
+    ASSERT_TRUE(copied) << painting.Lines.join('\n').toStdString();
+    const Bytes painted = ReadFile(QDir(states).filePath("state-2.bin"));
+
+    env.insert("ORVEK_TEST_ANSWER", "yes");
+    env.insert("ORVEK_TEST_DUMP", dir.filePath("recovered.bin"));
+    struct TStart {
+        QString File;
+        QStringList Questions;  // after the offer of the copy
+        QString Panel;
+    };
+    const std::vector<TStart> starts = {
+        {file, {}, "recovery panel: Recovered changes of demo.bin shown; the file was not opened again"},
+        {other, {"question: Open " + other + " instead of the recovered changes ?"}, QString()},
+    };
+    for (const TStart& start : starts) {
+        SCOPED_TRACE(start.File.toStdString());
+        // Each run leaves its own copy of the recovered changes, as a kill would.
+        TEditorProcess recovering;
+        recovering.Start(env, {start.File});
+        ASSERT_TRUE(recovering.Process.waitForFinished(15000));
+        recovering.WaitFor([](const QString&) { return false; }, 0);
+        const QString all = recovering.Lines.join('\n');
+        const QStringList questions = recovering.Lines.filter(QRegularExpression("^question: "));
+        ASSERT_FALSE(questions.isEmpty()) << all.toStdString();
+        EXPECT_TRUE(questions[0].startsWith("question: Recover the unsaved changes of " + file + " from "));
+        EXPECT_EQ(questions.mid(1), start.Questions) << all.toStdString();
+        EXPECT_TRUE(recovering.Lines.contains("dumped " + file + " modified=1")) << all.toStdString();
+        EXPECT_EQ(recovering.Lines.filter(QRegularExpression("^recovery panel: ")),
+                  start.Panel.isEmpty() ? QStringList() : QStringList{start.Panel});
+        EXPECT_EQ(ReadFile(dir.filePath("recovered.bin")), painted);
+    }
+    EXPECT_EQ(ReadFile(file), ReadFile(QDir(demoFolder).filePath("demo.bin")));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Recovery copies of unsaved changes: when they are written (with a clock of
 // the test's own), when they go, how a second program treats them, and the
-// offer at start with its three answers, a damaged copy and an original that
-// changed on disk.
+// offer at start with its three answers, the recovered changes as one edit
+// over the file on disk, the file named at start giving way to them, a
+// damaged copy and an original that changed on disk.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -467,7 +468,7 @@ TEST_F(RecoveryWindowTest, ExitAndAConfirmedOpenRemoveTheCopyARefusedOpenKeepsIt
     EXPECT_TRUE(CopiesLeft().empty());
 }
 
-TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeUnderTheOriginalNameAndSaveWritesThere)
+TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeAsOneUndoableEditOverTheFileOnDisk)
 {
     const Bytes painted = LeaveCopy();
     const Bytes original = ReadFile(Path("res.bin"));
@@ -480,27 +481,129 @@ TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeUnderTheOriginalNameAndSaveWr
     EXPECT_EQ(Dialogs.ThirdButtons, std::vector<QString>{"Discard"});
     EXPECT_TRUE(Dialogs.Errors.empty());
 
-    EXPECT_TRUE(w.Document.Loaded());
-    EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
-    EXPECT_TRUE(w.ResourceFile.Modified);
-    EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);  // its "*" mark came back
-    EXPECT_FALSE(w.ResourceFile.GetChild(2)->Modified);
-    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin") + " *");  // unsaved changes
+    const auto expectRecovered = [&] {
+        EXPECT_TRUE(w.Document.Loaded());
+        EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
+        EXPECT_TRUE(w.ResourceFile.Modified);
+        EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);  // its "*" mark came back
+        EXPECT_FALSE(w.ResourceFile.GetChild(2)->Modified);
+        EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin") + " *");  // unsaved changes
+        EXPECT_EQ(Lines()[3].left(1), "*");
+        EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+    };
+    expectRecovered();
     EXPECT_TRUE(w.Enregistrer1->isEnabled());
-    EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
     EXPECT_EQ(ReadFile(Path("res.bin")), original);  // nothing written yet
     // The old copy is gone; this program's own holds the changes now.
     w.Recovery()->WaitForWrites();
     EXPECT_EQ(CopiesLeft(), (std::vector<QString>{w.Recovery()->Id() + ".bin", w.Recovery()->Id() + ".info"}));
 
-    // Undo has nothing to take back, and does not make the tree look saved.
-    w.Document.Undo();
-    EXPECT_TRUE(w.ResourceFile.Modified);
+    // One undo step back to the file on disk, and forth again.
+    EXPECT_EQ(w.Undo1->text(), "Undo Recovered changes");
+    w.Undo1->trigger();
+    EXPECT_EQ(TreeBytes(w.ResourceFile), original);
+    EXPECT_FALSE(w.ResourceFile.Modified);
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
+    EXPECT_FALSE(w.Undo1->isEnabled());
+    EXPECT_FALSE(Lines()[3].startsWith("*"));
+    w.Redo1->trigger();
+    expectRecovered();
+    // An edit after it and its undo are edits of the recovered tree.
+    auto* splash = static_cast<TGraphicResource*>(w.ResourceFile.GetChild(6));
+    w.Document.RecordedEdit({splash}, "Paint", [splash] { splash->SetPixel(5, 5, true); });
+    EXPECT_TRUE(w.ResourceFile.GetChild(6)->Modified);
+    w.Undo1->trigger();
+    expectRecovered();
+    EXPECT_FALSE(w.ResourceFile.GetChild(6)->Modified);
+
     w.Enregistrer1->trigger();
     EXPECT_EQ(ReadFile(Path("res.bin")), painted);
     EXPECT_FALSE(w.ResourceFile.Modified);
     w.Recovery()->WaitForWrites();
     EXPECT_TRUE(CopiesLeft().empty());
+}
+
+TEST_F(RecoveryWindowTest, WithoutItsOriginalTheRecoveredTreeComesAloneAndStaysUnsaved)
+{
+    const Bytes painted = LeaveCopy();
+    QFile::remove(Path("res.bin"));
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    ASSERT_TRUE(Dialogs.Errors.empty());
+    EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+    // Nothing to go back to: undo has nothing, and no state looks saved.
+    EXPECT_FALSE(w.Undo1->isEnabled());
+    w.Document.Undo();
+    EXPECT_TRUE(w.ResourceFile.Modified);
+    EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);
+    w.Enregistrer1->trigger();
+    EXPECT_EQ(ReadFile(Path("res.bin")), painted);
+}
+
+TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
+{
+    struct TCase {
+        const char* Name;
+        QString StartFile;
+        std::deque<bool> Answers;  // to the questions after the recovery
+        std::vector<QString> Questions;
+        bool StaysRecovered;
+    };
+    const QString other = Path("other.bin");
+    const QString instead = "Open " + other + " instead of the recovered changes ?";
+    const std::vector<TCase> cases = {
+        {"the same file", "res.bin", {}, {}, true},
+        {"another file, kept out", other, {false}, {instead}, true},
+        {"another file, opened", other, {true}, {instead}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form.reset();
+        QDir(Folder()).removeRecursively();
+        const Bytes painted = LeaveCopy();
+        WriteFile(other, ResourceFileBytes({Text(1, "other")}));
+        TfrmMainForm& w = CreateWithRecovery();
+        Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+        w.OfferRecovery();
+        ASSERT_EQ(Dialogs.Questions.size(), 1u);
+        Dialogs.Questions.clear();
+        Dialogs.YesNoAnswers = c.Answers;
+        // A relative name counts from the current folder, as on the command line.
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(Dir.path());
+        w.OpenStartFile(c.StartFile);
+        QDir::setCurrent(current);
+        EXPECT_EQ(Dialogs.Questions, c.Questions);
+        EXPECT_TRUE(Dialogs.Errors.empty());
+        const QString panel = w.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+        if (c.StaysRecovered) {
+            EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
+            EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+            EXPECT_TRUE(w.ResourceFile.Modified);
+        } else {
+            EXPECT_EQ(w.ResourceFileName, other);
+            EXPECT_FALSE(w.ResourceFile.Modified);
+        }
+        if (c.Questions.empty())
+            EXPECT_EQ(panel, "Recovered changes of res.bin shown; the file was not opened again");
+        else
+            EXPECT_EQ(panel, "");
+    }
+    // The word in the status bar goes with the next file opened.
+    Form.reset();
+    QDir(Folder()).removeRecursively();
+    LeaveCopy();
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    w.OpenStartFile(Path("res.bin"));
+    EXPECT_NE(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
+    Dialogs.YesNoAnswers = {true};
+    Dialogs.OpenAnswers = {other};
+    w.Ouvrir1->trigger();
+    EXPECT_EQ(w.ResourceFileName, other);
+    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
 }
 
 TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)

@@ -21,6 +21,7 @@ protected:
     QString StartFolder = QDir::currentPath();
     Bytes Edited;  // the tree with the run's edits, as Save writes it
     QStringList LinesBefore;
+    QString NameBefore;
 
     void TearDown() override
     {
@@ -66,26 +67,22 @@ protected:
     {
         Edited = Bench.TreeBytes();
         LinesBefore = Lines();
+        NameBefore = Bench.Form->Document.FileName();
         Bench.ClearBoxes();
     }
 
     // After a failed save: one error box, the edits still there and marked,
-    // and a Save as elsewhere writes them whole.
+    // and the window still on the file it had (a Save as that fails moves it
+    // nowhere). The second attempt then shows the edits written whole.
     void EditsKept()
     {
         TfrmMainForm& w = *Bench.Form;
         EXPECT_EQ(Bench.Dialogs.Errors.size(), 1u);
         EXPECT_TRUE(w.ResourceFile.Modified);
         EXPECT_TRUE(w.windowTitle().endsWith(" *")) << w.windowTitle().toStdString();
+        EXPECT_EQ(w.Document.FileName(), NameBefore);
         EXPECT_EQ(Lines(), LinesBefore);
         EXPECT_EQ(Bench.TreeBytes(), Edited);
-        const QString rescue = QDir(Bench.Dir->path()).filePath("rescued.bin");
-        QFile::remove(rescue);
-        Bench.ClearBoxes();
-        Bench.Dialogs.SaveAnswers.push_back(rescue);
-        w.Saveas1->trigger();
-        EXPECT_TRUE(Bench.Succeeded("Resources saved"));
-        EXPECT_EQ(ReadFile(rescue), Edited);
         Bench.ClearBoxes();
     }
 
