@@ -434,7 +434,7 @@ bool TCanvasController::Key(int key, Qt::KeyboardModifiers modifiers)
         return false;
     // The tools' letters; with Shift, the tool of the shifted letter if there
     // is one (Shift+R), else that of the letter.
-    for (const QKeySequence wanted :
+    for (const QKeySequence& wanted :
          {QKeySequence(key | (shift ? int(Qt::SHIFT) : 0)), QKeySequence(key)}) {
         for (size_t i = 0; i < ToolSet.size(); ++i)
             if (ToolSet[i]->Key() == wanted) {

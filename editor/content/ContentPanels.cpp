@@ -66,7 +66,7 @@ TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* clie
 void TContentPanels::ShowSelection()
 {
     TResource* resource = Document.CurrentResource();
-    const uint8_t kind = resource != nullptr ? resource->GetKind() : KIND_LIST;
+    const uint8_t kind = resource != nullptr ? resource->GetKind() : uint8_t(KIND_LIST);
     if (resource != nullptr && kind == KIND_DATA) {
         QString dump = Cp1252ToQString(static_cast<TSingleResource*>(resource)->GetHexDump());
         dump.replace("\r\n", "\n");

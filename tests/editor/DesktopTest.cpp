@@ -140,8 +140,9 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         {Qt::Key_T, Qt::AltModifier, w.Tools1},   {Qt::Key_F10, Qt::NoModifier, w.Fichier1},
     };
     for (const Key& k : keys) {
-        if (k.Modifiers == Qt::AltModifier)  // the title's first letter
+        if (k.Modifiers == Qt::AltModifier) {  // the title's first letter
             EXPECT_EQ(QChar(k.Code), k.Menu->title()[0]);
+        }
         QTest::keyClick(&w, Qt::Key(k.Code), k.Modifiers);
         EXPECT_TRUE(k.Menu->isVisible()) << k.Menu->title().toStdString();
         k.Menu->close();

@@ -157,8 +157,9 @@ TEST_P(EveryEdit, UndoesAndRedoesByteForByte)
     EXPECT_EQ(AnyMark(), GetParam().MarksALine);
     EXPECT_FALSE(Form->Redo1->isEnabled());
     // The view shows the resource that changed.
-    if (Form->CurrentResource != nullptr)
+    if (Form->CurrentResource != nullptr) {
         EXPECT_TRUE(Form->Document.IsAttached(Form->CurrentResource));
+    }
 
     // Exit asks nothing once everything is undone.
     Form->Undo1->trigger();
@@ -435,8 +436,9 @@ TEST_F(UndoTest, MarksFollowTheFlagsWhenTheSavedStateIsLost)
     SelectRow(3);
     Stroke(6, 1, 6, 1);
     for (int row = 0; row < Form->mcListe->count(); ++row)
-        if (const TResource* r = Form->Browser().LineResource(row))
+        if (const TResource* r = Form->Browser().LineResource(row)) {
             EXPECT_EQ(Lines()[row].startsWith("*"), r->Modified) << Lines()[row].toStdString();
+        }
     EXPECT_TRUE(Lines()[3].startsWith("*"));
 }
 
