@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchFont.h"
 #include "editor/dialogs/FontSample.h"
 #include "fontsample/SampleLayout.h"
 #include "store/Resource.h"
@@ -25,23 +26,6 @@ namespace {
 
 using namespace fontsample;
 
-struct TBenchFont {
-    std::vector<std::unique_ptr<TGraphicResource>> Owned;
-    std::vector<TResource*> Lines;
-
-    TBenchFont()
-    {
-        for (int slot = 0; slot < 190; ++slot) {
-            auto g = std::make_unique<TGraphicResource>(uint32_t(slot + 1), TYPE_IMAGE);
-            g->Resize(8, 16);
-            for (uint32_t y = 0; y < 16; ++y)
-                for (uint32_t x = 0; x < 8; ++x)
-                    g->SetPixel(x, y, ((x * 7 + y * 3 + uint32_t(slot)) % 5) == 0);
-            Lines.push_back(g.get());
-            Owned.push_back(std::move(g));
-        }
-    }
-};
 
 std::vector<int> Text1000()
 {
@@ -53,7 +37,7 @@ std::vector<int> Text1000()
 
 void BM_SetText1000(benchmark::State& state)
 {
-    const TBenchFont view;
+    const TBenchFont view(190);
     const TSampleFont font(view.Lines);
     const std::vector<int> codes = Text1000();
     for (auto _ : state) {
@@ -66,7 +50,7 @@ BENCHMARK(BM_SetText1000)->Unit(benchmark::kMicrosecond);
 // Baseline: the same number of pixels filled and copied glyph by glyph with memcpy.
 void BM_Baseline_FillSamePicture(benchmark::State& state)
 {
-    const TBenchFont view;
+    const TBenchFont view(190);
     const TSampleFont font(view.Lines);
     const TSampleLayout layout = LayoutSample(font, Text1000(), TSampleOptions());
     std::vector<uint8_t> glyph(8 * 16, 1);
@@ -94,7 +78,7 @@ public:
 
 struct TSampleWindow {
     TQuietDialogs Dialogs;
-    TBenchFont View;
+    TBenchFont View{190};
     TfrmFontSample Window{Dialogs, "/tmp/orvek-bench-fontsample.ini", nullptr};
 
     TSampleWindow()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFont.h"
 #include "codepage/CodePage.h"
 #include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
@@ -140,26 +141,17 @@ BENCHMARK(BM_PoFileRead)->Unit(benchmark::kMillisecond);
 // A font view of 191 glyphs of 8 x 16 and its BDF file.
 struct TFont {
     QTemporaryDir Dir;
-    std::vector<std::unique_ptr<TGraphicResource>> Owned;
-    std::vector<TResource*> Lines;
+    TBenchFont View{191};
+    std::vector<TResource*>& Lines = View.Lines;
     std::string Bdf;
 
     TFont()
     {
-        for (int slot = 0; slot < 191; ++slot) {
-            auto g = std::make_unique<TGraphicResource>(uint32_t(slot + 1), TYPE_IMAGE);
-            g->Resize(8, 16);
-            for (uint32_t y = 0; y < 16; ++y)
-                for (uint32_t x = 0; x < 8; ++x)
-                    g->SetPixel(x, y, ((x * 7 + y * 3 + uint32_t(slot)) % 5) == 0);
-            Lines.push_back(g.get());
-            Owned.push_back(std::move(g));
-        }
         Bdf = Write(Dir.filePath("font.bdf"), WriteBdf(Lines, Cyrillic(), "Font"));
     }
     void Invert()
     {
-        for (auto& g : Owned)
+        for (auto& g : View.Owned)
             for (uint32_t y = 0; y < 16; ++y)
                 for (uint32_t x = 0; x < 8; ++x)
                     g->SetPixel(x, y, !g->GetPixel(x, y));
