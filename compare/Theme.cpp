@@ -197,6 +197,13 @@ size_t TThemePlan::Count(TThemeOutcome outcome) const
 
 namespace {
 
+// The body an edit would give is the one the resource has: nothing to apply.
+bool SameBody(const TSingleResource& a, const TSingleResource& b)
+{
+    return a.Body.Length() == b.Body.Length() &&
+           std::equal(a.Body.Bytes(), a.Body.Bytes() + a.Body.Length(), b.Body.Bytes());
+}
+
 void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& targets, bool takeSize,
                 TThemePlan& plan)
 {
@@ -242,9 +249,7 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
             if (picture.UndefinedPixels > 0)
                 item.Detail += (item.Detail.empty() ? "" : "; ") +
                                UndefinedPixelsNotice(fileName, picture.UndefinedPixels).toStdString();
-            if (copy.Width == target->Width && copy.Height == target->Height &&
-                copy.Body.Length() == target->Body.Length() &&
-                std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
+            if (copy.Width == target->Width && copy.Height == target->Height && SameBody(copy, *target)) {
                 item.Outcome = TThemeOutcome::AlreadyEqual;
             } else {
                 TThemeChange change;
@@ -276,8 +281,7 @@ void PlanText(const std::string& path, const std::string& text, TFirmware& file,
         // The body an edit in the editor would give the text.
         TTextResource copy(target->Id, target->TypeCode);
         copy.SetText(text);
-        if (copy.Body.Length() == target->Body.Length() &&
-            std::equal(copy.Body.Bytes(), copy.Body.Bytes() + copy.Body.Length(), target->Body.Bytes())) {
+        if (SameBody(copy, *target)) {
             item.Outcome = TThemeOutcome::AlreadyEqual;
         } else {
             TThemeChange change;
