@@ -31,11 +31,14 @@ QString RecoveryQuestion(const TRecoveryInfo& info)
 TRecoveryOffer::TRecoveryOffer(TShell& shell, TDocument& document, TFileCommands& files)
     : Shell(shell), Document(document), Files(files)
 {
-    // The word about the start file holds until another file is opened.
-    connect(&Document, &TDocument::FileOpened, this, [this] {
-        if (!StartNote.isEmpty())
-            ShowPanel(QString());
-    });
+    // The word about the start file holds until the user moves on: another
+    // file opened, or an edit, undo or redo (after Undo the recovered changes
+    // are no longer what the window shows).
+    for (auto signal : {&TDocument::FileOpened, &TDocument::HistoryChanged})
+        connect(&Document, signal, this, [this] {
+            if (!StartNote.isEmpty())
+                ShowPanel(QString());
+        });
 }
 
 TRecoveryOffer::~TRecoveryOffer() = default;

@@ -590,13 +590,19 @@ TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
         else
             EXPECT_EQ(panel, "");
     }
-    // The word in the status bar goes with the next file opened.
+    // The word in the status bar goes once the user moves on: an undo (the
+    // recovered changes are then no longer shown), or the next file opened.
     Form.reset();
     QDir(Folder()).removeRecursively();
     LeaveCopy();
     TfrmMainForm& w = CreateWithRecovery();
     Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
     w.OfferRecovery();
+    w.OpenStartFile(Path("res.bin"));
+    EXPECT_NE(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
+    w.Undo1->trigger();
+    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
+    w.Redo1->trigger();
     w.OpenStartFile(Path("res.bin"));
     EXPECT_NE(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
     Dialogs.YesNoAnswers = {true};
