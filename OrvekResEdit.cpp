@@ -58,8 +58,8 @@ void ShowWhereTheDemoIs(TfrmMainForm& window)
     const std::string demo = FindDemoFile();
     if (demo.empty() || !window.ResourceFileName.isEmpty() || !window.RecentFiles().RecentFileNames.empty())
         return;
-    window.SetStatusPanel(statuspanel::File, "File > Open ... (Ctrl+O) the demo file: " +
-                                                 QDir::toNativeSeparators(QtFileName(demo)));
+    window.SetStatusPanel(statuspanel::File,
+                          "File > Open ... (Ctrl+O) the demo file: " + QDir::toNativeSeparators(QtFileName(demo)));
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ int main(int argc, char** argv)
     if (settingsFile.isEmpty())
         settingsFile = QtFileName(ChooseSettingsFile(ProgramSettingsPlaces()));
 
-    // The main window lives until the program ends; it makes its small
-    // windows on first use.
-    // The test build of the program (never installed) lets a test answer
-    // its questions; the program itself has the real dialogs.
+        // The main window lives until the program ends; it makes its small
+        // windows on first use.
+        // The test build of the program (never installed) lets a test answer
+        // its questions; the program itself has the real dialogs.
 #ifdef ORVEK_TEST_HOOKS
     const std::unique_ptr<TDialogHost> testDialogs = TestDialogHost();
     TfrmMainForm frmMainForm(testDialogs.get(), settingsFile);

@@ -26,7 +26,6 @@ namespace {
 
 using namespace fontsample;
 
-
 std::vector<int> Text1000()
 {
     std::vector<int> codes;

@@ -78,7 +78,7 @@ const TCase Cases[] = {
     {"SafeSave", SafeSave},
 };
 
-} // namespace
+}  // namespace
 
 #ifdef ORVEK_GOOGLE_BENCHMARK
 static void BM_Save(benchmark::State& state)
@@ -104,11 +104,12 @@ int main(int argc, char** argv)
         for (size_t k = 0; k < std::size(Cases); ++k) {
             const auto start = std::chrono::steady_clock::now();
             Cases[k].Run();
-            times[k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                   .count());
+            times[k].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-    std::printf("%-20s %12s %12s %12s   (%d rounds, %.2f MiB file)\n", "case", "median ms", "min ms", "max ms",
-                rounds, static_cast<double>(std::filesystem::file_size(std::filesystem::u8path(Folder() + "/safe.bin"))) / 1048576.0);
+    std::printf("%-20s %12s %12s %12s   (%d rounds, %.2f MiB file)\n", "case", "median ms", "min ms", "max ms", rounds,
+                static_cast<double>(std::filesystem::file_size(std::filesystem::u8path(Folder() + "/safe.bin"))) /
+                    1048576.0);
     for (size_t k = 0; k < std::size(Cases); ++k) {
         std::vector<double>& t = times[k];
         std::sort(t.begin(), t.end());

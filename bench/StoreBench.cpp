@@ -133,7 +133,7 @@ int PeakMemory(const char* self)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

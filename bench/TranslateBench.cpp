@@ -71,8 +71,7 @@ struct TTexts {
                 Originals.push_back(text->GetText());
             }
         }
-        const std::string ini =
-            Write(Dir.filePath("OrvekResEdit.ini"), "[Error]\nMenu=001-*\nMore=002-*, 003-*\n");
+        const std::string ini = Write(Dir.filePath("OrvekResEdit.ini"), "[Error]\nMenu=001-*\nMore=002-*, 003-*\n");
         Filters.LoadForVersion(ini, Root.GetVersionText(), &Root);
         std::vector<TPoEntry> entries = TextEntries(Texts, Filters, Cyrillic(), false);
         for (TPoEntry& e : entries)
@@ -145,10 +144,7 @@ struct TFont {
     std::vector<TResource*>& Lines = View.Lines;
     std::string Bdf;
 
-    TFont()
-    {
-        Bdf = Write(Dir.filePath("font.bdf"), WriteBdf(Lines, Cyrillic(), "Font"));
-    }
+    TFont() { Bdf = Write(Dir.filePath("font.bdf"), WriteBdf(Lines, Cyrillic(), "Font")); }
     void Invert()
     {
         for (auto& g : View.Owned)

@@ -24,10 +24,16 @@ bool UnfitForFileName(QChar c)
     if (u < 0x20 || (u >= 0x7F && u < 0xA0))
         return true;
     switch (u) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-        return true;
-    default:
-        return false;
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|': return true;
+    default: return false;
     }
 }
 
@@ -146,13 +152,11 @@ std::vector<QString> ExchangeFileNames(const std::vector<TResource*>& entries, b
             names[i] = known->second;
             continue;
         }
-        const auto isFree = [&](const QString& name) {
-            return taken.find(name.toCaseFolded()) == taken.end();
-        };
+        const auto isFree = [&](const QString& name) { return taken.find(name.toCaseFolded()) == taken.end(); };
         QString name = BitmapFileName(graphic, useNames);
         if (!isFree(name)) {
-            const QString stem = name.chopped(4) + QStringLiteral(" (") +
-                                 QString::fromStdString(graphic->GetIdPath()) + QLatin1Char(')');
+            const QString stem = name.chopped(4) + QStringLiteral(" (") + QString::fromStdString(graphic->GetIdPath()) +
+                                 QLatin1Char(')');
             name = stem + QStringLiteral(".bmp");
             for (int n = 2; !isFree(name); ++n)
                 name = stem + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".bmp");
@@ -205,15 +209,10 @@ TBmpPicture ReadBitmapFile(const QString& fileName, bool& opened)
     std::string why;
     switch (ReadWholeFile(NativeName(fileName), maxFileSize, data, why)) {
     case TWholeRead::Missing:
-    case TWholeRead::Denied:
-        opened = false;
-        return TBmpPicture();
-    case TWholeRead::Failed:
-        Raise(QStringLiteral("Error reading bitmap ") + fileName, QString::fromStdString(why));
-    case TWholeRead::TooLarge:
-        Raise(QStringLiteral("Error reading bitmap ") + fileName);
-    case TWholeRead::Read:
-        break;
+    case TWholeRead::Denied: opened = false; return TBmpPicture();
+    case TWholeRead::Failed: Raise(QStringLiteral("Error reading bitmap ") + fileName, QString::fromStdString(why));
+    case TWholeRead::TooLarge: Raise(QStringLiteral("Error reading bitmap ") + fileName);
+    case TWholeRead::Read: break;
     }
     opened = true;
     QByteArray bytes(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
@@ -255,8 +254,7 @@ bool PasteFromClipBoard(TGraphicResource* resource, const QClipboard& clipboard,
     return true;
 }
 
-int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
-                  const TProgressReport& progress)
+int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames, const TProgressReport& progress)
 {
     const auto count = static_cast<int32_t>(entries.size());
     const std::vector<QString> names = ExchangeFileNames(entries, useNames);

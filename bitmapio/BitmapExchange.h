@@ -125,12 +125,11 @@ using TProgressReport = std::function<void(int32_t position, int32_t maximum)>;
 // its position counted from 0. Returns the number of files written (a bitmap
 // listed twice counts twice). A failure propagates; files written before it
 // stay on disk.
-int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames,
-                  const TProgressReport& progress);
+int ExportBitmaps(const std::vector<TResource*>& entries, bool useNames, const TProgressReport& progress);
 
 struct TImportCounts {
-    int Imported = 0;  // files found and applied
-    int Changed = 0;   // of those, bitmaps unmodified before and modified after
+    int Imported = 0;     // files found and applied
+    int Changed = 0;      // of those, bitmaps unmodified before and modified after
     QStringList Notices;  // UndefinedPixelsNotice of the files that needed one
 };
 

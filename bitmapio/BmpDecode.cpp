@@ -116,8 +116,7 @@ bool ParseHeader(const QByteArray& head, THeader& h)
     if (!indexed && !packed && h.Bits != 24)
         return false;
     switch (h.Compression) {
-    case Uncompressed:
-        break;
+    case Uncompressed: break;
     case Rle8:
         if (h.Bits != 8)
             return false;
@@ -266,14 +265,10 @@ private:
     QRgb Pixel(const uint8_t* row, int64_t x)
     {
         switch (H.Bits) {
-        case 1:
-            return Indexed((row[x >> 3] >> (7 - (x & 7))) & 1u);
-        case 2:
-            return Indexed((row[x >> 2] >> (6 - 2 * (x & 3))) & 3u);
-        case 4:
-            return Indexed((row[x >> 1] >> (x & 1 ? 0 : 4)) & 15u);
-        case 8:
-            return Indexed(row[x]);
+        case 1: return Indexed((row[x >> 3] >> (7 - (x & 7))) & 1u);
+        case 2: return Indexed((row[x >> 2] >> (6 - 2 * (x & 3))) & 3u);
+        case 4: return Indexed((row[x >> 1] >> (x & 1 ? 0 : 4)) & 15u);
+        case 8: return Indexed(row[x]);
         case 24: {
             const uint8_t* p = row + 3 * x;
             return qRgb(p[2], p[1], p[0]);

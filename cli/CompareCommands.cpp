@@ -25,9 +25,9 @@ void KeepFilter(TTreeDiff& diff, const TSession& a, const TSession& b, const std
         return (e.Old != nullptr && inA.count(e.Old->GetIdPath()) != 0) ||
                (e.New != nullptr && inB.count(e.New->GetIdPath()) != 0);
     };
-    diff.Entries.erase(std::remove_if(diff.Entries.begin(), diff.Entries.end(),
-                                      [&](const TDiffEntry& e) { return !shown(e); }),
-                       diff.Entries.end());
+    diff.Entries.erase(
+        std::remove_if(diff.Entries.begin(), diff.Entries.end(), [&](const TDiffEntry& e) { return !shown(e); }),
+        diff.Entries.end());
     // Names found in one file only: keep those its own view shows.
     const auto keepNames = [](std::vector<std::string>& names, const TSession& s,
                               const std::unordered_set<std::string>& paths) {
@@ -37,9 +37,9 @@ void KeepFilter(TTreeDiff& diff, const TSession& a, const TSession& b, const std
         for (const TGraphicResource* g : named)
             if (paths.count(g->GetIdPath()) != 0)
                 shownNames.insert(g->DisplayName);
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [&](const std::string& n) { return shownNames.count(n) == 0; }),
-                    names.end());
+        names.erase(
+            std::remove_if(names.begin(), names.end(), [&](const std::string& n) { return shownNames.count(n) == 0; }),
+            names.end());
     };
     keepNames(diff.OnlyInOld, a, inA);
     keepNames(diff.OnlyInNew, b, inB);
@@ -139,8 +139,8 @@ int ThemeExportCommand(TSession& s, const TArguments& a, std::ostream& out)
         TCurrentFolder current(folder);
         theme = ExportTheme(s.File, stock.File, nullptr);
     }
-    out << "Theme of version " << Printable(theme.Version) << " written to " << folder << ": "
-        << theme.Bitmaps.size() << " bitmaps, " << theme.Texts.size() << " texts\n";
+    out << "Theme of version " << Printable(theme.Version) << " written to " << folder << ": " << theme.Bitmaps.size()
+        << " bitmaps, " << theme.Texts.size() << " texts\n";
     if (!theme.Unnamed.empty()) {
         out << "Changed bitmaps not exported (listed in " << ThemeManifestName << "):\n";
         for (const std::string& line : theme.Unnamed)
@@ -168,9 +168,8 @@ int ThemeApplyCommand(TSession& s, const TArguments& a, std::ostream& out)
         out << Printable(ThemeItemLine(item)) << '\n';
     out << PlanSummary(plan) << '\n';
     if (plan.HasErrors()) {
-        const auto bad = std::find_if(plan.Items.begin(), plan.Items.end(), [](const TThemeItem& i) {
-            return i.Outcome == TThemeOutcome::Unreadable;
-        });
+        const auto bad = std::find_if(plan.Items.begin(), plan.Items.end(),
+                                      [](const TThemeItem& i) { return i.Outcome == TThemeOutcome::Unreadable; });
         Fail(bad->Detail);
     }
     ApplyThemeChanges(plan.Changes);

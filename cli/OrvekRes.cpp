@@ -44,30 +44,47 @@ TCommand RenderTextUsage();
 std::vector<TCommand> OwnCommands()
 {
     return {
-        {"info", "info FILE",
+        {"info",
+         "info FILE",
          "Shows the form of FILE (resource file or raw firmware image), its version\n"
          "and the number of resources of each kind.\n",
-         1, 1, {}, {}},
-        {"tree", "tree FILE [--filter NAME | --list PATH]",
+         1,
+         1,
+         {},
+         {}},
+        {"tree",
+         "tree FILE [--filter NAME | --list PATH]",
          "One line per resource: id path, the label the editor's list shows, type code\n"
          "and length. Without options the whole tree; with --list PATH the tree below\n"
          "that list; with --filter NAME the lines of that filter's view.\n"
          "  --filter NAME    a filter of the file's version in the settings file\n"
          "  --list PATH      a list resource, such as 005 or 006-001\n",
-         1, 1, {}, {"--filter", "--list"}},
-        {"show", "show FILE PATH",
+         1,
+         1,
+         {},
+         {"--filter", "--list"}},
+        {"show",
+         "show FILE PATH",
          "Shows one resource: a text, a data item's hex dump, a bitmap drawn with\n"
          "characters (# set, . clear) or a list's lines.\n",
-         2, 2, {}, {}},
-        {"export-bitmaps", "export-bitmaps FILE DIR [--filter NAME | --list PATH] [--names]",
+         2,
+         2,
+         {},
+         {}},
+        {"export-bitmaps",
+         "export-bitmaps FILE DIR [--filter NAME | --list PATH] [--names]",
          "Writes every bitmap of a view to DIR as a monochrome BMP file, as the editor's\n"
          "File > Export all does. The view is the top-level list, the list PATH or the\n"
          "filter NAME. DIR is made when it does not exist.\n"
          "  --filter NAME    a filter of the file's version in the settings file\n"
          "  --list PATH      a list resource, such as 005 or 006-001\n"
          "  --names          name the files after the bitmaps' display names\n",
-         2, 2, {"--names"}, {"--filter", "--list"}},
-        {"import-bitmaps", "import-bitmaps FILE DIR [--filter NAME | --list PATH] [--names] [--take-size] [-o OUT]",
+         2,
+         2,
+         {"--names"},
+         {"--filter", "--list"}},
+        {"import-bitmaps",
+         "import-bitmaps FILE DIR [--filter NAME | --list PATH] [--names] [--take-size] [-o OUT]",
          "Reads the BMP file of every bitmap of a view from DIR, as the editor's\n"
          "File > Import all does, and saves the result to OUT, or over FILE when\n"
          "bitmaps changed. Missing files are passed over.\n"
@@ -76,19 +93,31 @@ std::vector<TCommand> OwnCommands()
          "  --names          the files are named after the bitmaps' display names\n"
          "  --take-size      a bitmap takes the size of its file (default: keeps its own)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         2, 2, {"--names", "--take-size"}, {"--filter", "--list", "-o"}},
-        {"export", "export FILE PATH [DIR]",
+         2,
+         2,
+         {"--names", "--take-size"},
+         {"--filter", "--list", "-o"}},
+        {"export",
+         "export FILE PATH [DIR]",
          "Writes the resource PATH with everything below it to the exchange file\n"
          "<PATH>.kvx in DIR (default: the current directory). DIR is made when it does\n"
          "not exist.\n",
-         2, 3, {}, {}},
-        {"import", "import FILE PATH KVX [-o OUT]",
+         2,
+         3,
+         {},
+         {}},
+        {"import",
+         "import FILE PATH KVX [-o OUT]",
          "Replaces the resource PATH with the content of the exchange file KVX and\n"
          "saves the result to OUT, or over FILE.\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         3, 3, {}, {"-o"}},
+         3,
+         3,
+         {},
+         {"-o"}},
         RenderTextUsage(),
-        {"transform", "transform FILE PATH|--filter NAME OP [-o OUT]",
+        {"transform",
+         "transform FILE PATH|--filter NAME OP [-o OUT]",
          "Transforms the bitmap PATH, or every bitmap of the filter NAME's view, and\n"
          "saves the result to OUT, or over FILE when a bitmap changed. OP is one of\n"
          "flip-h, flip-v, invert, shift-left, shift-right, shift-up, shift-down,\n"
@@ -96,12 +125,20 @@ std::vector<TCommand> OwnCommands()
          "turn square bitmaps).\n"
          "  --filter NAME    a filter of the file's version in the settings file\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         2, 3, {}, {"--filter", "-o"}},
-        {"check", "check FILE",
+         2,
+         3,
+         {},
+         {"--filter", "-o"}},
+        {"check",
+         "check FILE",
          "Opens FILE, writes it to memory in its own form and tells whether the result\n"
          "is FILE byte for byte, or where the first difference is (exit status 1).\n",
-         1, 1, {}, {}},
-        {"diff", "diff A B [PATH] [--names] [--filter NAME]",
+         1,
+         1,
+         {},
+         {}},
+        {"diff",
+         "diff A B [PATH] [--names] [--filter NAME]",
          "One line per resource that differs between A and B, by id path: added (in B\n"
          "only), removed (in A only), changed kind, changed size or changed body (for\n"
          "bitmaps, the number of pixels that differ), then a summary line. With PATH,\n"
@@ -112,15 +149,23 @@ std::vector<TCommand> OwnCommands()
          "                   the settings file), for two versions; lists the names found\n"
          "                   in one file only. With PATH, PATH is a display name\n"
          "  --filter NAME    only the resources of that filter's view in either file\n",
-         2, 3, {"--names"}, {"--filter"}},
-        {"theme-export", "theme-export MODDED STOCK DIR",
+         2,
+         3,
+         {"--names"},
+         {"--filter"}},
+        {"theme-export",
+         "theme-export MODDED STOCK DIR",
          "Writes the theme of MODDED against STOCK (the same version) to DIR: every\n"
          "changed bitmap with a display name as <display name>.bmp, the changed texts\n"
          "to texts.ini, and the manifest theme.ini (the version, each bitmap's name and\n"
          "size, the changed bitmaps left out for want of a display name). DIR is made\n"
          "when it does not exist.\n",
-         3, 3, {}, {}},
-        {"theme-apply", "theme-apply FILE DIR [--take-size] [-o OUT]",
+         3,
+         3,
+         {},
+         {}},
+        {"theme-apply",
+         "theme-apply FILE DIR [--take-size] [-o OUT]",
          "Applies the theme in DIR to FILE: each bitmap goes to the bitmap of its\n"
          "display name in FILE's version (keeping its size), texts only when FILE has\n"
          "the theme's version. Reports each as applied, already equal, not found in\n"
@@ -130,7 +175,10 @@ std::vector<TCommand> OwnCommands()
          "  --take-size      a bitmap takes the size of its picture (default: a picture\n"
          "                   of another size is not applied)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         2, 2, {"--take-size"}, {"-o"}},
+         2,
+         2,
+         {"--take-size"},
+         {"-o"}},
     };
 }
 
@@ -201,7 +249,6 @@ TArguments ParseArguments(const TCommand& command, const std::vector<std::string
 
 // ---- Helpers ----------------------------------------------------------------------
 
-
 // Lines of id path, label, type code and length in aligned columns; lines
 // without a resource (separators, entries that name nothing) show the label only.
 class TTable {
@@ -242,8 +289,8 @@ private:
     // Characters on screen of a UTF-8 text.
     static size_t Columns(const std::string& text)
     {
-        return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                                 [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+        return static_cast<size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
     }
     std::vector<std::array<std::string, 4>> Rows;
 };
@@ -313,8 +360,7 @@ int Tree(TSession& s, const TArguments& a, std::ostream& out)
     if (a.HasValue("--filter")) {
         table.AddLines(s.View(a));
     } else {
-        AddSubtree(table, a.HasValue("--list") ? *s.FindList(a.Value("--list")) : s.File,
-                   s.Options.DisplayNames);
+        AddSubtree(table, a.HasValue("--list") ? *s.FindList(a.Value("--list")) : s.File, s.Options.DisplayNames);
     }
     table.Print(out);
     return 0;
@@ -407,8 +453,7 @@ int ExportCommand(TSession& s, const TArguments& a, std::ostream& out)
         resource->Parent->ExportChild(IndexInParent(resource));
     }
     out << "Resource exported to "
-        << QDir(QtFileName(folder)).filePath(QString::fromStdString(resource->GetIdPath() + ".kvx"))
-               .toStdString()
+        << QDir(QtFileName(folder)).filePath(QString::fromStdString(resource->GetIdPath() + ".kvx")).toStdString()
         << '\n';
     return 0;
 }
@@ -479,7 +524,8 @@ int Check(TSession& s, const TArguments&, std::ostream& out)
 
 TCommand RenderTextUsage()
 {
-    return {"render-text", "render-text FILE --filter NAME TEXT [--zoom N] [--spacing N] [--width N] [-o OUT.png]",
+    return {"render-text",
+            "render-text FILE --filter NAME TEXT [--zoom N] [--spacing N] [--width N] [-o OUT.png]",
             "Sets TEXT in the glyphs of the font view NAME, as the editor's window\n"
             "Tools > Font sample shows it: line n of the view is the glyph of the n-th\n"
             "character the font maker fills, each glyph at its own width; a character\n"
@@ -490,7 +536,10 @@ TCommand RenderTextUsage()
             "  --spacing N      extra pixels after each glyph, 0 to 4 (default 0)\n"
             "  --width N        wrapping width in pixels, 8 to 1024 (default 128)\n"
             "  -o OUT.png       write a PNG file instead of text\n",
-            2, 2, {}, {"--filter", "--zoom", "--spacing", "--width", "-o"}};
+            2,
+            2,
+            {},
+            {"--filter", "--zoom", "--spacing", "--width", "-o"}};
 }
 
 int NumberOption(const TArguments& a, const std::string& option, int defaultValue, int low, int high)
@@ -500,8 +549,8 @@ int NumberOption(const TArguments& a, const std::string& option, int defaultValu
     const std::string& text = a.Value(option);
     int32_t value = 0;
     if (!ParseSettingsInteger(text, value) || value < low || value > high)
-        throw TUsageError{option + " must be a number from " + std::to_string(low) + " to " +
-                          std::to_string(high) + " : " + text};
+        throw TUsageError{option + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                          " : " + text};
     return value;
 }
 
@@ -516,9 +565,8 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     options.Width = NumberOption(a, "--width", 128, TSampleOptions::MinWidth, TSampleOptions::MaxWidth);
     const fontsample::TSampleFont font(ViewResources(s.View(a)));
     const std::vector<int> codes = fontsample::SampleCodes(QString::fromUtf8(a.Positional[1].c_str()), s.CodePage());
-    const fontsample::TPicture picture =
-        fontsample::ZoomPicture(fontsample::RenderSample(font, fontsample::LayoutSample(font, codes, options)),
-                                options.Zoom);
+    const fontsample::TPicture picture = fontsample::ZoomPicture(
+        fontsample::RenderSample(font, fontsample::LayoutSample(font, codes, options)), options.Zoom);
     if (!a.HasValue("-o")) {
         out << fontsample::PictureText(picture);
         return 0;
@@ -592,8 +640,8 @@ int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& de
         return 0;
     }
     const auto& commands = Commands();
-    const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const TCommand& c) { return arguments[0] == c.Name; });
+    const auto command =
+        std::find_if(commands.begin(), commands.end(), [&](const TCommand& c) { return arguments[0] == c.Name; });
     if (command == commands.end()) {
         err << "orvekres: unknown command " << arguments[0] << "\n\n" << GeneralUsage();
         return 2;

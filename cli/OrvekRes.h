@@ -11,5 +11,5 @@
 // editor's own, FindSettingsFile). Returns the exit status: 0 done, 1 an error (its message, as the
 // editor's error box shows it, went to err; check also answers 1 when the
 // bytes differ), 2 a usage error (a usage text went to err).
-int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& defaultSettings,
-                std::ostream& out, std::ostream& err);
+int RunOrvekRes(const std::vector<std::string>& arguments, const std::string& defaultSettings, std::ostream& out,
+                std::ostream& err);

@@ -107,8 +107,7 @@ int TSession::FilterIndex(const std::string& name) const
 std::vector<TViewLine> TSession::View(const TArguments& a) const
 {
     if (a.HasValue("--filter"))
-        return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File,
-                               Options.DisplayNames);
+        return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File, Options.DisplayNames);
     const TListResource* list = a.HasValue("--list") ? FindList(a.Value("--list")) : &File;
     return ListViewLines(*list, Options.DisplayNames);
 }

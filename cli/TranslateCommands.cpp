@@ -29,7 +29,6 @@ std::string BaseName(const std::string& fileName)
 
 // ---- texts-export -------------------------------------------------------------
 
-
 int TextsExport(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::vector<TTextResource*> texts =
@@ -52,7 +51,8 @@ std::vector<TFontView> CheckedFonts(TSession& s, const TArguments& a)
     if (a.HasValue("--font")) {
         TFontView view;
         view.Name = a.Value("--font");
-        view.Lines = ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view.Name)), s.File, false));
+        view.Lines =
+            ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view.Name)), s.File, false));
         return {view};
     }
     return FontViews(s.Filters, s.File, s.Options.Fonts);
@@ -136,7 +136,8 @@ int FontImport(TSession& s, const TArguments& a, std::ostream& out)
 const std::vector<TCommand>& TranslateCommands()
 {
     static const std::vector<TCommand> commands = {
-        {"texts-export", "texts-export FILE [--filter NAME] [--filled] [-o OUT.po]",
+        {"texts-export",
+         "texts-export FILE [--filter NAME] [--filled] [-o OUT.po]",
          "Writes every text of FILE (or of the filter NAME's view) as an entry of a PO\n"
          "file for translators (Poedit, Weblate, Lokalize): msgctxt the text's id path,\n"
          "msgid the text in the code page of the file's version (key CodePage of its\n"
@@ -146,8 +147,13 @@ const std::vector<TCommand>& TranslateCommands()
          "  --filter NAME    only the texts of that filter's view\n"
          "  --filled         msgstr holds the text itself, to be edited\n"
          "  -o OUT.po        write the PO file to OUT.po\n",
-         1, 1, {"--filled"}, {"--filter", "-o"}, TextsExport},
-        {"texts-import", "texts-import FILE PO [--check] [-o OUT]",
+         1,
+         1,
+         {"--filled"},
+         {"--filter", "-o"},
+         TextsExport},
+        {"texts-import",
+         "texts-import FILE PO [--check] [-o OUT]",
          "Applies every translation of the PO file (msgstr not empty, not fuzzy) to the\n"
          "text its msgctxt names, and saves the result to OUT, or over FILE when texts\n"
          "changed. The import is refused whole, every offending entry listed with its\n"
@@ -157,22 +163,37 @@ const std::vector<TCommand>& TranslateCommands()
          "translated texts use that have no glyph.\n"
          "  --check          only report; write nothing (exit status 1 when refused)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         2, 2, {"--check"}, {"-o"}, TextsImport},
-        {"coverage", "coverage FILE [--font NAME]",
+         2,
+         2,
+         {"--check"},
+         {"-o"},
+         TextsImport},
+        {"coverage",
+         "coverage FILE [--font NAME]",
          "Lists the characters of the texts whose glyph is empty (all white) or missing\n"
          "in the font views (the filters whose title the settings list in Fonts), each\n"
          "with the texts that use it. Exit status 1 when a character lacks its glyph.\n"
          "  --font NAME      check the view of the filter NAME instead\n",
-         1, 1, {}, {"--font"}, Coverage},
-        {"font-export", "font-export FILE NAME [-o OUT.bdf]",
+         1,
+         1,
+         {},
+         {"--font"},
+         Coverage},
+        {"font-export",
+         "font-export FILE NAME [-o OUT.bdf]",
          "Writes the font view of the filter NAME as a BDF 2.1 file (gbdfed, FontForge,\n"
          "Bits'N'Picas): one glyph per slot, its ENCODING the Unicode character of the\n"
          "slot in the code page of the file's version, its BBX the bitmap's size; slot\n"
          "0 (the second space) and bytes the code page leaves undefined stand at U+E000\n"
          "plus the slot number. To OUT.bdf or to standard output.\n"
          "  -o OUT.bdf       write the font to OUT.bdf\n",
-         2, 2, {}, {"-o"}, FontExport},
-        {"font-import", "font-import FILE NAME FONT [--take-size] [-o OUT]",
+         2,
+         2,
+         {},
+         {"-o"},
+         FontExport},
+        {"font-import",
+         "font-import FILE NAME FONT [--take-size] [-o OUT]",
          "Fills every bitmap of the font view of the filter NAME with the glyph of its\n"
          "character from the bitmap font FONT (BDF or PCF, read through FreeType), the\n"
          "glyph's cell fitted as the font maker fits its glyphs, and saves the result\n"
@@ -181,7 +202,11 @@ const std::vector<TCommand>& TranslateCommands()
          "  --take-size      a bitmap takes the size of the glyph's cell (default: keeps\n"
          "                   its own, the cell copied where it fits)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
-         3, 3, {"--take-size"}, {"-o"}, FontImport},
+         3,
+         3,
+         {"--take-size"},
+         {"-o"},
+         FontImport},
     };
     return commands;
 }

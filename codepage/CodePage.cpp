@@ -62,7 +62,8 @@ std::string KeyOf(const std::string& given)
     for (const char* prefix : {"windows-", "windows", "cp"})
         if (StartsWith(name, prefix)) {
             const std::string number = name.substr(std::char_traits<char>::length(prefix));
-            if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (!number.empty() &&
+                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 name = number;
             break;
         }
@@ -134,8 +135,8 @@ std::shared_ptr<const TTable> ConverterTable(const TCodePageName& name)
         const QString c = decoder.decode(QByteArrayView(&byte, 1));
         // A single-byte code page gives one character per byte; anything else
         // (the replacement, nothing, a pair) means the byte is undefined.
-        const bool defined = !decoder.hasError() && c.size() == 1 && c[0].unicode() != UndefinedCharacter &&
-                             !c[0].isSurrogate();
+        const bool defined =
+            !decoder.hasError() && c.size() == 1 && c[0].unicode() != UndefinedCharacter && !c[0].isSurrogate();
         t->Defined[size_t(b)] = defined;
         t->Characters[size_t(b)] = defined ? c[0].unicode() : char16_t(UndefinedCharacter);
     }
@@ -160,8 +161,8 @@ TCodePage TCodePage::Named(const std::string& name)
     auto found = made.find(key);
     if (found == made.end()) {
         const std::vector<TCodePageName> candidates = Candidates();
-        const auto candidate = std::find_if(candidates.begin(), candidates.end(),
-                                            [&](const TCodePageName& c) { return c.Key == key; });
+        const auto candidate =
+            std::find_if(candidates.begin(), candidates.end(), [&](const TCodePageName& c) { return c.Key == key; });
         found = made.emplace(key, ConverterTable(*candidate)).first;
     }
     return TCodePage(found->second);
@@ -247,8 +248,8 @@ QString CharacterName(char32_t character)
 
 QString MissingCharacterText(const TCodePage& codePage, char32_t character)
 {
-    return QStringLiteral("%1 has no character %2").arg(QString::fromStdString(codePage.Name()),
-                                                        CharacterName(character));
+    return QStringLiteral("%1 has no character %2")
+        .arg(QString::fromStdString(codePage.Name()), CharacterName(character));
 }
 
 QString TooLongText(const TCodePage& codePage)

@@ -28,7 +28,7 @@ inline constexpr char32_t UndefinedCharacter = 0xFFFD;
 // holds what came before it.
 struct TEncodedText {
     std::string Bytes;
-    qsizetype BadIndex = -1;   // QChar index in the text of the first character the code page lacks
+    qsizetype BadIndex = -1;  // QChar index in the text of the first character the code page lacks
     char32_t BadCharacter = 0;
     bool Ok() const { return BadIndex < 0; }
 };

@@ -18,8 +18,7 @@ std::optional<TCodePage> LoadNamedCodePage(const std::string& settingsPath, cons
     try {
         return TCodePage::Named(value);
     } catch (const EStoreError& e) {
-        throw EStoreError(std::string(e.what()) + " in section [" + section + "] of the settings file " +
-                          settingsPath);
+        throw EStoreError(std::string(e.what()) + " in section [" + section + "] of the settings file " + settingsPath);
     }
 }
 

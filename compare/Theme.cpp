@@ -34,8 +34,7 @@ bool UsableKey(const std::string& name)
         return false;
     if (static_cast<uint8_t>(name.front()) <= 0x20 || static_cast<uint8_t>(name.back()) <= 0x20)
         return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '=' || static_cast<uint8_t>(c) < 0x20; });
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '=' || static_cast<uint8_t>(c) < 0x20; });
 }
 
 // A text goes into texts.ini as it is; a line break in it would end the value.
@@ -66,15 +65,11 @@ TIniFile ReadThemeList(const char* name)
     std::vector<uint8_t> bytes;
     std::string why;
     switch (ReadWholeFile(name, TIniFile::MaxFileSize, bytes, why)) {
-    case TWholeRead::Read:
-        break;
-    case TWholeRead::Missing:
-        return TIniFile(name, std::string());
-    case TWholeRead::TooLarge:
-        throw EStoreError(std::string("Error reading file ") + name);
+    case TWholeRead::Read: break;
+    case TWholeRead::Missing: return TIniFile(name, std::string());
+    case TWholeRead::TooLarge: throw EStoreError(std::string("Error reading file ") + name);
     case TWholeRead::Denied:
-    case TWholeRead::Failed:
-        throw EStoreError(std::string("Error reading file ") + name + ": " + why);
+    case TWholeRead::Failed: throw EStoreError(std::string("Error reading file ") + name + ": " + why);
     }
     return TIniFile(name, std::string(bytes.begin(), bytes.end()));
 }
@@ -93,8 +88,7 @@ TThemeExport ExportTheme(const TFirmware& modded, const TFirmware& stock, const 
     TThemeExport result;
     result.Version = modded.GetVersionText();
     if (stock.GetVersionText() != result.Version)
-        throw EStoreError("The files have different versions: " + result.Version + " and " +
-                          stock.GetVersionText());
+        throw EStoreError("The files have different versions: " + result.Version + " and " + stock.GetVersionText());
 
     // How many bitmaps of the modded file would share each file.
     std::vector<TGraphicResource*> named;
@@ -204,8 +198,7 @@ bool SameBody(const TSingleResource& a, const TSingleResource& b)
            std::equal(a.Body.Bytes(), a.Body.Bytes() + a.Body.Length(), b.Body.Bytes());
 }
 
-void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& targets, bool takeSize,
-                TThemePlan& plan)
+void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& targets, bool takeSize, TThemePlan& plan)
 {
     TThemeItem item{name, false, TThemeOutcome::Applied, ""};
     if (targets.empty()) {
@@ -267,8 +260,7 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
     plan.Items.push_back(std::move(item));
 }
 
-void PlanText(const std::string& path, const std::string& text, TFirmware& file, bool sameVersion,
-              TThemePlan& plan)
+void PlanText(const std::string& path, const std::string& text, TFirmware& file, bool sameVersion, TThemePlan& plan)
 {
     TThemeItem item{path, true, TThemeOutcome::Applied, ""};
     TResource* r = file.FindByPath(path);
@@ -362,22 +354,14 @@ void RevertThemeChanges(const std::vector<TThemeChange>& changes)
 std::string OutcomeText(TThemeOutcome outcome)
 {
     switch (outcome) {
-    case TThemeOutcome::Applied:
-        return "applied";
-    case TThemeOutcome::AlreadyEqual:
-        return "already equal";
-    case TThemeOutcome::NotFound:
-        return "not found in this version";
-    case TThemeOutcome::Ambiguous:
-        return "name borne by several bitmaps";
-    case TThemeOutcome::SizeMismatch:
-        return "size mismatch";
-    case TThemeOutcome::MissingFile:
-        return "file missing from the theme";
-    case TThemeOutcome::Unreadable:
-        return "unreadable file";
-    case TThemeOutcome::OtherVersion:
-        return "text of another version";
+    case TThemeOutcome::Applied: return "applied";
+    case TThemeOutcome::AlreadyEqual: return "already equal";
+    case TThemeOutcome::NotFound: return "not found in this version";
+    case TThemeOutcome::Ambiguous: return "name borne by several bitmaps";
+    case TThemeOutcome::SizeMismatch: return "size mismatch";
+    case TThemeOutcome::MissingFile: return "file missing from the theme";
+    case TThemeOutcome::Unreadable: return "unreadable file";
+    case TThemeOutcome::OtherVersion: return "text of another version";
     }
     return "";
 }

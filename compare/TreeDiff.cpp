@@ -24,8 +24,7 @@ bool SameBytes(const TBuffer& a, const TBuffer& b)
 }
 
 // Progress is told for the children of the top level only.
-void Walk(const TListResource& oldList, const TListResource& newList, TTreeDiff& diff,
-          const TDiffProgress& progress)
+void Walk(const TListResource& oldList, const TListResource& newList, TTreeDiff& diff, const TDiffProgress& progress)
 {
     const uint32_t both = std::min(oldList.ChildCount(), newList.ChildCount());
     const auto total = static_cast<int32_t>(std::max(oldList.ChildCount(), newList.ChildCount()));
@@ -229,12 +228,9 @@ void CollectNamedBitmaps(const TListResource& tree, std::vector<TGraphicResource
 std::string KindWord(const TResource& r)
 {
     switch (r.GetKind()) {
-    case KIND_IMAGE:
-        return "image";
-    case KIND_TEXT:
-        return "text";
-    case KIND_LIST:
-        return "list";
+    case KIND_IMAGE: return "image";
+    case KIND_TEXT: return "text";
+    case KIND_LIST: return "list";
     default:
         if (r.TypeCode == TYPE_DATA)
             return "data";
@@ -258,15 +254,9 @@ std::string DiffLine(const TDiffEntry& e)
 {
     std::string what;
     switch (e.Kind) {
-    case TDiffKind::Added:
-        what = "added: " + KindWord(*e.New) + ", " + SizeText(*e.New);
-        break;
-    case TDiffKind::Removed:
-        what = "removed: " + KindWord(*e.Old) + ", " + SizeText(*e.Old);
-        break;
-    case TDiffKind::KindChanged:
-        what = "changed kind: " + KindWord(*e.Old) + " -> " + KindWord(*e.New);
-        break;
+    case TDiffKind::Added: what = "added: " + KindWord(*e.New) + ", " + SizeText(*e.New); break;
+    case TDiffKind::Removed: what = "removed: " + KindWord(*e.Old) + ", " + SizeText(*e.Old); break;
+    case TDiffKind::KindChanged: what = "changed kind: " + KindWord(*e.Old) + " -> " + KindWord(*e.New); break;
     case TDiffKind::SizeChanged:
         what = "changed size: " + KindWord(*e.New) + ", " + SizeText(*e.Old) + " -> " + SizeText(*e.New);
         break;

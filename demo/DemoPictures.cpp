@@ -84,9 +84,7 @@ void FillDisc(TPicture& p, double cx, double cy, double r)
 // A circle line about one pixel thick.
 void Ring(TPicture& p, double cx, double cy, double r, double thickness = 1.0)
 {
-    FillWhere(p, [=](double x, double y) {
-        return std::fabs(std::hypot(x - cx, y - cy) - r) <= thickness / 2;
-    });
+    FillWhere(p, [=](double x, double y) { return std::fabs(std::hypot(x - cx, y - cy) - r) <= thickness / 2; });
 }
 
 double DistanceToSegment(double px, double py, double ax, double ay, double bx, double by)
@@ -206,7 +204,7 @@ void DrawTiny(TPicture& p, const std::string& text, int left, int top, int scale
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- the pictures -------------------------------------------------------------
 
@@ -342,9 +340,7 @@ TPicture MicrophoneIcon()
         return std::hypot(x - 8.0, y - cy) <= 2.5;
     });
     // The holder: the lower half of a ring around the capsule.
-    FillWhere(p, [](double x, double y) {
-        return y >= 7.0 && std::fabs(std::hypot(x - 8.0, y - 7.0) - 5.0) <= 0.6;
-    });
+    FillWhere(p, [](double x, double y) { return y >= 7.0 && std::fabs(std::hypot(x - 8.0, y - 7.0) - 5.0) <= 0.6; });
     FillRect(p, 7, 12, 8, 14);
     FillRect(p, 4, 15, 11, 15);
     return p;
@@ -374,9 +370,7 @@ TPicture RecordFrame(int k)
     const double angle = -kPi / 2 + k * kPi / 4;
     const double ux = std::cos(angle), uy = std::sin(angle);
     Stroke(p, c + 6.5 * ux, c + 6.5 * uy, c + 14.0 * ux, c + 14.0 * uy, 1.6);
-    ClearWhere(p, [=](double x, double y) {
-        return std::hypot(x - (c - 11.5 * ux), y - (c - 11.5 * uy)) <= 3.0;
-    });
+    ClearWhere(p, [=](double x, double y) { return std::hypot(x - (c - 11.5 * ux), y - (c - 11.5 * uy)) <= 3.0; });
     FillDisc(p, c - 9.5 * ux, c - 9.5 * uy, 2.2);
     return p;
 }
@@ -477,8 +471,7 @@ TPicture SplashPicture(const std::vector<TPicture>& glyphs, const std::string& v
     } else {
         // No font: the built-in letters, four times their size.
         const int height = kTinyHeight * 4;
-        DrawTiny(p, title, (128 - TinyWidth(title, 4)) / 2, titleTop + (titleBottom - titleTop + 1 - height) / 2,
-                 4);
+        DrawTiny(p, title, (128 - TinyWidth(title, 4)) / 2, titleTop + (titleBottom - titleTop + 1 - height) / 2, 4);
     }
 
     // A note on either side of the title.

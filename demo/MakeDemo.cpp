@@ -93,8 +93,7 @@ TTextResource* AddText(TListResource& parent, const std::string& text)
 
 TGraphicResource* AddBitmap(TListResource& parent, const TPicture& picture)
 {
-    auto* r =
-        static_cast<TGraphicResource*>(parent.AppendChild(CreateResourceForType(NextId(parent), TYPE_IMAGE)));
+    auto* r = static_cast<TGraphicResource*>(parent.AppendChild(CreateResourceForType(NextId(parent), TYPE_IMAGE)));
     r->Resize(static_cast<uint32_t>(picture.Width), static_cast<uint32_t>(picture.Height));
     for (int y = 0; y < picture.Height; ++y)
         for (int x = 0; x < picture.Width; ++x)
@@ -111,36 +110,99 @@ TSingleResource* AddData(TListResource& parent, uint32_t typeCode, const std::ve
 }
 
 const char* const kMenuTexts[] = {
-    "Music",       "Artists",      "Albums",     "Genres",      "Playlists",      "Folders",
-    "Tracks",      "Now playing",  "Shuffle",    "Repeat",      "Repeat one",     "Repeat all",
-    "Equalizer",   "Volume",       "Settings",   "Backlight",   "Contrast",       "Language",
+    "Music",
+    "Artists",
+    "Albums",
+    "Genres",
+    "Playlists",
+    "Folders",
+    "Tracks",
+    "Now playing",
+    "Shuffle",
+    "Repeat",
+    "Repeat one",
+    "Repeat all",
+    "Equalizer",
+    "Volume",
+    "Settings",
+    "Backlight",
+    "Contrast",
+    "Language",
     // "Français" in code page 1252, so the texts hold an 8-bit character too.
-    "Fran\xE7" "ais", "Sleep timer", "Auto power off", "Date & time", "FM Radio", "Voice",
-    "Record",      "Battery low",  "Hold",       "Loading...",  "Delete ?",       "Yes",
-    "No",          "Back",         "About",      "Play mode",   "Format memory",  "Firmware version",
+    "Fran\xE7"
+    "ais",
+    "Sleep timer",
+    "Auto power off",
+    "Date & time",
+    "FM Radio",
+    "Voice",
+    "Record",
+    "Battery low",
+    "Hold",
+    "Loading...",
+    "Delete ?",
+    "Yes",
+    "No",
+    "Back",
+    "About",
+    "Play mode",
+    "Format memory",
+    "Firmware version",
 };
 
 // The menu texts of the Russian firmware (UTF-8 here, code page 1251 in the
 // file). Its maker left four of them in English: the demo's PO file
 // translates those.
 const char* const kRussianMenuTexts[] = {
-    "Музыка",       "Исполнители",   "Альбомы",       "Жанры",          "Плейлисты",    "Папки",
-    "Треки",        "Сейчас играет", "Перемешать",    "Повтор",         "Повтор одного", "Повтор всех",
-    "Equalizer",    "Громкость",     "Настройки",     "Подсветка",      "Контраст",     "Язык",
-    "Русский",      "Sleep timer",   "Автовыключение", "Дата и время",  "FM-радио",     "Диктофон",
-    "Запись",       "Батарея разряжена", "Блокировка", "Загрузка...",   "Удалить?",     "Да",
-    "Нет",          "Назад",         "О плеере",      "Режим",          "Format memory", "Firmware version",
+    "Музыка",
+    "Исполнители",
+    "Альбомы",
+    "Жанры",
+    "Плейлисты",
+    "Папки",
+    "Треки",
+    "Сейчас играет",
+    "Перемешать",
+    "Повтор",
+    "Повтор одного",
+    "Повтор всех",
+    "Equalizer",
+    "Громкость",
+    "Настройки",
+    "Подсветка",
+    "Контраст",
+    "Язык",
+    "Русский",
+    "Sleep timer",
+    "Автовыключение",
+    "Дата и время",
+    "FM-радио",
+    "Диктофон",
+    "Запись",
+    "Батарея разряжена",
+    "Блокировка",
+    "Загрузка...",
+    "Удалить?",
+    "Да",
+    "Нет",
+    "Назад",
+    "О плеере",
+    "Режим",
+    "Format memory",
+    "Firmware version",
 };
 // What the demo's translator wrote for them, by their place among the menu texts.
 const std::pair<int, const char*> kRussianTranslations[] = {
-    {12, "Эквалайзер"}, {19, "Таймер сна"}, {34, "Форматировать память"}, {35, "Версия прошивки"},
+    {12, "Эквалайзер"},
+    {19, "Таймер сна"},
+    {34, "Форматировать память"},
+    {35, "Версия прошивки"},
 };
 
 // Six presets (flat, rock, jazz, classic, pop, bass) of four bands each, in
 // half-decibels with 12 as 0 dB.
 const uint8_t kEqualiserPresets[24] = {
-    12, 12, 12, 12,  16, 10, 13, 17,  14, 13, 11, 14,
-    15, 12, 10, 15,  10, 14, 15, 11,  20, 16, 12, 12,
+    12, 12, 12, 12, 16, 10, 13, 17, 14, 13, 11, 14, 15, 12, 10, 15, 10, 14, 15, 11, 20, 16, 12, 12,
 };
 
 // Key codes of the player's ten buttons.
@@ -212,8 +274,8 @@ void BuildTree(TDemo& demo, TFlavour flavour)
 
     // 003: the order here is the order the Main screen filter relies on.
     demo.Icons = AddList(root);
-    for (TPicture (*icon)() : {NoteIcon, SpeakerIcon, PlayIcon, PauseIcon, StopIcon, NextIcon, PreviousIcon,
-                               FolderIcon, HeartIcon, CogIcon, ClockIcon, MicrophoneIcon}) {
+    for (TPicture (*icon)() : {NoteIcon, SpeakerIcon, PlayIcon, PauseIcon, StopIcon, NextIcon, PreviousIcon, FolderIcon,
+                               HeartIcon, CogIcon, ClockIcon, MicrophoneIcon}) {
         if (next && icon == StopIcon)
             AddBitmap(*demo.Icons, LockIcon());
         demo.IconOrder.push_back(AddBitmap(*demo.Icons, icon()));
@@ -299,8 +361,8 @@ std::string VersionSettings(const TDemo& demo, const char* codePage = nullptr)
     // The splash, the player's name, the note, speaker and play icons, then
     // the menu texts. Without a title: the bitmaps keep the names their own
     // views give them.
-    s += "Main screen=" + demo.Splash->GetIdPath() + ", " + demo.Title->GetIdPath() + ", 0, " + icon(0) +
-         ", " + icon(1) + ", " + icon(2) + ", 0, " + Star(demo.Texts) + "\n";
+    s += "Main screen=" + demo.Splash->GetIdPath() + ", " + demo.Title->GetIdPath() + ", 0, " + icon(0) + ", " +
+         icon(1) + ", " + icon(2) + ", 0, " + Star(demo.Texts) + "\n";
     s += "Texts=" + Star(demo.Texts) + "\n";
     return s;
 }
@@ -331,7 +393,7 @@ void WriteTextFile(const std::string& fileName, const std::string& text)
         throw std::runtime_error("Error writing file " + fileName);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -357,8 +419,8 @@ int main(int argc, char** argv)
         next.Firmware.SaveToFile((folder / "demo-next.bin").string());
         russian.Firmware.SaveToFile((folder / "demo-ru.bin").string());
         const std::string settings = (folder / "demo.ini").string();
-        WriteTextFile(settings, GeneralSettings() + "\n" + VersionSettings(demo) + "\n" + VersionSettings(next) +
-                                    "\n" + VersionSettings(russian, kRussianCodePage));
+        WriteTextFile(settings, GeneralSettings() + "\n" + VersionSettings(demo) + "\n" + VersionSettings(next) + "\n" +
+                                    VersionSettings(russian, kRussianCodePage));
         WriteTextFile((folder / "demo-ru.po").string(), RussianTranslation(russian, settings));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvek_make_demo: %s\n", e.what());

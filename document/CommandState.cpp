@@ -1,6 +1,5 @@
 #include "document/CommandState.h"
 
-
 const std::vector<TCommandField>& CommandFields()
 {
     static const std::vector<TCommandField> fields = {

@@ -62,8 +62,7 @@ struct TDocument::TLoaded {
     std::optional<TNamedCodePage> CodePage;
 };
 
-TDocument::TLoaded TDocument::Load(const QString& fileName, const std::string& settingsPath,
-                                   const TProgress& progress)
+TDocument::TLoaded TDocument::Load(const QString& fileName, const std::string& settingsPath, const TProgress& progress)
 {
     TLoaded loaded;
     loaded.Tree = std::make_unique<TFirmware>();
@@ -230,9 +229,8 @@ void TDocument::Select(TResource* resource)
     // Whatever was being painted or typed is one edit; the next is another.
     CloseOpenEdits();
     Selected = resource;
-    SelectedGraphic = resource != nullptr && resource->GetKind() == KIND_IMAGE
-                          ? static_cast<TGraphicResource*>(resource)
-                          : nullptr;
+    SelectedGraphic =
+        resource != nullptr && resource->GetKind() == KIND_IMAGE ? static_cast<TGraphicResource*>(resource) : nullptr;
     emit SelectionChanged();
 }
 
@@ -360,8 +358,8 @@ void TDocument::TextEdited(TTextResource* text, const TBodySnapshot& before)
     TextBurst = text;
     Push(command);
     // The command that stays on top (merged or not) takes the next keystroke.
-    if (auto* top = const_cast<TBodyEditCommand*>(
-            dynamic_cast<const TBodyEditCommand*>(Stack.command(Stack.index() - 1))))
+    if (auto* top =
+            const_cast<TBodyEditCommand*>(dynamic_cast<const TBodyEditCommand*>(Stack.command(Stack.index() - 1))))
         top->SetMergeable(true);
 }
 
@@ -380,8 +378,7 @@ void TDocument::RecordedEdit(const std::vector<TResource*>& resources, const QSt
     recorder.Commit(text);
 }
 
-TDocument::TRecorder::TRecorder(TDocument& document, const std::vector<TResource*>& resources)
-    : Document(document)
+TDocument::TRecorder::TRecorder(TDocument& document, const std::vector<TResource*>& resources) : Document(document)
 {
     document.CloseOpenEdits();
     Flags = std::make_unique<TKeptFlags>(document.Tree);

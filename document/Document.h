@@ -117,8 +117,7 @@ public:
     // command named text: the one way a body edit enters the history. When
     // the edit stops with an error part way, what it changed before the error
     // stays changed, undoable and shown, and the error goes on to the caller.
-    void RecordedEdit(const std::vector<TResource*>& resources, const QString& text,
-                      const std::function<void()>& edit);
+    void RecordedEdit(const std::vector<TResource*>& resources, const QString& text, const std::function<void()>& edit);
     // One keystroke's change of a text: merged with the previous one while
     // the user keeps typing into the same resource.
     void TextEdited(TTextResource* text, const TBodySnapshot& before);

@@ -46,7 +46,6 @@ bool WriteSafely(const QString& path, const char* data, qint64 size, int delayMs
     return file.Commit();
 }
 
-
 // Makes folder, and the folders above it, keeping the folder itself to its
 // user. Answers what the status bar should say: nothing when all is well.
 QString MakeRecoveryFolder(const QString& folder)
@@ -68,7 +67,6 @@ QString DefaultRecoveryFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("recovery");
 }
 
-
 // ---- the schedule ---------------------------------------------------------------
 
 void TRecoverySchedule::Changed(qint64 now)
@@ -87,7 +85,9 @@ qint64 TRecoverySchedule::DueAt() const
 // ---- the session ----------------------------------------------------------------
 
 TRecoverySession::TRecoverySession(TDocument& document, const QString& folder, QObject* parent)
-    : QObject(parent), Document(document), Folder(folder)
+    : QObject(parent),
+      Document(document),
+      Folder(folder)
 {
     Clock = [] { return QDeadlineTimer::current().deadline(); };
     Writer.setMaxThreadCount(1);
@@ -261,8 +261,8 @@ bool TRecoverySession::WriteNow()
     const QString infoPath = InfoPath();
     Writer.start([this, bytes, info, copyPath, infoPath, delay, onDisk = OnDisk]() mutable {
         const std::vector<uint8_t>& data = bytes->Bytes();
-        const QByteArray copy = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                                        static_cast<qsizetype>(data.size()));
+        const QByteArray copy =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
         info.CopySize = copy.size();
         info.CopyDigest = TRecoveryInfo::Digest(copy);
         if (onDisk->Known) {
@@ -280,7 +280,8 @@ bool TRecoverySession::WriteNow()
         ok = ok && WriteSafely(copyPath, copy.constData(), copy.size(), delay);
         if (ok)
             *onDisk = {true, info.Copied, info.Marked, info.CopySize, info.CopyDigest};
-        QMetaObject::invokeMethod(this, [this, ok] { emit CopyWritten(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ok] { emit CopyWritten(ok); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -360,8 +361,7 @@ std::vector<std::unique_ptr<TRecoveryCopy>> FindOrphanCopies(const QString& fold
             continue;
         }
         QFile info(copy->InfoPath);
-        copy->InfoRead = info.size() < (1 << 24) && info.open(QIODevice::ReadOnly) &&
-                         copy->Info.Parse(info.readAll());
+        copy->InfoRead = info.size() < (1 << 24) && info.open(QIODevice::ReadOnly) && copy->Info.Parse(info.readAll());
         // A crash between the description and its copy leaves the copy
         // before: the description then speaks for that one.
         QFile bytes(copy->CopyPath);

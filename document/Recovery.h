@@ -68,8 +68,16 @@ public:
     ~TRecoverySession() override;
 
     void SetOptions(const TRecoveryOptions& options);
-    void SetPause(qint64 ms) { Schedule.PauseMs = ms; Rearm(); }
-    void SetInterval(qint64 ms) { Schedule.IntervalMs = ms; Rearm(); }
+    void SetPause(qint64 ms)
+    {
+        Schedule.PauseMs = ms;
+        Rearm();
+    }
+    void SetInterval(qint64 ms)
+    {
+        Schedule.IntervalMs = ms;
+        Rearm();
+    }
     // Milliseconds of a steady clock; tests set their own and call Poll.
     void SetClock(TClock clock) { Clock = std::move(clock); }
     // Stops the session's own timer (tests then drive it with Poll).

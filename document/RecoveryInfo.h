@@ -14,7 +14,7 @@ class TStream;
 
 // The two settings of section "General" (beside the keys Options writes).
 struct TRecoveryOptions {
-    bool Enabled = true;   // RecoveryCopies=1
+    bool Enabled = true;       // RecoveryCopies=1
     int IntervalSeconds = 30;  // RecoveryInterval=30: the longest stretch of edits without a copy
 };
 // Never raises; a missing or bad value gives its default, an interval is kept
@@ -23,11 +23,11 @@ TRecoveryOptions LoadRecoveryOptions(const std::string& settingsPath);
 
 // What a copy's ID.info says.
 struct TRecoveryInfo {
-    QString Original;            // full path of the file the copy belongs to
-    qint64 Size = -1;            // its size when opened, -1 when unknown
-    qint64 ModifiedMs = -1;      // its modification time when opened (ms since 1970 UTC), -1 when unknown
-    QString Version;             // version text of the tree
-    QDateTime Copied;            // when the copy was made (UTC)
+    QString Original;        // full path of the file the copy belongs to
+    qint64 Size = -1;        // its size when opened, -1 when unknown
+    qint64 ModifiedMs = -1;  // its modification time when opened (ms since 1970 UTC), -1 when unknown
+    QString Version;         // version text of the tree
+    QDateTime Copied;        // when the copy was made (UTC)
     // Resources carrying the "*" mark: index paths from the root, "3.0.12".
     QStringList Marked;
     // The copy this description was written for: its size and the digest of

@@ -183,9 +183,19 @@ void TfrmMainForm::BuildLayout()
 void TfrmMainForm::BuildMenus()
 {
     menuBar()->setObjectName("MainMenu1");
-    TMainMenuParts parts{Document,        *FilesPart,     *BitmapsPart, *ResourcesPart, *ComparisonPart,
-                         *TranslatePart,  *CanvasPart,    *PreviewPart, *WindowsPart,   *Table,
-                         [this] { Quitter1Click(); }, [this] { Options(); }, [this] { About(); }};
+    TMainMenuParts parts{Document,
+                         *FilesPart,
+                         *BitmapsPart,
+                         *ResourcesPart,
+                         *ComparisonPart,
+                         *TranslatePart,
+                         *CanvasPart,
+                         *PreviewPart,
+                         *WindowsPart,
+                         *Table,
+                         [this] { Quitter1Click(); },
+                         [this] { Options(); },
+                         [this] { About(); }};
     Table->Build(menuBar(), MainMenuRows(parts), [this](const std::function<void()>& f) { ShellPart->Guarded(f); });
     // The controls the same rules govern.
     Table->Bind(mcFilter, &TCommandState::FilterBox);
@@ -195,16 +205,40 @@ void TfrmMainForm::BuildMenus()
         Table->Bind(b, &TCommandState::Playback);
 
     const TCommandTable& t = *Table;
-    for (auto [name, menu] : {std::pair{"Fichier1", &Fichier1}, {"Edit1", &Edit1}, {"Bitmap1", &Bitmap1},
-                              {"Resource1", &Resource1}, {"Tools1", &Tools1}, {"N2", &N2}})
+    for (auto [name, menu] : {std::pair{"Fichier1", &Fichier1},
+                              {"Edit1", &Edit1},
+                              {"Bitmap1", &Bitmap1},
+                              {"Resource1", &Resource1},
+                              {"Tools1", &Tools1},
+                              {"N2", &N2}})
         *menu = t.Menu(name);
-    for (auto [name, item] :
-         {std::pair{"Ouvrir1", &Ouvrir1}, {"Enregistrer1", &Enregistrer1}, {"Saveas1", &Saveas1}, {"N1", &N1},
-          {"Exportall1", &Exportall1}, {"Importall1", &Importall1}, {"N7", &N7}, {"Quitter1", &Quitter1},
-          {"Undo1", &Undo1}, {"Redo1", &Redo1}, {"Copy1", &Copy1}, {"Paste1", &Paste1}, {"N4", &N4},
-          {"Changesize1", &Changesize1}, {"N5", &N5}, {"Export1", &Export1}, {"Import1", &Import1},
-          {"Clear2", &Clear2}, {"Delete2", &Delete2}, {"Add2", &Add2}, {"N6", &N6}, {"Export2", &Export2},
-          {"Import2", &Import2}, {"Font1", &Font1}, {"N3", &N3}, {"Options1", &Options1}, {"About1", &About1}})
+    for (auto [name, item] : {std::pair{"Ouvrir1", &Ouvrir1},
+                              {"Enregistrer1", &Enregistrer1},
+                              {"Saveas1", &Saveas1},
+                              {"N1", &N1},
+                              {"Exportall1", &Exportall1},
+                              {"Importall1", &Importall1},
+                              {"N7", &N7},
+                              {"Quitter1", &Quitter1},
+                              {"Undo1", &Undo1},
+                              {"Redo1", &Redo1},
+                              {"Copy1", &Copy1},
+                              {"Paste1", &Paste1},
+                              {"N4", &N4},
+                              {"Changesize1", &Changesize1},
+                              {"N5", &N5},
+                              {"Export1", &Export1},
+                              {"Import1", &Import1},
+                              {"Clear2", &Clear2},
+                              {"Delete2", &Delete2},
+                              {"Add2", &Add2},
+                              {"N6", &N6},
+                              {"Export2", &Export2},
+                              {"Import2", &Import2},
+                              {"Font1", &Font1},
+                              {"N3", &N3},
+                              {"Options1", &Options1},
+                              {"About1", &About1}})
         *item = t.Action(name);
 }
 
@@ -271,9 +305,8 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
     WindowsPart->CloseFontSample();
     // A clean exit: the changes were saved or the user gave them up.
     RecoveryPart->Discard();
-    ShellPart->Guarded([this] {
-        Placement->Save(ShellPart->SettingsPath(), ClientArea->size(), isMaximized(), CanvasPart->Zoom());
-    });
+    ShellPart->Guarded(
+        [this] { Placement->Save(ShellPart->SettingsPath(), ClientArea->size(), isMaximized(), CanvasPart->Zoom()); });
     event->accept();
 }
 

@@ -11,7 +11,9 @@
 #include "fontmaker/FontMakerSettings.h"
 
 TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
     auto follow = [this] { Shell.Guarded([this] { UpdateFontSample(); }); };
     connect(&Document, &TDocument::BodiesChanged, this, follow);

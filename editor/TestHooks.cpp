@@ -74,9 +74,8 @@ bool WriteTree(TDocument& document, const QString& path)
     TMemoryStream bytes;
     WriteKeepingMarks(document.File(), bytes, "Error writing " + path.toStdString());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.Bytes().data()), qint64(bytes.Bytes().size())) ==
-               qint64(bytes.Bytes().size());
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.Bytes().data()),
+                                                         qint64(bytes.Bytes().size())) == qint64(bytes.Bytes().size());
 }
 
 struct TPainter {
@@ -150,11 +149,10 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
         painter->Strokes = paint[0].toInt();
         painter->Period = std::max(2, paint[1].toInt());
         painter->Folder = paint[2];
-        QObject::connect(window.Recovery(), &TRecoverySession::CopyStarted, &window,
-                         [painter] {
-                             painter->InFlight.push_back(painter->Done);
-                             Say(QString("copying %1").arg(painter->Done));
-                         });
+        QObject::connect(window.Recovery(), &TRecoverySession::CopyStarted, &window, [painter] {
+            painter->InFlight.push_back(painter->Done);
+            Say(QString("copying %1").arg(painter->Done));
+        });
         QObject::connect(window.Recovery(), &TRecoverySession::CopyWritten, &window, [painter](bool ok) {
             if (painter->InFlight.empty())
                 return;
@@ -168,8 +166,7 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
     const QString dump = Env("ORVEK_TEST_DUMP");
     if (!dump.isEmpty()) {
         if (window.Document.Loaded() && WriteTree(window.Document, dump))
-            Say("dumped " + window.ResourceFileName +
-                " modified=" + (window.ResourceFile.Modified ? "1" : "0"));
+            Say("dumped " + window.ResourceFileName + " modified=" + (window.ResourceFile.Modified ? "1" : "0"));
         const QString recovery = window.mcStatus->PanelText(statuspanel::Recovery).trimmed();
         if (!recovery.isEmpty())
             Say("recovery panel: " + recovery);

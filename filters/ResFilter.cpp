@@ -11,12 +11,11 @@ namespace {
 
 class TStepBudget {
 public:
-    TStepBudget(const std::string& settingsPath, const std::string& section)
-        : Path(settingsPath), Section(section) {}
-    void Spend() {
+    TStepBudget(const std::string& settingsPath, const std::string& section) : Path(settingsPath), Section(section) {}
+    void Spend()
+    {
         if (++Used > TResFilter::MaxResolveSteps)
-            throw EStoreError("Too many filter entries in section [" + Section + "] of the settings file " +
-                              Path);
+            throw EStoreError("Too many filter entries in section [" + Section + "] of the settings file " + Path);
     }
 
 private:
@@ -25,29 +24,32 @@ private:
     uint32_t Used = 0;
 };
 
-TResource* Find(TListResource* root, const std::string& path) {
+TResource* Find(TListResource* root, const std::string& path)
+{
     return root != nullptr ? root->FindByPath(path) : nullptr;
 }
 
-void Name(TResource* resource, const std::string& title, uint32_t number) {
-    if (title.empty()) return;
+void Name(TResource* resource, const std::string& title, uint32_t number)
+{
+    if (title.empty())
+        return;
     if (auto* graphic = dynamic_cast<TGraphicResource*>(resource))
         graphic->DisplayName = title + "_" + std::to_string(number);
 }
 
 // Keys match without regard to case, as every key of the settings file.
-bool IsCodePageKey(const std::string& key) {
+bool IsCodePageKey(const std::string& key)
+{
     const std::string name = CodePageKey;
-    return key.size() == name.size() &&
-           std::equal(key.begin(), key.end(), name.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                  std::tolower(static_cast<unsigned char>(b)); });
+    return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 }  // namespace
 
-void TResFilter::LoadForVersion(const std::string& settingsPath, const std::string& section,
-                                TListResource* root) {
+void TResFilter::LoadForVersion(const std::string& settingsPath, const std::string& section, TListResource* root)
+{
     ClearFilters();
     const TIniFile ini(settingsPath);
     const std::vector<std::string> keys = ini.ReadSectionKeys(section);
@@ -76,9 +78,8 @@ void TResFilter::LoadForVersion(const std::string& settingsPath, const std::stri
             if (!entry.empty() && entry.back() == '*') {
                 std::string listPath = entry.size() >= 2 ? entry.substr(0, entry.size() - 2) : std::string();
                 TResource* found = Find(root, listPath);
-                auto* parent = found != nullptr && found->GetKind() == KIND_LIST
-                                   ? dynamic_cast<TListResource*>(found)
-                                   : nullptr;
+                auto* parent =
+                    found != nullptr && found->GetKind() == KIND_LIST ? dynamic_cast<TListResource*>(found) : nullptr;
                 if (parent == nullptr) {
                     filter.Entries.emplace_back();
                     ++n;
@@ -87,7 +88,8 @@ void TResFilter::LoadForVersion(const std::string& settingsPath, const std::stri
                 for (uint32_t i = 0; i < parent->ChildCount(); ++i) {
                     budget.Spend();
                     TResource* child = parent->GetChild(i);
-                    if (child == nullptr) continue;
+                    if (child == nullptr)
+                        continue;
                     uint8_t kind = child->GetKind();
                     if (kind == KIND_TEXT) {
                         filter.Entries.push_back(child->GetIdPath());
@@ -102,7 +104,8 @@ void TResFilter::LoadForVersion(const std::string& settingsPath, const std::stri
             TResource* found = Find(root, entry);
             if (found != nullptr) {
                 filter.Entries.push_back(found->GetIdPath());
-                if (found->GetKind() == KIND_IMAGE) Name(found, filter.Title, n);
+                if (found->GetKind() == KIND_IMAGE)
+                    Name(found, filter.Title, n);
             } else {
                 filter.Entries.push_back(entry == "0" ? "0" : "");
             }
@@ -113,14 +116,17 @@ void TResFilter::LoadForVersion(const std::string& settingsPath, const std::stri
     Filters = std::move(loaded);
 }
 
-std::string TResFilter::GetFilterName(int index) const {
+std::string TResFilter::GetFilterName(int index) const
+{
     return InRange(index) ? Filters[static_cast<std::size_t>(index)].Name : std::string();
 }
 
-std::string TResFilter::GetFilterTitle(int index) const {
+std::string TResFilter::GetFilterTitle(int index) const
+{
     return InRange(index) ? Filters[static_cast<std::size_t>(index)].Title : std::string();
 }
 
-TItemFilter TResFilter::GetFilterEntries(int index) const {
+TItemFilter TResFilter::GetFilterEntries(int index) const
+{
     return InRange(index) ? Filters[static_cast<std::size_t>(index)].Entries : TItemFilter();
 }

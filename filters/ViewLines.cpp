@@ -17,12 +17,8 @@ std::string ResourceLabel(const TResource* resource, bool displayNames)
     const unsigned id = static_cast<unsigned>(resource->Id);
     int length;
     switch (kind) {
-    case KIND_IMAGE:
-        length = std::snprintf(label, sizeof label, "%s%03u - image", mark, id);
-        break;
-    case KIND_TEXT:
-        length = std::snprintf(label, sizeof label, "%s%03u - text", mark, id);
-        break;
+    case KIND_IMAGE: length = std::snprintf(label, sizeof label, "%s%03u - image", mark, id); break;
+    case KIND_TEXT: length = std::snprintf(label, sizeof label, "%s%03u - text", mark, id); break;
     case KIND_LIST:
         length = std::snprintf(label, sizeof label, "%s%03u - list: %u", mark, id,
                                static_cast<unsigned>(static_cast<const TListResource*>(resource)->ChildCount()));
@@ -33,8 +29,8 @@ std::string ResourceLabel(const TResource* resource, bool displayNames)
         else if (resource->TypeCode == TYPE_EMPTY)
             length = std::snprintf(label, sizeof label, "%s%03u - ", mark, id);
         else
-            length = std::snprintf(label, sizeof label, "%s%03u - %u", mark, id,
-                                   static_cast<unsigned>(resource->TypeCode));
+            length =
+                std::snprintf(label, sizeof label, "%s%03u - %u", mark, id, static_cast<unsigned>(resource->TypeCode));
         break;
     }
     return std::string(label, static_cast<size_t>(std::clamp(length, 0, int(sizeof label) - 1)));

@@ -217,8 +217,7 @@ void TBdfCheck::Line(int number, const std::string& text)
         }
         Fail("ENDCHAR missing after the rows of the glyph at line " + std::to_string(GlyphLine));
     case Rows:
-    case Done:
-        return;  // what follows ENDFONT is no part of the font
+    case Done: return;  // what follows ENDFONT is no part of the font
     }
 }
 
@@ -226,16 +225,12 @@ void TBdfCheck::End(int lastLine)
 {
     At = lastLine;
     switch (State) {
-    case Done:
-        return;
-    case Start:
-        Fail("not a BDF file: it is empty");
+    case Done: return;
+    case Start: Fail("not a BDF file: it is empty");
     case InGlyph:
     case Rows:
-    case AfterRows:
-        Fail("the file ends inside the glyph at line " + std::to_string(GlyphLine) + " (ENDCHAR missing)");
-    default:
-        Fail("ENDFONT missing");
+    case AfterRows: Fail("the file ends inside the glyph at line " + std::to_string(GlyphLine) + " (ENDCHAR missing)");
+    default: Fail("ENDFONT missing");
     }
 }
 
@@ -283,11 +278,10 @@ std::string WriteBdf(const std::vector<TResource*>& lines, const TCodePage& code
     const unsigned cell = std::max(tallest, 1u);
     std::ostringstream out;
     out << "STARTFONT 2.1\n"
-        << "COMMENT Font view " << field << ", one glyph per slot, characters of code page " << codePage.Name()
-        << "\n"
+        << "COMMENT Font view " << field << ", one glyph per slot, characters of code page " << codePage.Name() << "\n"
         << "COMMENT Slot 0 and undefined bytes stand at U+E000 plus the slot number.\n"
-        << "FONT -Orvek-" << field << "-Medium-R-Normal--" << cell << "-" << cell * 10 << "-72-72-P-"
-        << widest * 10 << "-ISO10646-1\n"
+        << "FONT -Orvek-" << field << "-Medium-R-Normal--" << cell << "-" << cell * 10 << "-72-72-P-" << widest * 10
+        << "-ISO10646-1\n"
         << "SIZE " << cell << " 72 72\n"
         << "FONTBOUNDINGBOX " << widest << " " << cell << " 0 0\n"
         << "STARTPROPERTIES 4\n"
@@ -299,11 +293,11 @@ std::string WriteBdf(const std::vector<TResource*>& lines, const TCodePage& code
         << "CHARS " << glyphs.size() << "\n";
     for (const TSlot& s : glyphs) {
         const TGraphicResource& b = *s.Bitmap;
-        out << "STARTCHAR " << (s.Code >= PrivateSlotBase && s.Code < PrivateSlotBase + FontSlotCount
-                                    ? "slot" + std::to_string(s.Slot)
-                                    : HexCode(s.Code))
-            << "\nENCODING " << uint32_t(s.Code) << "\nSWIDTH " << b.Width * 1000 / cell << " 0\nDWIDTH "
-            << b.Width << " 0\nBBX " << b.Width << " " << b.Height << " 0 " << (cell - b.Height) << "\nBITMAP\n";
+        out << "STARTCHAR "
+            << (s.Code >= PrivateSlotBase && s.Code < PrivateSlotBase + FontSlotCount ? "slot" + std::to_string(s.Slot)
+                                                                                      : HexCode(s.Code))
+            << "\nENCODING " << uint32_t(s.Code) << "\nSWIDTH " << b.Width * 1000 / cell << " 0\nDWIDTH " << b.Width
+            << " 0\nBBX " << b.Width << " " << b.Height << " 0 " << (cell - b.Height) << "\nBITMAP\n";
         static const char digits[] = "0123456789ABCDEF";
         for (uint32_t y = 0; y < b.Height; ++y) {
             std::string row;

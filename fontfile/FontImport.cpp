@@ -62,7 +62,8 @@ void TFontFile::Open(std::string bytes)
 {
     if (StartsWith(bytes, "STARTFONT"))
         CheckBdf(bytes, Name);
-    else if (!StartsWith(bytes, "\x01" "fcp"))
+    else if (!StartsWith(bytes, "\x01"
+                                "fcp"))
         throw EStoreError(Name + ": neither a BDF nor a PCF font file");
     try {
         Font = std::make_unique<TBitmapFontFile>(std::move(bytes), Name);
@@ -77,8 +78,8 @@ void TFontFile::Open(std::string bytes)
     if (registry.empty() || registry == "ISO10646" || (registry == "ISO8859" && encoding == "1"))
         return;  // Unicode: ISO 8859-1 is its first 256 characters
     try {
-        Encoding = std::make_unique<TCodePage>(TCodePage::Named(registry == "MICROSOFT" ? encoding
-                                                                                         : registry + "-" + encoding));
+        Encoding = std::make_unique<TCodePage>(
+            TCodePage::Named(registry == "MICROSOFT" ? encoding : registry + "-" + encoding));
     } catch (const EStoreError&) {
         throw EStoreError(Name + ": its characters are in " + Font->Registry() + "-" + Font->Encoding() +
                           ", which this program cannot read");
@@ -133,10 +134,10 @@ TFontImportPlan PlanFontImport(const std::vector<TResource*>& lines, TFontFile& 
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
                 fitted.SetPixel(x, y, cell.GetInk(int(x), int(y)));
-        const bool same = fitted.Width == bitmap->Width && fitted.Height == bitmap->Height &&
-                          fitted.Body.Length() == bitmap->Body.Length() &&
-                          std::equal(fitted.Body.Bytes(), fitted.Body.Bytes() + fitted.Body.Length(),
-                                     bitmap->Body.Bytes());
+        const bool same =
+            fitted.Width == bitmap->Width && fitted.Height == bitmap->Height &&
+            fitted.Body.Length() == bitmap->Body.Length() &&
+            std::equal(fitted.Body.Bytes(), fitted.Body.Bytes() + fitted.Body.Length(), bitmap->Body.Bytes());
         if (same) {
             ++plan.Same;
             continue;

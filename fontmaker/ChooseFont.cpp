@@ -44,8 +44,7 @@ public:
     {
         painter->save();
         try {
-            Form->cbFontDrawItem(*painter, option.rect, index.row(),
-                                 (option.state & QStyle::State_Selected) != 0);
+            Form->cbFontDrawItem(*painter, option.rect, index.row(), (option.state & QStyle::State_Selected) != 0);
         } catch (...) {
             // Only an exhausted memory can end up here; the next paint tries again.
         }
@@ -76,8 +75,7 @@ protected:
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         if (currentIndex() < 0)
             return;
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                    QStyle::SC_ComboBoxEditField, this);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         try {
             Form->cbFontDrawItem(painter, field, currentIndex(), hasFocus());
         } catch (...) {
@@ -134,12 +132,13 @@ QImage ToImage(const TMonoBitmap& bits)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the dialog -----------------------------------------------------------------
 
 TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Host(host)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Host(host)
 {
     setWindowTitle("Font preview");
     setFont(WindowFont());
@@ -254,7 +253,7 @@ void TfrmChooseFont::FormCreate()
         Codes[s] = static_cast<uint8_t>(s + 65);
     SetCodePage(TCodePage());
 
-    GlyphImages.fill(QImage());   // width 0 until rendered
+    GlyphImages.fill(QImage());  // width 0 until rendered
     udOffsetClick();
     udRightClick();
 }
@@ -269,7 +268,7 @@ void TfrmChooseFont::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
-        return;   // the window coming back from the task bar, not a new showing
+        return;  // the window coming back from the task bar, not a new showing
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -319,10 +318,9 @@ void TfrmChooseFont::FillHeights(const QString& name)
                 break;
             }
             // Strikes taller than the glyphs' rows would lose their bottom.
-            if (face.CellHeight >= MinHeight && face.CellHeight <= GlyphRows
-                && std::find(heights.begin(), heights.end(), face.CellHeight) == heights.end())
-                heights.insert(std::upper_bound(heights.begin(), heights.end(), face.CellHeight),
-                               face.CellHeight);
+            if (face.CellHeight >= MinHeight && face.CellHeight <= GlyphRows &&
+                std::find(heights.begin(), heights.end(), face.CellHeight) == heights.end())
+                heights.insert(std::upper_bound(heights.begin(), heights.end(), face.CellHeight), face.CellHeight);
         }
         for (int h : heights) {
             cbHeight->addItem(QString::number(h));
@@ -403,9 +401,7 @@ void TfrmChooseFont::ShowStatus()
     else if (cut == 0)
         labStatus->setText("No glyph cut");
     else
-        labStatus->setText(QString("%1 glyph%2 cut at this height and offset")
-                               .arg(cut)
-                               .arg(cut == 1 ? "" : "s"));
+        labStatus->setText(QString("%1 glyph%2 cut at this height and offset").arg(cut).arg(cut == 1 ? "" : "s"));
 }
 
 void TfrmChooseFont::Guarded(const std::function<void()>& work)

@@ -30,16 +30,16 @@ class TResource;
 
 // The font the glyphs are drawn with.
 struct TGlyphFont {
-    std::string Family;      // UTF-8
-    int CellHeight = 6;      // whole character cell, in pixels
+    std::string Family;  // UTF-8
+    int CellHeight = 6;  // whole character cell, in pixels
     bool Bold = false;
     bool Italic = false;
 };
 
 // Answer of ProbeFontFamily.
 struct TFamilyProbe {
-    bool HasAnsi = false;    // the family has a face with the Western character set
-    bool TrueType = false;   // that face is scalable
+    bool HasAnsi = false;   // the family has a face with the Western character set
+    bool TrueType = false;  // that face is scalable
 };
 
 class TfrmChooseFont : public QDialog {
@@ -122,7 +122,7 @@ public:
     QPushButton* btCancel;
     QFrame* Panel1;
     QWidget* PaintBox1;
-    QSpinBox* udZoom;  // zoom of the preview, under Cancel
+    QSpinBox* udZoom;    // zoom of the preview, under Cancel
     QCheckBox* ckWiden;  // "Widen glyphs to keep their ink", under the preview
     QLabel* labStatus;   // how many glyphs are cut, beside it
 

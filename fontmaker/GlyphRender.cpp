@@ -26,8 +26,7 @@ TRenderedGlyph RenderGlyph(TRasterFont& font, uint8_t code, bool spaceSlot, cons
     return RenderCharacter(font, Cp1252Char(code), spaceSlot, settings);
 }
 
-TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot,
-                               const TGlyphSettings& settings)
+TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot, const TGlyphSettings& settings)
 {
     const int w = font.CharacterAdvance(character);
     int area = spaceSlot ? w : 2 * w;

@@ -7,15 +7,15 @@
 #include "platform/FontServices.h"
 
 struct TGlyphSettings {
-    int Offset = 0;       // rows the character cell is moved down (negative: up)
-    int Right = 0;        // blank columns added on the right
+    int Offset = 0;  // rows the character cell is moved down (negative: up)
+    int Right = 0;   // blank columns added on the right
     // Shift and widen the drawn area by the character's overhang on either
     // side, so that no column of its ink is cut; rows stay 16.
     bool Widen = false;
 };
 
 struct TRenderedGlyph {
-    TMonoBitmap Bits;     // GlyphRows high
+    TMonoBitmap Bits;  // GlyphRows high
     // Some of the character's ink did not make it into Bits: left of the pen,
     // right of the drawn area, above row 0 or below the last row.
     bool Cut = false;
@@ -33,5 +33,4 @@ TRenderedGlyph RenderGlyph(TRasterFont& font, uint8_t code, bool spaceSlot, cons
 // The same for a Unicode character: the character of a slot in the code
 // page of the firmware's texts. RenderGlyph draws the code page 1252
 // character of its code.
-TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot,
-                               const TGlyphSettings& settings);
+TRenderedGlyph RenderCharacter(TRasterFont& font, uint32_t character, bool spaceSlot, const TGlyphSettings& settings);

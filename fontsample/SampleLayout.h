@@ -60,9 +60,9 @@ private:
 };
 
 struct TSampleOptions {
-    int Zoom = 1;      // 1 to 8
-    int Spacing = 0;   // extra pixels after each glyph, 0 to 4
-    int Width = 128;   // wrapping width in pixels: the player's screen
+    int Zoom = 1;     // 1 to 8
+    int Spacing = 0;  // extra pixels after each glyph, 0 to 4
+    int Width = 128;  // wrapping width in pixels: the player's screen
 
     static constexpr int MinZoom = 1, MaxZoom = 8;
     static constexpr int MinSpacing = 0, MaxSpacing = 4;
@@ -80,8 +80,8 @@ struct TPlacedGlyph {
 
 struct TSampleLayout {
     std::vector<TPlacedGlyph> Glyphs;
-    int Width = 0;   // at least the wrapping width; wider when one glyph is
-    int Height = 0;  // whole lines of the view's height, at least one
+    int Width = 0;     // at least the wrapping width; wider when one glyph is
+    int Height = 0;    // whole lines of the view's height, at least one
     bool Cut = false;  // the text went on beyond MaxRows
 };
 

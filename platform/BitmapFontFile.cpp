@@ -34,7 +34,8 @@ FT_Library Library()
 }  // namespace
 
 TBitmapFontFile::TBitmapFontFile(std::string bytes, const std::string& fileName)
-    : Bytes(std::move(bytes)), Name(fileName)
+    : Bytes(std::move(bytes)),
+      Name(fileName)
 {
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(Bytes.data()), FT_Long(Bytes.size()), 0,
@@ -83,8 +84,9 @@ bool TBitmapFontFile::Glyph(uint32_t code, TBitmapGlyph& glyph)
     const int width = int(bitmap.width), rows = int(bitmap.rows);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP || width > MaxGlyphSide || rows > MaxGlyphSide ||
         (width > 0 && rows > 0 && bitmap.buffer == nullptr))
-        throw std::runtime_error(Name + ": the glyph of character " + std::to_string(code) + " is no bitmap of at most " +
-                                 std::to_string(MaxGlyphSide) + " x " + std::to_string(MaxGlyphSide));
+        throw std::runtime_error(Name + ": the glyph of character " + std::to_string(code) +
+                                 " is no bitmap of at most " + std::to_string(MaxGlyphSide) + " x " +
+                                 std::to_string(MaxGlyphSide));
     glyph = TBitmapGlyph();
     glyph.Advance = int(slot->advance.x >> 6);
     glyph.Left = slot->bitmap_left;

@@ -19,16 +19,15 @@ namespace {
 #ifdef ORVEK_HAVE_FONTCONFIG
 // Accepts bitmap fonts again: Debian and others ship a rule that rejects
 // every non-scalable font, and an accept rule wins over a reject rule.
-const char* const AcceptBitmapFonts =
-    "<?xml version=\"1.0\"?>\n"
-    "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-    "<fontconfig>\n"
-    "  <selectfont>\n"
-    "    <acceptfont>\n"
-    "      <pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>\n"
-    "    </acceptfont>\n"
-    "  </selectfont>\n"
-    "</fontconfig>\n";
+const char* const AcceptBitmapFonts = "<?xml version=\"1.0\"?>\n"
+                                      "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                      "<fontconfig>\n"
+                                      "  <selectfont>\n"
+                                      "    <acceptfont>\n"
+                                      "      <pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>\n"
+                                      "    </acceptfont>\n"
+                                      "  </selectfont>\n"
+                                      "</fontconfig>\n";
 #endif
 
 std::string Lower(const std::string& s)
@@ -61,7 +60,7 @@ bool PatternBool(FcPattern* pattern, const char* object, bool fallback)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 // ---- the services -----------------------------------------------------------
 
@@ -97,8 +96,7 @@ TServices::TServices()
 #ifdef ORVEK_HAVE_FONTCONFIG
     Config = FcInitLoadConfig();
     if (Config) {
-        FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(AcceptBitmapFonts),
-                                       FcFalse);
+        FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(AcceptBitmapFonts), FcFalse);
         FcConfigBuildFonts(Config);
     }
 #else
@@ -119,7 +117,7 @@ TServices::~TServices()
         FT_Done_FreeType(Library);
 }
 
-} // namespace fontservices
+}  // namespace fontservices
 
 namespace {
 
@@ -190,7 +188,7 @@ bool FaceOrder(const TFontFace& a, const TFontFace& b)
 std::vector<TFontFace> FontFamilyFacesOf(const std::string& family);
 #endif
 
-} // namespace
+}  // namespace
 
 namespace fontservices {
 
@@ -208,8 +206,7 @@ TFontFace BestFace(const std::vector<TFontFace>& faces, int cellHeight, bool bol
     const int weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
     auto key = [&](const TFontFace& f) {
         return std::make_tuple(f.Western ? 0 : 1, sizeRank(f), std::abs(f.Weight - weight),
-                               (f.Slant != FC_SLANT_ROMAN) == italic ? 0 : 1,
-                               std::abs(f.Width - FC_WIDTH_NORMAL));
+                               (f.Slant != FC_SLANT_ROMAN) == italic ? 0 : 1, std::abs(f.Width - FC_WIDTH_NORMAL));
     };
     const TFontFace* best = &faces.front();
     for (const TFontFace& f : faces)
@@ -267,7 +264,7 @@ bool SubstituteFace(const std::string&, TFontFace& out)
 }
 #endif
 
-} // namespace fontservices
+}  // namespace fontservices
 
 // ---- family list ------------------------------------------------------------
 
@@ -310,8 +307,8 @@ std::vector<TFontFace> FontFamilyFaces(const std::string& family)
         return faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_SCALABLE, FC_CHARSET,
-                                            FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_VARIABLE, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_SCALABLE, FC_CHARSET, FC_WEIGHT, FC_SLANT,
+                                            FC_WIDTH, FC_VARIABLE, nullptr);
     FcFontSet* set = FcFontList(services.Config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
@@ -371,7 +368,7 @@ std::vector<TFontFace> FontFamilyFacesOf(const std::string& family)
     std::sort(faces.begin(), faces.end(), FaceOrder);
     return faces;
 }
-} // namespace
+}  // namespace
 
 std::vector<std::string> FontFamilyNames()
 {

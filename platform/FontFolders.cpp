@@ -47,7 +47,7 @@ void TakeClasses(FT_Face face, TFontFace& out)
     if (os2 == nullptr || os2->version == 0xFFFF)
         return;
     static const int Weights[] = {0, 40, 50, 80, 100, 180, 200, 205, 210};  // 100 .. 900
-    static const int Widths[] = {50, 63, 75, 87, 100, 113, 125, 150, 200};   // 1 .. 9
+    static const int Widths[] = {50, 63, 75, 87, 100, 113, 125, 150, 200};  // 1 .. 9
     if (os2->usWeightClass >= 100 && os2->usWeightClass <= 900)
         out.Weight = Weights[(os2->usWeightClass + 50) / 100 - 1];
     if (os2->usWidthClass >= 1 && os2->usWidthClass <= 9)
@@ -80,7 +80,7 @@ void ReadFile(FT_Library library, const std::string& file, std::vector<TFolderFa
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TFolderFace> ReadFontFolder(const std::string& folder)
 {

@@ -10,7 +10,7 @@
 // One face found in a folder, under the family name it carries.
 struct TFolderFace {
     std::string Family;
-    TFontFace Face;   // without strikes: Strike -1, CellHeight 0
+    TFontFace Face;  // without strikes: Strike -1, CellHeight 0
 };
 
 // Every face of every font file in folder and its subfolders. Files FreeType

@@ -55,7 +55,7 @@ std::vector<TContourBox> ContourBoxes(const FT_Outline& outline)
     for (int k = 0; k < outline.n_contours; ++k) {
         const int end = outline.contours[k];
         if (end < start || end >= outline.n_points)
-            break;   // a damaged outline: its marks are left to the rasteriser
+            break;  // a damaged outline: its marks are left to the rasteriser
         TContourBox box{outline.points[start].x, outline.points[start].y, outline.points[start].x,
                         outline.points[start].y};
         for (int i = start + 1; i <= end; ++i) {
@@ -71,7 +71,10 @@ std::vector<TContourBox> ContourBoxes(const FT_Outline& outline)
     return boxes;
 }
 
-FT_Pos FloorPixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+FT_Pos FloorPixel(FT_Pos v)
+{
+    return v >= 0 ? v / 64 : -((-v + 63) / 64);
+}
 
 // A mark smaller than a pixel both ways (the dot of a period at 8 pixels)
 // lies between the scan lines, where no dropout control can find it: it
@@ -81,7 +84,7 @@ FT_Pos FloorPixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
 void KeepEveryMark(TMonoBitmap& glyphBits, int& glyphLeft, int& glyphTop, const std::vector<TContourBox>& marks,
                    bool bold)
 {
-    std::vector<std::pair<long, long>> added;   // column, row above the baseline
+    std::vector<std::pair<long, long>> added;  // column, row above the baseline
     for (const TContourBox& m : marks) {
         const long c0 = FloorPixel(m.XMin), c1 = FloorPixel(m.XMax - 1);
         const long r0 = FloorPixel(m.YMin), r1 = FloorPixel(m.YMax - 1);
@@ -122,7 +125,7 @@ void KeepEveryMark(TMonoBitmap& glyphBits, int& glyphLeft, int& glyphTop, const 
     glyphTop = static_cast<int>(top + 1);
 }
 
-} // namespace
+}  // namespace
 
 void TRasterFont::CountInk(TGlyph& glyph)
 {
@@ -144,7 +147,8 @@ void TRasterFont::CountInk(TGlyph& glyph)
 // ---- TMonoBitmap --------------------------------------------------------------
 
 TMonoBitmap::TMonoBitmap(int width, int height)
-    : Width(std::max(width, 0)), Height(std::max(height, 0)),
+    : Width(std::max(width, 0)),
+      Height(std::max(height, 0)),
       Ink(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0)
 {
 }
@@ -165,11 +169,10 @@ void TMonoBitmap::SetInk(int x, int y, bool ink)
 
 uint32_t Cp1252Char(uint8_t code)
 {
-    static const uint16_t High[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const uint16_t High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     if (code >= 0x80 && code < 0xA0)
         return High[code - 0x80];
     return code;
@@ -204,7 +207,7 @@ void TRasterFont::Open(const TFontFace& face, int cellHeight, bool bold, bool it
     Chosen = face;
     Cell = std::clamp(cellHeight, 1, MaxCellHeight);
     if (face.File.empty())
-        return;   // no font at all: draws nothing
+        return;  // no font at all: draws nothing
     FT_Library library = TServices::Get().Library;
     if (!library)
         throw std::runtime_error("FreeType is not available");
@@ -311,8 +314,8 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint32_t ch)
 
     const FT_Bitmap& bitmap = slot->bitmap;
     const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP || !bitmap.buffer || width <= 0 || rows <= 0
-        || width > MaxGlyphSide || rows > MaxGlyphSide) {
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP || !bitmap.buffer || width <= 0 || rows <= 0 || width > MaxGlyphSide ||
+        rows > MaxGlyphSide) {
         // An empty glyph (space), or nothing drawable; a mark too small for
         // any scan line still gets its pixel.
         if (slot->format == FT_GLYPH_FORMAT_BITMAP && width <= MaxGlyphSide && rows <= MaxGlyphSide)
@@ -333,20 +336,16 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint32_t ch)
         const unsigned char* row = BitmapRow(bitmap, static_cast<unsigned>(r));
         int shift = 0;
         if (lean) {
-            const long above = static_cast<long>(glyph.Top) - r;   // pixel row above the baseline
+            const long above = static_cast<long>(glyph.Top) - r;  // pixel row above the baseline
             shift = static_cast<int>((std::max(above, 0L) * ItalicShear) >> 16);
         }
         for (int c = 0; c < width; ++c) {
             bool ink = false;
             switch (bitmap.pixel_mode) {
-            case FT_PIXEL_MODE_MONO:
-                ink = (row[c >> 3] & (0x80 >> (c & 7))) != 0;
-                break;
-            case FT_PIXEL_MODE_GRAY:
-                ink = row[c] >= 128;
-                break;
+            case FT_PIXEL_MODE_MONO: ink = (row[c >> 3] & (0x80 >> (c & 7))) != 0; break;
+            case FT_PIXEL_MODE_GRAY: ink = row[c] >= 128; break;
             default:
-                ink = false;   // colour bitmaps have no two-level meaning
+                ink = false;  // colour bitmaps have no two-level meaning
                 break;
             }
             if (!ink)

@@ -17,17 +17,17 @@
 // One face of a family. A bitmap file with several strikes gives one face per
 // strike.
 struct TFontFace {
-    bool Scalable = false;   // outline font, usable at any height
-    bool Western = false;    // covers the Western (code page 1252) letters
-    int CellHeight = 0;      // bitmap strike: its character-cell height in pixels; 0 when scalable
+    bool Scalable = false;  // outline font, usable at any height
+    bool Western = false;   // covers the Western (code page 1252) letters
+    int CellHeight = 0;     // bitmap strike: its character-cell height in pixels; 0 when scalable
 
     // Where the face lives and how it looks; used to pick the best face.
     std::string File;
-    int Index = 0;           // face index inside the file (fontconfig's, named instances included)
-    int Strike = -1;         // bitmap strike inside the face; -1 when scalable
-    int Weight = 80;         // fontconfig weight (80 regular, 200 bold)
-    int Slant = 0;           // fontconfig slant (0 roman, 100 italic, 110 oblique)
-    int Width = 100;         // fontconfig width (100 normal)
+    int Index = 0;    // face index inside the file (fontconfig's, named instances included)
+    int Strike = -1;  // bitmap strike inside the face; -1 when scalable
+    int Weight = 80;  // fontconfig weight (80 regular, 200 bold)
+    int Slant = 0;    // fontconfig slant (0 roman, 100 italic, 110 oblique)
+    int Width = 100;  // fontconfig width (100 normal)
 };
 
 // A two-level picture: each pixel is ink or background.
@@ -35,12 +35,12 @@ struct TMonoBitmap {
     TMonoBitmap() = default;
     TMonoBitmap(int width, int height);
 
-    bool GetInk(int x, int y) const;         // false outside the picture
-    void SetInk(int x, int y, bool ink);     // ignored outside the picture
+    bool GetInk(int x, int y) const;      // false outside the picture
+    void SetInk(int x, int y, bool ink);  // ignored outside the picture
 
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Ink;                // Width * Height, row by row; 1 = ink
+    std::vector<uint8_t> Ink;  // Width * Height, row by row; 1 = ink
 };
 
 // Family names of every installed face (each name a face carries counts),
@@ -82,7 +82,7 @@ public:
     TRasterFont& operator=(const TRasterFont&) = delete;
 
     int CellHeight() const { return Cell; }
-    int Ascent() const { return AscentPx; }      // cell top to baseline
+    int Ascent() const { return AscentPx; }  // cell top to baseline
     const TFontFace& Face() const { return Chosen; }
 
     // Advance width in pixels of the code page 1252 character code.
@@ -114,11 +114,11 @@ private:
     struct TGlyph {
         bool Loaded = false;
         int Advance = 0;
-        int Left = 0;           // from the pen position to the first column
-        int Top = 0;            // from the baseline up to the first row
+        int Left = 0;  // from the pen position to the first column
+        int Top = 0;   // from the baseline up to the first row
         int InkPixels = 0;
-        int InkLeft = 0, InkRight = 0;   // ink columns of Bits
-        bool Shape = false;     // an outline with area, or a bitmap with ink
+        int InkLeft = 0, InkRight = 0;  // ink columns of Bits
+        bool Shape = false;             // an outline with area, or a bitmap with ink
         TMonoBitmap Bits;
     };
     void Open(const TFontFace& face, int cellHeight, bool bold, bool italic);

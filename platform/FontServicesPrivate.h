@@ -64,4 +64,4 @@ TFontFace BestFace(const std::vector<TFontFace>& faces, int cellHeight, bool bol
 // A face for a family the system does not have; false when there is none.
 bool SubstituteFace(const std::string& family, TFontFace& out);
 
-} // namespace fontservices
+}  // namespace fontservices

@@ -64,8 +64,7 @@ public:
 
     // The value of key in section, or defaultValue when the key is missing.
     // Both are cut to MaxValueLength characters.
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // The key names of section in file order, each once; empty when the
     // section or the file is missing.
     std::vector<std::string> ReadSectionKeys(const std::string& section) const;
@@ -87,7 +86,7 @@ public:
         std::string Text;    // without the line ending
         std::string Ending;  // "\r\n", "\n", or "" for a last line without one
         TKind Kind = Other;
-        std::string Name;    // section name or key name, blanks removed
+        std::string Name;          // section name or key name, blanks removed
         std::size_t ValuePos = 0;  // Key: where the value starts in Text
     };
 
@@ -97,7 +96,7 @@ private:
         std::string Value;  // blanks and quotes already removed, not yet cut
     };
     struct TSectionData {
-        std::vector<TKeyEntry> Keys;  // first occurrence of each key, file order
+        std::vector<TKeyEntry> Keys;                         // first occurrence of each key, file order
         std::unordered_map<std::string, std::size_t> ByKey;  // lower-case key -> index
     };
 

@@ -14,13 +14,13 @@ constexpr const char* GeneralSection = "General";
 constexpr const char* CodePageKey = "CodePage";
 
 struct TOptions {
-    bool KeepSize = true;       // importing a bitmap keeps the resource's size
-    bool UseNames = true;       // bitmap files are named after display names
-    bool DisplayNames = false;  // the list shows images by their display names
-    bool Grid = false;          // one-pixel gap between the enlarged cells
-    bool Special = false;       // shows the Resource menu; only set by hand
-    uint32_t ColorPOff = 0xFFFFA0;  // clear pixels, 0x00BBGGRR (light cyan)
-    uint32_t ColorPOn = 0x800000;   // set pixels, 0x00BBGGRR (navy)
+    bool KeepSize = true;            // importing a bitmap keeps the resource's size
+    bool UseNames = true;            // bitmap files are named after display names
+    bool DisplayNames = false;       // the list shows images by their display names
+    bool Grid = false;               // one-pixel gap between the enlarged cells
+    bool Special = false;            // shows the Resource menu; only set by hand
+    uint32_t ColorPOff = 0xFFFFA0;   // clear pixels, 0x00BBGGRR (light cyan)
+    uint32_t ColorPOn = 0x800000;    // set pixels, 0x00BBGGRR (navy)
     std::vector<std::string> Fonts;  // filter titles whose views are fonts; only set by hand
 };
 
@@ -43,8 +43,7 @@ bool ParseSettingsInteger(const std::string& text, int32_t& value);
 int32_t ReadIntegerOption(const TIniFile& ini, const std::string& section, const std::string& key,
                           int32_t defaultValue);
 // Any number other than 0 is true; no number or a missing key gives the default.
-bool ReadBoolOption(const TIniFile& ini, const std::string& section, const std::string& key,
-                    bool defaultValue);
+bool ReadBoolOption(const TIniFile& ini, const std::string& section, const std::string& key, bool defaultValue);
 
 // Removes blanks and control characters (every byte up to 0x20) at both ends.
 std::string TrimBlanksAndControls(const std::string& text);

@@ -81,4 +81,4 @@ bool LastErrorWasMissing();
 // True when the last failure was a refusal of access (a read-only folder).
 bool LastErrorWasDenied();
 
-} // namespace FileApi
+}  // namespace FileApi

@@ -27,7 +27,7 @@ int Fd(THandle file)
 {
     return static_cast<int>(file);
 }
-} // namespace
+}  // namespace
 
 THandle OpenForReading(const std::string& name)
 {
@@ -241,5 +241,5 @@ bool LastErrorWasDenied()
     return LastError == EACCES || LastError == EPERM || LastError == EROFS;
 }
 
-} // namespace FileApi
+}  // namespace FileApi
 #endif

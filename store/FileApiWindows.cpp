@@ -68,7 +68,7 @@ OVERLAPPED At(int64_t offset)
 
 // One call moves at most this much; larger requests loop.
 constexpr int64_t kMaxChunk = 1 << 30;
-} // namespace
+}  // namespace
 
 THandle OpenForReading(const std::string& name)
 {
@@ -114,8 +114,8 @@ THandle CreateTemporary(const std::string& folder, std::string& name)
     const std::string base = folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder : folder + "\\";
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%s%lx-%lx-%x", TemporaryPrefix, ::GetCurrentProcessId(),
-                      ::GetTickCount(), ++counter);
+        std::snprintf(suffix, sizeof suffix, "%s%lx-%lx-%x", TemporaryPrefix, ::GetCurrentProcessId(), ::GetTickCount(),
+                      ++counter);
         const std::string candidate = base + suffix;
         HANDLE h = ::CreateFileW(Widen(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -189,8 +189,8 @@ void TakePermissions(THandle file, const std::string& like)
     const DWORD attributes = ::GetFileAttributesW(Widen(like).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
-    const DWORD keep = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD keep =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     FILE_BASIC_INFO info{};
     info.FileAttributes = (attributes & keep) != 0 ? (attributes & keep) : FILE_ATTRIBUTE_NORMAL;
     (void)::SetFileInformationByHandle(Handle(file), FileBasicInfo, &info, sizeof info);
@@ -203,8 +203,7 @@ bool Replace(const std::string& from, const std::string& to)
     // the old file open without sharing. ReplaceFileW is avoided on purpose:
     // some of its failures leave the old file removed and the new one still
     // under its temporary name.
-    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
            Failed(false);
 }
 
@@ -301,15 +300,15 @@ bool IsWritable(const std::string& name)
 std::string LastErrorText()
 {
     wchar_t* text = nullptr;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, LastError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, LastError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (n == 0 || text == nullptr)
         return "system error " + std::to_string(LastError);
     std::string message = Narrow(text, n);
     ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                                message.back() == '.'))
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     return message;
 }
@@ -324,5 +323,5 @@ bool LastErrorWasDenied()
     return LastError == ERROR_ACCESS_DENIED;
 }
 
-} // namespace FileApi
+}  // namespace FileApi
 #endif

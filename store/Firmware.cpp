@@ -63,10 +63,10 @@ bool WriteImageHeader(TStream& target, const TBuffer& trailer, int32_t productRe
 {
     char header[160];
     const int len = std::snprintf(header, sizeof header,
-        "Product Version: %.3u.%.3u.%.3u\r\nComponent Version: %.3u.%.3u.%.3u\r\n\x1aSTMP",
-        unsigned(TrailerNumber(trailer, 7)), unsigned(TrailerNumber(trailer, 9)),
-        static_cast<unsigned>(productRevision), unsigned(TrailerNumber(trailer, 11)),
-        unsigned(TrailerNumber(trailer, 13)), static_cast<unsigned>(componentRevision));
+                                  "Product Version: %.3u.%.3u.%.3u\r\nComponent Version: %.3u.%.3u.%.3u\r\n\x1aSTMP",
+                                  unsigned(TrailerNumber(trailer, 7)), unsigned(TrailerNumber(trailer, 9)),
+                                  static_cast<unsigned>(productRevision), unsigned(TrailerNumber(trailer, 11)),
+                                  unsigned(TrailerNumber(trailer, 13)), static_cast<unsigned>(componentRevision));
     return target.Write(header, len) == len;
 }
 
@@ -119,7 +119,7 @@ private:
     int64_t End = 0;
 };
 
-} // namespace
+}  // namespace
 
 void TFirmware::LoadFromFile(const std::string& fileName)
 {
@@ -183,8 +183,7 @@ void TFirmware::ConvertImage(std::unique_ptr<TStream>& stream)
         !HeaderVersion(header, "Component Version: ", component))
         throw EStoreError(kNotOrvek);
     const size_t stmp = header.find("STMP");
-    if (stmp == std::string::npos || product[0] == -1 || product[1] == -1 || component[0] == -1 ||
-        component[1] == -1)
+    if (stmp == std::string::npos || product[0] == -1 || product[1] == -1 || component[0] == -1 || component[1] == -1)
         throw EStoreError(kNotOrvek);
 
     FromImage = true;

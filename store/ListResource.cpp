@@ -49,19 +49,15 @@ private:
     bool Outermost = false;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TResource> CreateResourceForType(uint32_t id, uint32_t typeCode)
 {
     switch (typeCode) {
-    case TYPE_TEXT:
-        return std::make_unique<TTextResource>(id, typeCode);
-    case TYPE_IMAGE:
-        return std::make_unique<TGraphicResource>(id, typeCode);
-    case TYPE_LIST:
-        return std::make_unique<TListResource>(id, typeCode);
-    default:
-        return std::make_unique<TSingleResource>(id, typeCode);
+    case TYPE_TEXT: return std::make_unique<TTextResource>(id, typeCode);
+    case TYPE_IMAGE: return std::make_unique<TGraphicResource>(id, typeCode);
+    case TYPE_LIST: return std::make_unique<TListResource>(id, typeCode);
+    default: return std::make_unique<TSingleResource>(id, typeCode);
     }
 }
 
@@ -360,21 +356,12 @@ std::unique_ptr<TResource> TListResource::ReadExchange(TStream& stream, uint32_t
         throw EStoreError("Error reading resource type");
     std::unique_ptr<TResource> fresh;
     switch (typeCode) {
-    case TYPE_TEXT:
-        fresh = std::make_unique<TTextResource>(id, typeCode);
-        break;
+    case TYPE_TEXT: fresh = std::make_unique<TTextResource>(id, typeCode); break;
     case TYPE_DATA:
-    case TYPE_EMPTY:
-        fresh = std::make_unique<TSingleResource>(id, typeCode);
-        break;
-    case TYPE_IMAGE:
-        fresh = std::make_unique<TGraphicResource>(id, typeCode);
-        break;
-    case TYPE_LIST:
-        fresh = std::make_unique<TListResource>(id, typeCode);
-        break;
-    default:
-        throw EStoreError("Unknown resource type");
+    case TYPE_EMPTY: fresh = std::make_unique<TSingleResource>(id, typeCode); break;
+    case TYPE_IMAGE: fresh = std::make_unique<TGraphicResource>(id, typeCode); break;
+    case TYPE_LIST: fresh = std::make_unique<TListResource>(id, typeCode); break;
+    default: throw EStoreError("Unknown resource type");
     }
     fresh->ReadBody(stream, length);
     return fresh;

@@ -147,8 +147,8 @@ void TGraphicResource::Resize(uint32_t newWidth, uint32_t newHeight)
     MarkModified();
 }
 
-void TGraphicResource::DrawTo(TDrawSurface& surface, int left, int top, int scale, bool grid,
-                              uint32_t colourOff, uint32_t colourOn) const
+void TGraphicResource::DrawTo(TDrawSurface& surface, int left, int top, int scale, bool grid, uint32_t colourOff,
+                              uint32_t colourOn) const
 {
     const int32_t length = Body.Length();
     if (length < 7 || Width == 0)

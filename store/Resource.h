@@ -76,8 +76,8 @@ public:
     void Resize(uint32_t newWidth, uint32_t newHeight);
     // Paints the bitmap with its top-left corner at (left, top), each pixel a
     // scale x scale square; with grid each square loses its last column and row.
-    void DrawTo(TDrawSurface& surface, int left, int top, int scale, bool grid,
-                uint32_t colourOff, uint32_t colourOn) const;
+    void DrawTo(TDrawSurface& surface, int left, int top, int scale, bool grid, uint32_t colourOff,
+                uint32_t colourOn) const;
 
     uint32_t Height = 0;
     uint32_t Width = 0;

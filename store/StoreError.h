@@ -10,7 +10,8 @@
 class EStoreError : public std::runtime_error {
 public:
     explicit EStoreError(const std::string& message, const std::string& reason = std::string())
-        : std::runtime_error(message), Why(reason)
+        : std::runtime_error(message),
+          Why(reason)
     {
     }
     // The system's words, empty when the message says all there is.

@@ -11,11 +11,16 @@ struct TName {
 };
 
 constexpr TName Names[] = {
-    {TTransform::FlipH, "flip-h"},          {TTransform::FlipV, "flip-v"},
-    {TTransform::Invert, "invert"},         {TTransform::ShiftLeft, "shift-left"},
-    {TTransform::ShiftRight, "shift-right"}, {TTransform::ShiftUp, "shift-up"},
-    {TTransform::ShiftDown, "shift-down"},  {TTransform::Rotate180, "rotate-180"},
-    {TTransform::RotateRight, "rotate-right"}, {TTransform::RotateLeft, "rotate-left"},
+    {TTransform::FlipH, "flip-h"},
+    {TTransform::FlipV, "flip-v"},
+    {TTransform::Invert, "invert"},
+    {TTransform::ShiftLeft, "shift-left"},
+    {TTransform::ShiftRight, "shift-right"},
+    {TTransform::ShiftUp, "shift-up"},
+    {TTransform::ShiftDown, "shift-down"},
+    {TTransform::Rotate180, "rotate-180"},
+    {TTransform::RotateRight, "rotate-right"},
+    {TTransform::RotateLeft, "rotate-left"},
 };
 
 uint32_t PixelBytes(const TGraphicResource& bitmap)

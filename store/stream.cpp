@@ -59,7 +59,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 namespace {
 constexpr size_t kFileBufferSize = 64 * 1024;
-} // namespace
+}  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, TMode mode) : Mode(mode)
 {

@@ -16,8 +16,8 @@
 
 class TReadOnlyFolder {
 public:
-    static constexpr QFileDevice::Permissions Reachable = QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+    static constexpr QFileDevice::Permissions Reachable =
+        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
     explicit TReadOnlyFolder(const std::string& folder) : Folder(folder)
     {

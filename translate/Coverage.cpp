@@ -76,8 +76,7 @@ std::vector<TCoverageText> CoverageTexts(const std::vector<TTextResource*>& text
     return result;
 }
 
-TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageText>& texts,
-                            const TCodePage& codePage)
+TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageText>& texts, const TCodePage& codePage)
 {
     std::array<bool, 256> drawn{};
     for (int slot = 0; slot < FontSlotCount && size_t(slot) < font.Lines.size(); ++slot) {
@@ -100,8 +99,8 @@ TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageTe
     coverage.View = font.Name;
     for (int byte = 0; byte < 256; ++byte)
         if (!users[size_t(byte)].empty())
-            coverage.Gaps.push_back({uint8_t(byte), codePage.CharacterOf(uint8_t(byte)), SlotOfByte(byte),
-                                     users[size_t(byte)]});
+            coverage.Gaps.push_back(
+                {uint8_t(byte), codePage.CharacterOf(uint8_t(byte)), SlotOfByte(byte), users[size_t(byte)]});
     return coverage;
 }
 
@@ -113,7 +112,7 @@ std::string CoverageLine(const TFontCoverage& coverage)
     for (const TCoverageGap& gap : coverage.Gaps) {
         const char32_t c = gap.Character;
         line += " " + (QChar::isPrint(c) ? "'" + QString::fromUcs4(&c, 1).toStdString() + "'"
-                                          : CharacterName(c).toStdString());
+                                         : CharacterName(c).toStdString());
     }
     const size_t n = coverage.Gaps.size();
     return line + " (" + std::to_string(n) + (n == 1 ? " character)" : " characters)");

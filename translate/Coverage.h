@@ -46,8 +46,7 @@ struct TFontCoverage {
 // The characters of texts whose glyph in font is missing or empty. Blank
 // characters (the space, the no-break space) are drawn empty on purpose and
 // never count.
-TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageText>& texts,
-                            const TCodePage& codePage);
+TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageText>& texts, const TCodePage& codePage);
 
 // One line for a report: "Font: every character of the texts has a glyph" or
 // "Font: no glyph for 'Ж' 'Щ' (2 characters)".

@@ -49,9 +49,8 @@ void OnError(int severity, po_message_t, const char*, size_t line, size_t column
     Reported->push_back(problem);
 }
 
-void OnError2(int severity, po_message_t message1, const char* file1, size_t line1, size_t column1,
-              int multiline1, const char* text1, po_message_t, const char*, size_t line2, size_t, int,
-              const char* text2)
+void OnError2(int severity, po_message_t message1, const char* file1, size_t line1, size_t column1, int multiline1,
+              const char* text1, po_message_t, const char*, size_t line2, size_t, int, const char* text2)
 {
     std::string text = Trimmed(text1);
     if (LineOf(line2) > 0)
@@ -171,8 +170,9 @@ TPoFile ReadPoFile(const std::string& path)
     if (!input.open(QIODevice::ReadOnly))
         throw EStoreError("Error opening file " + path);
     if (input.size() > MaxPoFileBytes) {
-        Problem(result, 0, "larger than " + std::to_string(MaxPoFileBytes / (1024 * 1024)) +
-                               " MiB: no PO file of a player's texts");
+        Problem(result, 0,
+                "larger than " + std::to_string(MaxPoFileBytes / (1024 * 1024)) +
+                    " MiB: no PO file of a player's texts");
         return result;
     }
     const QByteArray bytes = input.readAll();
@@ -233,8 +233,8 @@ TPoFile ReadPoFile(const std::string& path)
             }
         entries.push_back(std::move(entry));
         if (entries.size() > MaxPoEntries) {
-            Problem(result, 0, "more than " + std::to_string(MaxPoEntries) +
-                                   " entries: no PO file of a player's texts");
+            Problem(result, 0,
+                    "more than " + std::to_string(MaxPoEntries) + " entries: no PO file of a player's texts");
             return result;
         }
     }

@@ -10,9 +10,9 @@
 // One entry of a PO file. Strings are UTF-8 as the file holds them.
 struct TPoEntry {
     bool HasContext = false;
-    std::string Context;    // msgctxt
-    std::string Id;         // msgid
-    std::string Str;        // msgstr ("" for an untranslated entry)
+    std::string Context;  // msgctxt
+    std::string Id;       // msgid
+    std::string Str;      // msgstr ("" for an untranslated entry)
     // "#." lines (comments for the translator), each ended by "\n". Written
     // only: reading leaves it empty, as gettext hands each out as a copy
     // nobody may free.
@@ -31,8 +31,8 @@ struct TPoProblem {
 };
 
 struct TPoFile {
-    std::vector<TPoEntry> Entries;      // in file order, the header entry left out
-    std::vector<TPoProblem> Problems;   // when not empty, Entries is empty and the file is not to be used
+    std::vector<TPoEntry> Entries;     // in file order, the header entry left out
+    std::vector<TPoProblem> Problems;  // when not empty, Entries is empty and the file is not to be used
 };
 
 // Beyond any PO file of a player's texts: a file this large is refused

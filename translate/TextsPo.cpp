@@ -48,12 +48,9 @@ std::string Plural(int n, const char* one, const char* many)
 std::string KindName(const TResource* resource)
 {
     switch (resource->GetKind()) {
-    case KIND_IMAGE:
-        return "an image";
-    case KIND_LIST:
-        return "a list";
-    default:
-        return "data";
+    case KIND_IMAGE: return "an image";
+    case KIND_LIST: return "a list";
+    default: return "data";
     }
 }
 
@@ -108,8 +105,8 @@ std::vector<TPoEntry> TextEntries(const std::vector<TTextResource*>& texts, cons
     return entries;
 }
 
-std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilter& filters,
-                        const TCodePage& codePage, const std::string& title, bool filled)
+std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilter& filters, const TCodePage& codePage,
+                        const std::string& title, bool filled)
 {
     return WritePo(TextsHeader(title, codePage), TextEntries(texts, filters, codePage, filled));
 }
@@ -165,8 +162,8 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
         }
         auto* text = static_cast<TTextResource*>(resource);
         const std::string current = text->GetText();
-        const TEncodedText encoded = codePage.Encode(QString::fromUtf8(entry.Str.data(), qsizetype(entry.Str.size())),
-                                                     current);
+        const TEncodedText encoded =
+            codePage.Encode(QString::fromUtf8(entry.Str.data(), qsizetype(entry.Str.size())), current);
         if (!encoded.Ok()) {
             refuse(MissingCharacterText(codePage, encoded.BadCharacter).toStdString());
             continue;
@@ -202,8 +199,7 @@ std::string ImportRefusalText(const std::string& fileName, const TTextImportPlan
     std::string text;
     for (const TPoProblem& problem : plan.Problems)
         text += ProblemLine(fileName, problem) + "\n";
-    return text + "Nothing imported: " + Plural(int(plan.Problems.size()), "problem", "problems") + " in " +
-           fileName;
+    return text + "Nothing imported: " + Plural(int(plan.Problems.size()), "problem", "problems") + " in " + fileName;
 }
 
 std::string ImportSummary(const TTextImportPlan& plan)

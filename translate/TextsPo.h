@@ -31,8 +31,8 @@ std::vector<TPoEntry> TextEntries(const std::vector<TTextResource*>& texts, cons
                                   const TCodePage& codePage, bool filled);
 
 // TextsHeader and TextEntries written as a PO file.
-std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilter& filters,
-                        const TCodePage& codePage, const std::string& title, bool filled);
+std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilter& filters, const TCodePage& codePage,
+                        const std::string& title, bool filled);
 
 struct TTextChange {
     TTextResource* Text = nullptr;
@@ -40,12 +40,12 @@ struct TTextChange {
 };
 
 struct TTextImportPlan {
-    std::vector<TTextChange> Changes;   // the texts whose bytes change, in the order of the file
-    int Translated = 0;                 // entries applied (their msgstr not empty, not fuzzy)
-    int Same = 0;                       // of those, texts that already read so
-    int Untranslated = 0;               // entries with an empty msgstr, passed over
-    int Fuzzy = 0;                      // entries marked fuzzy, passed over
-    std::vector<TPoProblem> Problems;   // refusals: while there is one, nothing is applied
+    std::vector<TTextChange> Changes;  // the texts whose bytes change, in the order of the file
+    int Translated = 0;                // entries applied (their msgstr not empty, not fuzzy)
+    int Same = 0;                      // of those, texts that already read so
+    int Untranslated = 0;              // entries with an empty msgstr, passed over
+    int Fuzzy = 0;                     // entries marked fuzzy, passed over
+    std::vector<TPoProblem> Problems;  // refusals: while there is one, nothing is applied
     bool Ok() const { return Problems.empty(); }
 };
 

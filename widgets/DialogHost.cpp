@@ -117,8 +117,7 @@ bool TQtDialogHost::BrowseFolder(const QString& title, const QString& startFolde
 bool TQtDialogHost::ChooseColour(uint32_t& colour)
 {
     const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(initial, Owner, QString(),
-                                                 QColorDialog::DontUseNativeDialog);
+    const QColor chosen = QColorDialog::getColor(initial, Owner, QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return false;
     colour = uint32_t(chosen.red()) | (uint32_t(chosen.green()) << 8) | (uint32_t(chosen.blue()) << 16);

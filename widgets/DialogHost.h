@@ -10,9 +10,9 @@ class QWidget;
 
 struct TFileDialogSpec {
     QString Title;
-    QString DefaultExt;      // "bin", without the dot
-    QString Filter;          // Qt form: "Resource files (*.bin);;All files (*)"
-    QString Directory;       // starting folder; empty = current directory
+    QString DefaultExt;  // "bin", without the dot
+    QString Filter;      // Qt form: "Resource files (*.bin);;All files (*)"
+    QString Directory;   // starting folder; empty = current directory
     bool FileMustExist = true;
     bool OverwritePrompt = false;
     bool PicturePreview = false;

@@ -4,8 +4,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-QToolButton* PictureButton(QWidget* parent, const char* name, const char* picture, const QRect& place,
-                           const char* tip)
+QToolButton* PictureButton(QWidget* parent, const char* name, const char* picture, const QRect& place, const char* tip)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);

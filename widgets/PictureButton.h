@@ -6,5 +6,4 @@
 class QToolButton;
 class QWidget;
 
-QToolButton* PictureButton(QWidget* parent, const char* name, const char* picture, const QRect& place,
-                           const char* tip);
+QToolButton* PictureButton(QWidget* parent, const char* name, const char* picture, const QRect& place, const char* tip);

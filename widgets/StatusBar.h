@@ -27,4 +27,3 @@ private:
     int Widths[PanelCount] = {};
     int Order[PanelCount];
 };
-

@@ -84,12 +84,8 @@ void TUpDown::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Up:
-        Click(true);
-        return;
-    case Qt::Key_Down:
-        Click(false);
-        return;
+    case Qt::Key_Up: Click(true); return;
+    case Qt::Key_Down: Click(false); return;
     case Qt::Key_Backspace:
         // Without anything typed yet, the number shown is the one edited.
         if (Entry.isEmpty())
@@ -97,8 +93,7 @@ void TUpDown::keyPressEvent(QKeyEvent* event)
         Entry.chop(1);
         TakeEntry();
         return;
-    default:
-        break;
+    default: break;
     }
     const QString text = event->text();
     if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {

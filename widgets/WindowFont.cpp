@@ -8,7 +8,7 @@ QFont WindowFont()
     // The condensed face comes before plain DejaVu Sans: the layouts were made
     // for a narrow font, and the wide one runs texts into their neighbours.
     font.setFamilies(QStringList{"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans",
-                      "Liberation Sans", "Arial"});
+                                 "Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;

@@ -4,8 +4,7 @@
 
 class TAddChildCommand : public TChildListCommand {
 public:
-    TAddChildCommand(TDocument& document, const QString& text, TListResource* list,
-                     std::unique_ptr<TResource> child);
+    TAddChildCommand(TDocument& document, const QString& text, TListResource* list, std::unique_ptr<TResource> child);
     void undo() override { TakeOut(); }
     void redo() override { PutIn(); }
     void Touched(std::vector<TResource*>& out) const override;

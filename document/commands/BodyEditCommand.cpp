@@ -2,9 +2,10 @@
 
 #include "document/Document.h"
 
-TBodyEditCommand::TBodyEditCommand(TDocument& document, const QString& text, std::vector<TChange> changes,
-                                   bool applied)
-    : TDocumentCommand(document, text), ChangeList(std::move(changes)), Applied(applied)
+TBodyEditCommand::TBodyEditCommand(TDocument& document, const QString& text, std::vector<TChange> changes, bool applied)
+    : TDocumentCommand(document, text),
+      ChangeList(std::move(changes)),
+      Applied(applied)
 {
 }
 

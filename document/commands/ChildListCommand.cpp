@@ -2,9 +2,12 @@
 
 #include "document/Document.h"
 
-TChildListCommand::TChildListCommand(TDocument& document, const QString& text, TListResource* list,
-                                     uint32_t index, std::unique_ptr<TResource> held)
-    : TDocumentCommand(document, text), List(list), Index(index), Held(std::move(held)),
+TChildListCommand::TChildListCommand(TDocument& document, const QString& text, TListResource* list, uint32_t index,
+                                     std::unique_ptr<TResource> held)
+    : TDocumentCommand(document, text),
+      List(list),
+      Index(index),
+      Held(std::move(held)),
       Child(Held ? Held.get() : list->GetChild(index))
 {
 }

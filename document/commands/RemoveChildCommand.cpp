@@ -1,7 +1,6 @@
 #include "document/commands/RemoveChildCommand.h"
 
-TRemoveChildCommand::TRemoveChildCommand(TDocument& document, const QString& text, TListResource* list,
-                                         uint32_t index)
+TRemoveChildCommand::TRemoveChildCommand(TDocument& document, const QString& text, TListResource* list, uint32_t index)
     : TChildListCommand(document, text, list, index, nullptr)
 {
 }

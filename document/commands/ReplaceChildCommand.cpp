@@ -4,8 +4,12 @@
 
 TReplaceChildCommand::TReplaceChildCommand(TDocument& document, const QString& text, TListResource* list,
                                            uint32_t index, std::unique_ptr<TResource> replacement)
-    : TDocumentCommand(document, text), List(list), Index(index), Held(std::move(replacement)),
-      Old(list->GetChild(index)), New(Held.get())
+    : TDocumentCommand(document, text),
+      List(list),
+      Index(index),
+      Held(std::move(replacement)),
+      Old(list->GetChild(index)),
+      New(Held.get())
 {
 }
 

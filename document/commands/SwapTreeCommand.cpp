@@ -4,7 +4,9 @@
 
 TSwapTreeCommand::TSwapTreeCommand(TDocument& document, const QString& text, std::unique_ptr<TFirmware> other,
                                    std::vector<TResource*> changed)
-    : TDocumentCommand(document, text), Held(std::move(other)), Changed(std::move(changed))
+    : TDocumentCommand(document, text),
+      Held(std::move(other)),
+      Changed(std::move(changed))
 {
 }
 

@@ -33,7 +33,8 @@ public:
 }  // namespace
 
 TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* client)
-    : Shell(shell), Document(document)
+    : Shell(shell),
+      Document(document)
 {
     sbParent = PictureButton(client, "sbParent", ":/editor/images/parent.png", layout::ParentButton, "Parent list");
     sbParent->hide();
@@ -366,7 +367,7 @@ void TResourceBrowser::ShowHistoryMove(const TDocument::TFocus& focus)
     TListResource* list = Document.CurrentList();
     if (list != nullptr && !Document.IsAttached(list))
         Document.SetCurrentList(focus.List != nullptr && Document.IsAttached(focus.List) ? focus.List
-                                                                                          : &Document.File());
+                                                                                         : &Document.File());
     TResource* target = focus.Resource != nullptr && Document.IsAttached(focus.Resource) ? focus.Resource : nullptr;
     RefreshList(false);
     int row = -1;

@@ -33,7 +33,9 @@ void TImageSurface::FillRect(int left, int top, int right, int bottom, uint32_t 
 }
 
 TPaintBox::TPaintBox(TCanvasController& controller, QWidget* parent)
-    : QWidget(parent), Buffer(640, 170, QImage::Format_RGB32), Controller(controller)
+    : QWidget(parent),
+      Buffer(640, 170, QImage::Format_RGB32),
+      Controller(controller)
 {
     Buffer.fill(CanvasGrey);
     // Moves arrive with and without a held button, as the painting rules
@@ -93,8 +95,7 @@ void TPaintBox::paintEvent(QPaintEvent* event)
         const TCell cursor = Controller.Cursor();
         painter.setPen(QPen(QColor(255, 128, 0), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(
-            QRect(cursor.X * zoom + 1, cursor.Y * zoom + 1, std::max(zoom - 1, 1), std::max(zoom - 1, 1)));
+        painter.drawRect(QRect(cursor.X * zoom + 1, cursor.Y * zoom + 1, std::max(zoom - 1, 1), std::max(zoom - 1, 1)));
     }
 }
 

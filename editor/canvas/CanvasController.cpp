@@ -59,9 +59,11 @@ void PaintGrey(QWidget* widget)
 
 }  // namespace
 
-TCanvasController::TCanvasController(TShell& shell, TDocument& document, TResourceBrowser& browser,
-                                     QWidget* client)
-    : Shell(shell), Document(document), Browser(browser), ToolSet(MakeCanvasTools())
+TCanvasController::TCanvasController(TShell& shell, TDocument& document, TResourceBrowser& browser, QWidget* client)
+    : Shell(shell),
+      Document(document),
+      Browser(browser),
+      ToolSet(MakeCanvasTools())
 {
     mcPnlGraph = new QWidget(client);
     mcPnlGraph->setObjectName("mcPnlGraph");
@@ -311,8 +313,7 @@ void TCanvasController::MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifier
     const TCell cell{CanvasCell(x, ZoomLevel), CanvasCell(y, ZoomLevel)};
     LastPaintColumn = cell.X;
     LastPaintRow = cell.Y;
-    ToolSet[CurrentTool]->Press(*this, cell, buttons.testFlag(Qt::LeftButton),
-                                modifiers.testFlag(Qt::ControlModifier));
+    ToolSet[CurrentTool]->Press(*this, cell, buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier));
 }
 
 void TCanvasController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
@@ -434,8 +435,7 @@ bool TCanvasController::Key(int key, Qt::KeyboardModifiers modifiers)
         return false;
     // The tools' letters; with Shift, the tool of the shifted letter if there
     // is one (Shift+R), else that of the letter.
-    for (const QKeySequence& wanted :
-         {QKeySequence(key | (shift ? int(Qt::SHIFT) : 0)), QKeySequence(key)}) {
+    for (const QKeySequence& wanted : {QKeySequence(key | (shift ? int(Qt::SHIFT) : 0)), QKeySequence(key)}) {
         for (size_t i = 0; i < ToolSet.size(); ++i)
             if (ToolSet[i]->Key() == wanted) {
                 SetTool(int(i));

@@ -39,7 +39,8 @@ void TCanvasController::Transform(TTransform op, const QString& text)
     if (ApplyToAll) {
         std::vector<TResource*> bitmaps;
         for (TResource* r : Browser.LineResources())
-            if (r != nullptr && r->GetKind() == KIND_IMAGE && std::find(bitmaps.begin(), bitmaps.end(), r) == bitmaps.end())
+            if (r != nullptr && r->GetKind() == KIND_IMAGE &&
+                std::find(bitmaps.begin(), bitmaps.end(), r) == bitmaps.end())
                 bitmaps.push_back(r);
         if (bitmaps.empty())
             return;

@@ -15,7 +15,11 @@
 
 TBitmapCommands::TBitmapCommands(TShell& shell, TDocument& document, TResourceBrowser& browser,
                                  TCanvasController& canvas, TSmallWindows& windows)
-    : Shell(shell), Document(document), Browser(browser), Canvas(canvas), Windows(windows)
+    : Shell(shell),
+      Document(document),
+      Browser(browser),
+      Canvas(canvas),
+      Windows(windows)
 {
 }
 

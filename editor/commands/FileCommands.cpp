@@ -21,7 +21,9 @@ const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 }  // namespace
 
 TFileCommands::TFileCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
     for (auto signal : {&TDocument::FileOpened, &TDocument::FileRenamed})
         connect(&Document, signal, this, [this] { ShowFileStatus(); });

@@ -38,8 +38,8 @@ TCommandRow Submenu(const char* menu, const char* name, const char* caption, boo
     return row;
 }
 
-TCommandRow Item(const char* menu, const char* name, const QString& caption, QList<QKeySequence> keys,
-                 bool S::*enabled, std::function<void()> handler, K kind = K::Item)
+TCommandRow Item(const char* menu, const char* name, const QString& caption, QList<QKeySequence> keys, bool S::*enabled,
+                 std::function<void()> handler, K kind = K::Item)
 {
     TCommandRow row;
     row.Kind = kind;
@@ -93,10 +93,8 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Separator("Fichier1", "N1"),
         Item("Fichier1", "Exportall1", "Export bitmaps", {}, &S::ExportBitmaps, [p] { p.Files.ExportBitmaps(); }),
         Item("Fichier1", "Importall1", "Import bitmaps", {}, &S::ImportBitmaps, [p] { p.Files.ImportBitmaps(); }),
-        Item("Fichier1", "ExportTheme1", "Export theme ...", {}, &S::ExportTheme,
-             [p] { p.Comparison.ExportTheme(); }),
-        Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme,
-             [p] { p.Comparison.ImportTheme(); }),
+        Item("Fichier1", "ExportTheme1", "Export theme ...", {}, &S::ExportTheme, [p] { p.Comparison.ExportTheme(); }),
+        Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme, [p] { p.Comparison.ImportTheme(); }),
         Item("Fichier1", "ExportTexts1", "Export texts ...", {}, &S::ExportTexts, [p] { p.Translate.ExportTexts(); }),
         Item("Fichier1", "ImportTexts1", "Import texts ...", {}, &S::ImportTexts, [p] { p.Translate.ImportTexts(); }),
         Separator("Fichier1", "N7"),
@@ -123,8 +121,8 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         // The letters work on the focused canvas only, so they are shown, not
         // made shortcuts that would take them from the text box.
         const QString caption = tool.Caption() + '\t' + tool.Key().toString(QKeySequence::NativeText);
-        rows.push_back(Item("Tool1", tool.ObjectName(), caption, {}, nullptr,
-                            [&canvas, i] { canvas.SetTool(int(i)); }, K::Radio));
+        rows.push_back(Item(
+            "Tool1", tool.ObjectName(), caption, {}, nullptr, [&canvas, i] { canvas.SetTool(int(i)); }, K::Radio));
     }
     const std::vector<TCommandRow> rest = {
         Separator("Bitmap1", "NTransform1"),
@@ -141,8 +139,9 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Item("Bitmap1", "RotateLeft1", QString::fromUtf8("Rotate 90° left"), {}, &S::QuarterTurns,
              transform(TTransform::RotateLeft, "Rotate 90° left")),
         Separator("Bitmap1", "NApply1"),
-        Item("Bitmap1", "ApplyToView1", "Apply to every bitmap of this view", {}, &S::ApplyToView,
-             [p] { p.Canvas.SetApplyToView(p.Table.Action("ApplyToView1")->isChecked()); }, K::Check),
+        Item(
+            "Bitmap1", "ApplyToView1", "Apply to every bitmap of this view", {}, &S::ApplyToView,
+            [p] { p.Canvas.SetApplyToView(p.Table.Action("ApplyToView1")->isChecked()); }, K::Check),
 
         Menu("View1", "View"),
         Item("View1", "ZoomIn1", "Zoom in", {Ctrl(Qt::Key_Plus), Ctrl(Qt::Key_Equal)}, &S::ZoomIn,

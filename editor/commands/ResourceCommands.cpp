@@ -10,7 +10,9 @@
 #include "platform/FileNames.h"
 
 TResourceCommands::TResourceCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
 }
 

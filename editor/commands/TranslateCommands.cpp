@@ -57,7 +57,9 @@ QString RefusalText(const std::string& fileName, const TTextImportPlan& plan)
 }  // namespace
 
 TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
     connect(&Document, &TDocument::FileOpened, this, [this] {
         ShowCodePage();
@@ -153,6 +155,5 @@ void TTranslateCommands::ImportFont()
         Document.RecordedEdit(targets, "Import font", [&] { ApplyFontImport(plan); });
     }
     Browser.RefreshList(false);
-    Shell.Dialogs().NoticeBox(
-        QString::fromStdString(FontImportReport(plan, ShownName(fileName), Document.CodePage())));
+    Shell.Dialogs().NoticeBox(QString::fromStdString(FontImportReport(plan, ShownName(fileName), Document.CodePage())));
 }

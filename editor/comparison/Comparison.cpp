@@ -55,7 +55,9 @@ bool AskResourceFile(TDialogHost& host, const QString& title, QString& fileName)
 }  // namespace
 
 TComparison::TComparison(TShell& shell, TDocument& document, TResourceBrowser& browser)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
     // The comparison was with the file that was open.
     connect(&Document, &TDocument::FileClosing, this, [this] { Stop(); });
@@ -90,7 +92,7 @@ void TComparison::Compare()
     if (HasNames(Document.File()) && HasNames(*other)) {
         // Two versions are what names are for: there the resources move.
         TCompareMatch match = other->GetVersionText() != Document.File().GetVersionText() ? TCompareMatch::DisplayName
-                                                                                           : TCompareMatch::IdPath;
+                                                                                          : TCompareMatch::IdPath;
         if (!ChooseCompareMatch(Shell.Dialogs(), Shell.Window(), otherName, match))
             return;
         byName = match == TCompareMatch::DisplayName;
@@ -221,8 +223,7 @@ void TComparison::MarkLines()
         }
     }
     if (touched && count > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(count - 1, 0),
-                                {Qt::ForegroundRole, Qt::ToolTipRole});
+        emit model->dataChanged(model->index(0, 0), model->index(count - 1, 0), {Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 void TComparison::ExportTheme()
@@ -261,8 +262,8 @@ void TComparison::ImportTheme()
     Shell.RepaintNow();
     Shell.ShowProgressWindow();
     // Nothing in the tree changes while the plan is made.
-    const TThemePlan plan =
-        PlanTheme(Document.File(), !Shell.Preferences().KeepSize, [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
+    const TThemePlan plan = PlanTheme(Document.File(), !Shell.Preferences().KeepSize,
+                                      [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
     if (plan.HasErrors()) {
         for (const TThemeItem& item : plan.Items)
             if (item.Outcome == TThemeOutcome::Unreadable) {

@@ -35,8 +35,7 @@ QWidget* ContentPanel(QWidget* parent, const char* name)
 
 }  // namespace
 
-TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* client)
-    : Shell(shell), Document(document)
+TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* client) : Shell(shell), Document(document)
 {
     mcPnlHex = ContentPanel(client, "mcPnlHex");
     mcDonnes = new QPlainTextEdit(mcPnlHex);
@@ -96,8 +95,7 @@ QString TContentPanels::ShownText(const std::string& stored) const
 {
     // Through the code page an undefined byte shows as U+FFFD, and comes back
     // as it was unless the user replaces it.
-    return (Document.CodePageNamed() ? Document.CodePage().Decode(stored) : Cp1252ToQString(stored))
-        .left(MaxShownText);
+    return (Document.CodePageNamed() ? Document.CodePage().Decode(stored) : Cp1252ToQString(stored)).left(MaxShownText);
 }
 
 void TContentPanels::TextTyped()
@@ -187,9 +185,11 @@ void TContentPanels::ShowResourceInfo()
     }
     Shell.SetStatusPanel(statuspanel::Id, "ID: " + QString::fromStdString(r->GetIdPath()));
     Shell.SetStatusPanel(statuspanel::Type, "Type: " + QString::number(r->TypeCode));
-    Shell.SetStatusPanel(statuspanel::Length, "Length: " + QString("%1").arg(r->GetSize(), 6, 16, QChar('0')).toUpper());
+    Shell.SetStatusPanel(statuspanel::Length,
+                         "Length: " + QString("%1").arg(r->GetSize(), 6, 16, QChar('0')).toUpper());
     const TGraphicResource* g = Document.CurrentGraphic();
-    Shell.SetStatusPanel(statuspanel::Bitmap, g != nullptr ? QString("Bitmap: %1 x %2").arg(g->Width).arg(g->Height) : QString());
+    Shell.SetStatusPanel(statuspanel::Bitmap,
+                         g != nullptr ? QString("Bitmap: %1 x %2").arg(g->Width).arg(g->Height) : QString());
 }
 
 void TContentPanels::Grow(int dw, int dh)

@@ -56,7 +56,9 @@ bool IsPictureFile(const QFileInfo& file)
 }  // namespace
 
 TDesktop::TDesktop(TShell& shell, QMainWindow* window, TDropTargets targets)
-    : Shell(shell), Window(window), Targets(std::move(targets))
+    : Shell(shell),
+      Window(window),
+      Targets(std::move(targets))
 {
     SetUpMnemonics();
     // Files are taken anywhere on the window; pictures on the canvas and
@@ -152,8 +154,7 @@ bool TDesktop::eventFilter(QObject* watched, QEvent* event)
             this, [this, kind, path] { Shell.Guarded([&] { RunDrop(kind, path); }); }, Qt::QueuedConnection);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -195,7 +196,6 @@ void TDesktop::RunDrop(TDropKind kind, const QString& path)
             throw EStoreError(("Error opening folder " + path).toStdString());
         Targets.ImportFolderHere();
         break;
-    case TDropKind::None:
-        break;
+    case TDropKind::None: break;
     }
 }

@@ -26,7 +26,10 @@ std::vector<std::string> Utf8Names(const std::vector<QString>& names)
 
 TRecentFilesMenu::TRecentFilesMenu(TShell& shell, TDocument& document, QMenu* menu,
                                    std::function<void(const QString&)> openFile)
-    : Recent1(menu), Shell(shell), Document(document), OpenFile(std::move(openFile))
+    : Recent1(menu),
+      Shell(shell),
+      Document(document),
+      OpenFile(std::move(openFile))
 {
     for (int i = 0; i < int(MaxRecentFiles); ++i) {
         QAction* item = Recent1->addAction(QString());
@@ -91,7 +94,8 @@ void TRecentFilesMenu::StoreRecentFiles(const std::vector<std::string>& files)
 
 void TRecentFilesMenu::RememberRecentFile(const QString& fileName)
 {
-    Shell.Guarded([&] { StoreRecentFiles(WithRecentFile(Utf8Names(RecentFileNames), fileName.toUtf8().toStdString())); });
+    Shell.Guarded(
+        [&] { StoreRecentFiles(WithRecentFile(Utf8Names(RecentFileNames), fileName.toUtf8().toStdString())); });
 }
 
 void TRecentFilesMenu::OpenRecentFile(int index)

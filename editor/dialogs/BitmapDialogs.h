@@ -37,5 +37,3 @@ bool ExportBitmapCommand(TDialogHost& host, const TGraphicResource* resource, bo
 // cancelled or the file could not be opened, which is not reported. A file
 // with undefined pixels is told in a notice box after it was applied.
 bool ImportBitmapCommand(TDialogHost& host, TGraphicResource* resource, bool keepSize);
-
-

@@ -21,7 +21,8 @@ TfrmCompareChoice::TfrmCompareChoice(const QString& otherName, QWidget* parent)
     rbDisplayName->setObjectName(QStringLiteral("rbDisplayName"));
     rbIdPath->setChecked(true);
 
-    auto* label = new QLabel(QStringLiteral("Compare the resources of this file with those of %1").arg(otherName), this);
+    auto* label =
+        new QLabel(QStringLiteral("Compare the resources of this file with those of %1").arg(otherName), this);
     label->setObjectName(QStringLiteral("labQuestion"));
     auto* pathNote = new QLabel(QStringLiteral("the same place in both files: two files of one version"), this);
     auto* nameNote =

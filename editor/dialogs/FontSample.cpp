@@ -40,7 +40,9 @@ void TSampleView::paintEvent(QPaintEvent* event)
 }
 
 TfrmFontSample::TfrmFontSample(TDialogHost& host, const std::string& settingsFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), Host(host), SettingsFile(settingsFile)
+    : QWidget(parent, Qt::Window),
+      Host(host),
+      SettingsFile(settingsFile)
 {
     setObjectName("frmFontSample");
     setWindowTitle("Font sample");

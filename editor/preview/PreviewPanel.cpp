@@ -30,7 +30,9 @@ QLabel* PlainLabel(QWidget* parent, const char* name, const QString& text, QPoin
 }  // namespace
 
 TPreviewPanel::TPreviewPanel(TShell& shell, TDocument& document, const TResourceBrowser& browser, QWidget* client)
-    : Shell(shell), Document(document), Browser(browser)
+    : Shell(shell),
+      Document(document),
+      Browser(browser)
 {
     Label2 = PlainLabel(client, "Label2", "Preview:", layout::PreviewLabel);
 

@@ -29,7 +29,9 @@ QString RecoveryQuestion(const TRecoveryInfo& info)
 }  // namespace
 
 TRecoveryOffer::TRecoveryOffer(TShell& shell, TDocument& document, TFileCommands& files)
-    : Shell(shell), Document(document), Files(files)
+    : Shell(shell),
+      Document(document),
+      Files(files)
 {
     // The word about the start file holds until the user moves on: another
     // file opened, or an edit, undo or redo (after Undo the recovered changes
@@ -97,9 +99,8 @@ void TRecoveryOffer::OpenStartFile(const QString& fileName)
     // file named as well neither replaces them unasked nor brings the
     // question about unsaved changes.
     const QFileInfo recovered(Document.FileName());
-    const bool same = file.exists() && recovered.exists()
-                          ? file.canonicalFilePath() == recovered.canonicalFilePath()
-                          : file.absoluteFilePath() == recovered.absoluteFilePath();
+    const bool same = file.exists() && recovered.exists() ? file.canonicalFilePath() == recovered.canonicalFilePath()
+                                                          : file.absoluteFilePath() == recovered.absoluteFilePath();
     if (same) {
         ShowPanel("Recovered changes of " + file.fileName() + " shown; the file was not opened again");
         return;
@@ -118,13 +119,9 @@ bool TRecoveryOffer::OfferCopy(TRecoveryCopy& copy)
         return false;
     }
     switch (Shell.Dialogs().AskYesNoOr(RecoveryQuestion(copy.Info), "Discard")) {
-    case TDialogHost::TThreeAnswer::No:
-        return false;
-    case TDialogHost::TThreeAnswer::Third:
-        copy.Remove();
-        return false;
-    case TDialogHost::TThreeAnswer::Yes:
-        break;
+    case TDialogHost::TThreeAnswer::No: return false;
+    case TDialogHost::TThreeAnswer::Third: copy.Remove(); return false;
+    case TDialogHost::TThreeAnswer::Yes: break;
     }
     Shell.RepaintNow();
     Shell.ShowProgressWindow();

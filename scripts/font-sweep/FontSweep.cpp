@@ -85,8 +85,8 @@ int main(int argc, char** argv)
                     for (size_t i = 0; i < codes.size(); ++i) {
                         const TRenderedGlyph glyph = RenderGlyph(font, codes[i], i == 0, settings);
                         cutHere += glyph.Cut ? 1 : 0;
-                        const bool blank = std::find(glyph.Bits.Ink.begin(), glyph.Bits.Ink.end(), 1) ==
-                                           glyph.Bits.Ink.end();
+                        const bool blank =
+                            std::find(glyph.Bits.Ink.begin(), glyph.Bits.Ink.end(), 1) == glyph.Bits.Ink.end();
                         emptyHere += blank && font.HasShape(codes[i]) ? 1 : 0;
                         if (list && (glyph.Cut || (blank && font.HasShape(codes[i]))))
                             std::fprintf(stderr, "%s %d %s: %d %s\n", family.c_str(), height, StyleNames[style],
@@ -101,8 +101,7 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "%s %d: %s\n", family.c_str(), height, e.what());
                 }
             }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         totalSeconds += seconds;
         totalCut += cut;
         totalEmpty += empty;
@@ -110,7 +109,6 @@ int main(int argc, char** argv)
     }
     std::printf("total: %d families, %ld renderings (%ld with a glyph cut, %ld with a glyph empty, %ld failed), "
                 "%ld glyphs cut, %ld glyphs empty although the font has ink, %.1f s\n",
-                familyCount, renderings, renderingsCut, renderingsEmpty, failed, totalCut, totalEmpty,
-                totalSeconds);
+                familyCount, renderings, renderingsCut, renderingsEmpty, failed, totalCut, totalEmpty, totalSeconds);
     return 0;
 }

@@ -14,7 +14,6 @@
 
 #include "cli/OrvekRes.h"
 
-
 using Bytes = QByteArray;
 
 struct TRun {

@@ -70,9 +70,11 @@ TEST_F(CompareCommandsTest, DiffListsDifferencesAndAnswersWithItsExitStatus)
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err, "Error opening file " + Local("nothing.bin") + ": " + Reason(ENOENT) + ".\n");
     EXPECT_EQ(Run({"diff", File, next, "--filter", "Nothing"}).Err, "Filter not found : Nothing.\n");
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"diff", File}, {"diff", File, File, "001", "002"}, {"diff", File, File, "--take-size"},
-          {"theme-export", File, File}, {"theme-apply", File}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"diff", File},
+                                                {"diff", File, File, "001", "002"},
+                                                {"diff", File, File, "--take-size"},
+                                                {"theme-export", File, File},
+                                                {"theme-apply", File}}) {
         const TRun run = Run(bad);
         EXPECT_EQ(run.Status, 2) << bad.size();
         EXPECT_TRUE(Has(run.Err, "usage: orvekres " + bad[0])) << run.Err;

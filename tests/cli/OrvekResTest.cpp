@@ -25,7 +25,7 @@ TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers
     // Index entries in another order read fine, but the tree is written back
     // with its index in order: the first difference is the first offset.
     Bytes bytes = ReadAll(Path("demo.bin"));
-    std::swap(bytes[3], bytes[9]);     // ids of the first two entries
+    std::swap(bytes[3], bytes[9]);  // ids of the first two entries
     for (int i = 0; i < 3; ++i)
         std::swap(bytes[6 + i], bytes[12 + i]);  // and their offsets
     QFile f(Path("swapped.bin"));
@@ -34,7 +34,8 @@ TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers
     f.close();
     const TRun run = Run({"check", Local("swapped.bin")});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Out.find("differs, first difference at offset 6 (0x6): file 20, written 17"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("differs, first difference at offset 6 (0x6): file 20, written 17"), std::string::npos)
+        << run.Out;
 
     const TRun missing = Run({"check", Local("nothing.bin")});
     EXPECT_EQ(missing.Status, 1);
@@ -45,8 +46,9 @@ TEST_F(OrvekResTest, InfoTellsTheFormVersionAndKinds)
 {
     const TRun file = Run({"info", File});
     ASSERT_EQ(file.Status, 0) << file.Err;
-    for (const char* line : {"Form: resource file\n", "Version: 9.001-9.042\n", "Resources: 269 (11 at the top level)\n",
-                             "  images: 220\n", "  texts: 37\n", "  lists: 7\n", "  data: 5\n", "Filters: 8\n"})
+    for (const char* line :
+         {"Form: resource file\n", "Version: 9.001-9.042\n", "Resources: 269 (11 at the top level)\n",
+          "  images: 220\n", "  texts: 37\n", "  lists: 7\n", "  data: 5\n", "Filters: 8\n"})
         EXPECT_NE(file.Out.find(line), std::string::npos) << line;
 
     const TRun image = Run({"info", DemoPath("demo-image.bin").toStdString()});
@@ -106,7 +108,10 @@ TEST_F(OrvekResTest, ShowDrawsEachKindOfResource)
     const TCase cases[] = {
         {"001", {"Orvek Demo Player"}, 1},
         // A code page 1252 text comes out as UTF-8.
-        {"002-019", {"Fran\xC3\xA7" "ais"}, 1},
+        {"002-019",
+         {"Fran\xC3\xA7"
+          "ais"},
+         1},
         {"010", {"000000: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 ................"}, 19},
         {"003-009", {"Icon_8: 16 x 16", "................", "...####..####..."}, 17},
         {"006", {"006-001  001 - list: 5  type 9  length 198"}, 3},
@@ -146,8 +151,8 @@ TEST_F(OrvekResTest, ExportedBitmapsComeBackUnchanged)
     EXPECT_EQ(ReadAll(Path("demo.bin")), before) << "an unchanged file is left alone";
 
     // With -o the result is written even so, byte for byte the input.
-    const TRun copy = Run({"import-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names", "-o",
-                           Local("copy.bin")});
+    const TRun copy =
+        Run({"import-bitmaps", File, Local("bitmaps"), "--filter", "Font", "--names", "-o", Local("copy.bin")});
     ASSERT_EQ(copy.Status, 0) << copy.Err;
     EXPECT_EQ(ReadAll(Path("copy.bin")), before);
 
@@ -301,7 +306,8 @@ TEST_F(OrvekResTest, ExitStatusTellsDoneErrorOrUsage)
         {{"tree", File, "--list", "icons"}, 2, "orvekres tree: malformed id path icons "},
         {{"export", File, "+6", folder}, 2, "orvekres export: malformed id path +6 "},
         {{"render-text", File, "Hello"}, 2, "orvekres render-text: render-text needs the font's view: --filter NAME\n"},
-        {{"render-text", File, "--filter", "Font", "A", "--width", "wide"}, 2,
+        {{"render-text", File, "--filter", "Font", "A", "--width", "wide"},
+         2,
          "orvekres render-text: --width must be a number from 8 to 1024 : wide\n"},
         {{"transform", File, "003-009", "spin"}, 2, "orvekres transform: unknown operation spin\n"},
     };

@@ -64,8 +64,8 @@ TEST(RenderTextTest, TextOutputSetsTheGlyphsOfTheViewAndBoxesTheRest)
         EXPECT_EQ(run.Lines[y].substr(16, 8), box) << y;
     }
     // Spacing 2 at width 24: "B" ends at 18, the box would end past 24.
-    const TRenderRun wrapped = RunTool({"render-text", "--filter", "Font", "AB\xE2\x82\xAC", "--width", "24",
-                                    "--spacing", "2"});
+    const TRenderRun wrapped =
+        RunTool({"render-text", "--filter", "Font", "AB\xE2\x82\xAC", "--width", "24", "--spacing", "2"});
     ASSERT_EQ(wrapped.Lines.size(), 32u);
     EXPECT_EQ(wrapped.Lines[0].substr(10, 8), b[0]);
     EXPECT_EQ(wrapped.Lines[16].substr(0, 8), "########");
@@ -77,7 +77,8 @@ TEST(RenderTextTest, PngIsTheTextPictureInTheSettingsColours)
     ASSERT_TRUE(dir.isValid());
     const std::string png = dir.filePath("sample.png").toStdString();
     const TRenderRun text = RunTool({"render-text", "--filter", "Font", "Hi!", "--zoom", "2", "--width", "40"});
-    const TRenderRun file = RunTool({"render-text", "--filter", "Font", "Hi!", "--zoom", "2", "--width", "40", "-o", png});
+    const TRenderRun file =
+        RunTool({"render-text", "--filter", "Font", "Hi!", "--zoom", "2", "--width", "40", "-o", png});
     ASSERT_EQ(file.Status, 0) << file.Err;
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.width(), 80);

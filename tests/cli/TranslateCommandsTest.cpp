@@ -60,7 +60,8 @@ TEST_F(TranslateCommandsTest, TextsGoOutAndTheDemoTranslationComesIn)
     const TRun imported = Run({"texts-import", Russian, DemoPath("demo-ru.po").toStdString()});
     ASSERT_EQ(imported.Status, 0) << imported.Err;
     EXPECT_EQ(Split(imported.Out).back(), "Resources saved");
-    EXPECT_EQ(Run({"show", Russian, "002-013"}).Out, "\xD0\xAD\xD0\xBA\xD0\xB2\xD0\xB0\xD0\xBB\xD0\xB0\xD0\xB9\xD0\xB7\xD0\xB5\xD1\x80\n");
+    EXPECT_EQ(Run({"show", Russian, "002-013"}).Out,
+              "\xD0\xAD\xD0\xBA\xD0\xB2\xD0\xB0\xD0\xBB\xD0\xB0\xD0\xB9\xD0\xB7\xD0\xB5\xD1\x80\n");
     // Once more: everything is already so, nothing is written.
     const Bytes translated = ReadAll(Path("demo-ru.bin"));
     EXPECT_EQ(Split(Run({"texts-import", Russian, DemoPath("demo-ru.po").toStdString()}).Out),
@@ -114,8 +115,8 @@ TEST_F(TranslateCommandsTest, CoverageAndTextsFollowTheCodePage)
     WriteText("bad.ini", "[9.101-9.142]\nCodePage=Klingon\n");
     const TRun show = Run({"show", Russian, "002-001", "--ini", Local("bad.ini")}, false);
     EXPECT_EQ(show.Status, 1);
-    EXPECT_EQ(show.Err, "Unknown code page Klingon in section [9.101-9.142] of the settings file " + Local("bad.ini") +
-                            ".\n");
+    EXPECT_EQ(show.Err,
+              "Unknown code page Klingon in section [9.101-9.142] of the settings file " + Local("bad.ini") + ".\n");
     EXPECT_EQ(Run({"info", Russian, "--ini", Local("bad.ini")}, false).Status, 0);
 }
 

@@ -36,25 +36,55 @@ struct TCodePageCase {
     const char* Name;
     std::vector<std::pair<uint8_t, char32_t>> Known;  // bytes and their characters
     std::set<int> Undefined;
-    char32_t Missing;        // a character the code page lacks
-    const char* Letter;      // a letter of its script, 31 of which fill a text
-    char32_t Slot96;         // the character of byte 161
-    char32_t Slot127;        // the character of byte 192
+    char32_t Missing;    // a character the code page lacks
+    const char* Letter;  // a letter of its script, 31 of which fill a text
+    char32_t Slot96;     // the character of byte 161
+    char32_t Slot127;    // the character of byte 192
 };
 
 const std::vector<TCodePageCase>& Cases()
 {
     static const std::vector<TCodePageCase> cases = {
-        {"1250", "windows-1250", {{0x8A, 0x0160}, {0xB9, 0x0105}, {0xE8, 0x010D}, {0x41, 'A'}}, {}, 0x0416,
-         "\xC5\x99", 0x02C7, 0x0154},
-        {"1251", "windows-1251", {{0xC0, 0x0410}, {0xA8, 0x0401}, {0xFF, 0x044F}, {0x88, 0x20AC}}, {}, 0x00E9,
-         "\xD0\x96", 0x040E, 0x0410},
-        {"1252", "windows-1252", {{0x80, 0x20AC}, {0x81, 0x0081}, {0x9D, 0x009D}, {0xE9, 0x00E9}}, {}, 0x0416,
-         "\xC3\xA9", 0x00A1, 0x00C0},
-        {"1253", "windows-1253", {{0xC1, 0x0391}, {0xF9, 0x03C9}, {0xA2, 0x0386}}, {0xD2, 0xFF}, 0x0416,
-         "\xCE\xA9", 0x0385, 0x0390},
-        {"KOI8-R", "KOI8-R", {{0xE1, 0x0410}, {0xC1, 0x0430}, {0xB3, 0x0401}, {0x9A, 0x00A0}}, {}, 0x00E9,
-         "\xD0\x96", 0x2551, 0x044E},
+        {"1250",
+         "windows-1250",
+         {{0x8A, 0x0160}, {0xB9, 0x0105}, {0xE8, 0x010D}, {0x41, 'A'}},
+         {},
+         0x0416,
+         "\xC5\x99",
+         0x02C7,
+         0x0154},
+        {"1251",
+         "windows-1251",
+         {{0xC0, 0x0410}, {0xA8, 0x0401}, {0xFF, 0x044F}, {0x88, 0x20AC}},
+         {},
+         0x00E9,
+         "\xD0\x96",
+         0x040E,
+         0x0410},
+        {"1252",
+         "windows-1252",
+         {{0x80, 0x20AC}, {0x81, 0x0081}, {0x9D, 0x009D}, {0xE9, 0x00E9}},
+         {},
+         0x0416,
+         "\xC3\xA9",
+         0x00A1,
+         0x00C0},
+        {"1253",
+         "windows-1253",
+         {{0xC1, 0x0391}, {0xF9, 0x03C9}, {0xA2, 0x0386}},
+         {0xD2, 0xFF},
+         0x0416,
+         "\xCE\xA9",
+         0x0385,
+         0x0390},
+        {"KOI8-R",
+         "KOI8-R",
+         {{0xE1, 0x0410}, {0xC1, 0x0430}, {0xB3, 0x0401}, {0x9A, 0x00A0}},
+         {},
+         0x00E9,
+         "\xD0\x96",
+         0x2551,
+         0x044E},
     };
     return cases;
 }
@@ -115,7 +145,8 @@ TEST(CodePage, CharactersTheCodePageLacksAreRefusedWhereTheyStand)
         // Byte 0 ends a text: no text holds it.
         EXPECT_FALSE(page.Encode(QString(QChar(0))).Ok());
     }
-    EXPECT_EQ(MissingCharacterText(TCodePage::Named("1251"), 0xE9), Utf8("windows-1251 has no character '\xC3\xA9' (U+00E9)"));
+    EXPECT_EQ(MissingCharacterText(TCodePage::Named("1251"), 0xE9),
+              Utf8("windows-1251 has no character '\xC3\xA9' (U+00E9)"));
     EXPECT_EQ(MissingCharacterText(TCodePage::Named("1251"), 0x09), "windows-1251 has no character U+0009");
 }
 
@@ -149,9 +180,9 @@ TEST(CodePage, UndefinedBytesSurviveEditsAroundThem)
         std::string Stored;
     };
     const TEdit edits[] = {
-        {"\xCE\x91\xEF\xBF\xBD\xCE\x92", stored},                  // untouched
+        {"\xCE\x91\xEF\xBF\xBD\xCE\x92", stored},                      // untouched
         {"\xCE\x91\xEF\xBF\xBD\xCE\x92\xCE\x93", "\xC1\xD2\xC2\xC3"},  // Gamma typed at the end
-        {"\xEF\xBF\xBD\xCE\x92", "\xD2\xC2"},                      // Alpha deleted
+        {"\xEF\xBF\xBD\xCE\x92", "\xD2\xC2"},                          // Alpha deleted
         {"\xCE\x93\xCE\x91\xEF\xBF\xBD\xCE\x92", "\xC3\xC1\xD2\xC2"},  // Gamma typed at the start
     };
     for (const TEdit& e : edits) {
@@ -184,8 +215,8 @@ TEST(CodePage, NamesAndTheDefault)
         }
     }
     const std::vector<std::string> available = TCodePage::Available();
-    for (const char* key : {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258", "KOI8-R",
-                            "KOI8-U", "ISO-8859-1", "ISO-8859-5", "ISO-8859-7", "ISO-8859-15"})
+    for (const char* key : {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258", "KOI8-R", "KOI8-U",
+                            "ISO-8859-1", "ISO-8859-5", "ISO-8859-7", "ISO-8859-15"})
         EXPECT_NE(std::find(available.begin(), available.end(), key), available.end()) << key;
 }
 

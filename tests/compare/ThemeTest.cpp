@@ -199,8 +199,8 @@ TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnything
     TFirmware nextStock, nextModded;
     OpenDemo(nextStock, "demo-next.bin");
     OpenDemo(nextModded, "demo-next.bin");
-    Bitmap(nextModded, "004-005")->SetPixel(1, 1, true);   // Icon_12, the lock
-    Bitmap(nextModded, "004-001")->SetPixel(1, 1, true);   // Icon_0
+    Bitmap(nextModded, "004-005")->SetPixel(1, 1, true);  // Icon_12, the lock
+    Bitmap(nextModded, "004-001")->SetPixel(1, 1, true);  // Icon_0
     ExportTheme(nextModded, nextStock, nullptr);
     TFirmware first;
     OpenDemo(first, "demo.bin");
@@ -244,8 +244,8 @@ TEST_F(ThemeTest, APictureOfAnotherSizeIsAMismatchWhicheverWayItsRowsRun)
     TFirmware next;
     OpenDemo(next, "demo-next.bin");
     const TThemePlan plan = PlanTheme(next, false, nullptr);
-    const auto item = std::find_if(plan.Items.begin(), plan.Items.end(),
-                                   [](const TThemeItem& i) { return i.Name == "Battery_0"; });
+    const auto item =
+        std::find_if(plan.Items.begin(), plan.Items.end(), [](const TThemeItem& i) { return i.Name == "Battery_0"; });
     ASSERT_NE(item, plan.Items.end());
     EXPECT_EQ(item->Outcome, TThemeOutcome::SizeMismatch);
     const TGraphicResource* target = Bitmap(next, "007-001-001");

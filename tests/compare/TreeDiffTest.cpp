@@ -76,11 +76,14 @@ TEST(TreeDiff, ByIdPathReportsEachKindOfDifferenceOnce)
              AddData(f, TYPE_DATA, {9, 9});
          },
          {"003  changed kind: list -> data"}},
-        {"bitmap size", [](TFirmware& f) { static_cast<TGraphicResource*>(At(f, "001"))->Resize(16, 8); },
+        {"bitmap size",
+         [](TFirmware& f) { static_cast<TGraphicResource*>(At(f, "001"))->Resize(16, 8); },
          {"001  changed size: image, 16 x 16 -> 16 x 8"}},
-        {"data size", [](TFirmware& f) { static_cast<TSingleResource*>(At(f, "004"))->Body.AppendByte(0); },
+        {"data size",
+         [](TFirmware& f) { static_cast<TSingleResource*>(At(f, "004"))->Body.AppendByte(0); },
          {"004  changed size: data, 2 bytes -> 3 bytes"}},
-        {"one pixel", [](TFirmware& f) { static_cast<TGraphicResource*>(At(f, "001"))->SetPixel(3, 9, true); },
+        {"one pixel",
+         [](TFirmware& f) { static_cast<TGraphicResource*>(At(f, "001"))->SetPixel(3, 9, true); },
          {"001  changed body: image, 1 pixel differs"}},
         {"nested lists",
          [](TFirmware& f) {
@@ -91,7 +94,8 @@ TEST(TreeDiff, ByIdPathReportsEachKindOfDifferenceOnce)
          },
          {"003-001  changed body: image, 2 pixels differ", "003-002-001  changed body: data",
           "003-002-002  added: empty, 0 bytes"}},
-        {"text", [](TFirmware& f) { static_cast<TTextResource*>(At(f, "002"))->SetText("Musik"); },
+        {"text",
+         [](TFirmware& f) { static_cast<TTextResource*>(At(f, "002"))->SetText("Musik"); },
          {"002  changed body: text"}},
     };
     for (const TCase& c : cases) {

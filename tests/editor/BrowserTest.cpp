@@ -45,12 +45,10 @@ TEST_F(BrowserTest, ListItemLabels)
         const char* Label;
     };
     const Row rows[] = {
-        {&image, false, "005 - image"},     {&changed, false, "*005 - image"},
-        {&named, false, "005 - image"},     {&named, true, "Menu_0"},
-        {&changedNamed, true, "*Menu_0"},   {&image, true, "005 - image"},
-        {&text, true, "003 - text"},        {&list, false, "009 - list: 12"},
-        {&data, false, "006 - data"},       {&empty, false, "007 - "},
-        {&other, false, "008 - 7"},         {&big, false, "1234 - data"},
+        {&image, false, "005 - image"}, {&changed, false, "*005 - image"}, {&named, false, "005 - image"},
+        {&named, true, "Menu_0"},       {&changedNamed, true, "*Menu_0"},  {&image, true, "005 - image"},
+        {&text, true, "003 - text"},    {&list, false, "009 - list: 12"},  {&data, false, "006 - data"},
+        {&empty, false, "007 - "},      {&other, false, "008 - 7"},        {&big, false, "1234 - data"},
     };
     for (const Row& r : rows) {
         w.Prefs.DisplayNames = r.DisplayNames;
@@ -62,8 +60,8 @@ TEST_F(BrowserTest, OpeningListsTheTopLevelWithNothingSelected)
 {
     TfrmMainForm& w = Create();
     OpenFile(WorkedExample());
-    EXPECT_EQ(Lines(), (QStringList{"001 - data", "002 - ", "003 - text", "004 - image", "005 - list: 3",
-                                    "006 - 7", "007 - image"}));
+    EXPECT_EQ(Lines(), (QStringList{"001 - data", "002 - ", "003 - text", "004 - image", "005 - list: 3", "006 - 7",
+                                    "007 - image"}));
     EXPECT_EQ(w.mcCount->text(), "7");
     EXPECT_EQ(w.Browser().SelectedIndex(), -1);
     EXPECT_EQ(w.CurrentList, &w.ResourceFile);
@@ -235,8 +233,7 @@ TEST_F(BrowserTest, ResourceItemsFollowTheSelection)
     EXPECT_TRUE(w.Delete2->isEnabled());
     w.Browser().SelectLine(-1);
     w.mcListeClick();
-    EXPECT_FALSE(w.Clear2->isEnabled() || w.Export2->isEnabled() || w.Import2->isEnabled() ||
-                 w.Delete2->isEnabled());
+    EXPECT_FALSE(w.Clear2->isEnabled() || w.Export2->isEnabled() || w.Import2->isEnabled() || w.Delete2->isEnabled());
     EXPECT_TRUE(w.Add2->isEnabled());
 }
 
@@ -268,7 +265,8 @@ class FilterViewTest : public BrowserTest {
 protected:
     void SetUp() override
     {
-        WriteText(SettingsPath(), std::string("[General]\r\nSpecial=1\r\nFonts=Large font, SMALL FONT\r\n") + WorkedSection);
+        WriteText(SettingsPath(),
+                  std::string("[General]\r\nSpecial=1\r\nFonts=Large font, SMALL FONT\r\n") + WorkedSection);
         Create();
         OpenFile(WorkedExample());
     }
@@ -287,8 +285,8 @@ TEST_F(FilterViewTest, MixedViewListsLinesSeparatorAndNotFound)
 {
     TfrmMainForm& w = *Form;
     ChooseFilter(2);
-    EXPECT_EQ(Lines(), (QStringList{"004 - image", "003 - text", "--------------------", "001 - image",
-                                    "002 - image", "003 - text", "Res. not found"}));
+    EXPECT_EQ(Lines(), (QStringList{"004 - image", "003 - text", "--------------------", "001 - image", "002 - image",
+                                    "003 - text", "Res. not found"}));
     EXPECT_EQ(w.mcCount->text(), "7");
     ASSERT_EQ(w.PreviewFrames.size(), 3u);
     EXPECT_EQ(w.PreviewFrames[0], w.ResourceFile.FindByPath("4"));
@@ -335,8 +333,8 @@ TEST_F(FilterViewTest, DisplayNamesShowTheLastNameGiven)
     TfrmMainForm& w = *Form;
     w.Prefs.DisplayNames = true;
     ChooseFilter(2);
-    EXPECT_EQ(Lines(), (QStringList{"Menu_0", "003 - text", "--------------------", "Small font_0",
-                                    "Small font_1", "003 - text", "Res. not found"}));
+    EXPECT_EQ(Lines(), (QStringList{"Menu_0", "003 - text", "--------------------", "Small font_0", "Small font_1",
+                                    "003 - text", "Res. not found"}));
     ChooseFilter(0);
     EXPECT_EQ(Lines()[6], "Icon_1");
     EXPECT_EQ(Lines()[3], "Menu_0");

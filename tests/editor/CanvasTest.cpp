@@ -87,9 +87,9 @@ TEST_F(CanvasTest, MouseRules)
     const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier, No = Qt::NoModifier;
     struct Row {
         const char* Name;
-        bool Before;                 // pixel (2, 1) before the events
+        bool Before;  // pixel (2, 1) before the events
         std::vector<Event> Events;
-        bool After;                  // pixel (2, 1) afterwards
+        bool After;  // pixel (2, 1) afterwards
         bool Modified;
     };
     const Row rows[] = {
@@ -101,10 +101,16 @@ TEST_F(CanvasTest, MouseRules)
         {"move without button", false, {{Move, 12, 7, None, No}}, false, false},
         {"same value marks nothing", true, {{Press, 12, 7, L, No}}, true, false},
         {"drag from elsewhere", false, {{Press, 40, 30, L, No}, {Move, 14, 9, L, No}}, true, true},
-        {"ctrl drag toggles once per cell", false,
-         {{Press, 10, 5, L, Ctrl}, {Move, 11, 6, L, Ctrl}, {Move, 14, 9, L, Ctrl}}, true, true},
-        {"ctrl drag re-entering toggles again", false,
-         {{Press, 10, 5, L, Ctrl}, {Move, 15, 5, L, Ctrl}, {Move, 12, 7, L, Ctrl}}, false, true},
+        {"ctrl drag toggles once per cell",
+         false,
+         {{Press, 10, 5, L, Ctrl}, {Move, 11, 6, L, Ctrl}, {Move, 14, 9, L, Ctrl}},
+         true,
+         true},
+        {"ctrl drag re-entering toggles again",
+         false,
+         {{Press, 10, 5, L, Ctrl}, {Move, 15, 5, L, Ctrl}, {Move, 12, 7, L, Ctrl}},
+         false,
+         true},
     };
     TfrmMainForm& w = Create();
     OpenFile({Image(1, 16, 8)});
@@ -203,7 +209,7 @@ TEST_F(CanvasTest, DamagedBitmapGivesTheErrorBoxNotACrash)
 
     // A stroke running off the bytes there are: the cells painted before the
     // error are in the bitmap, on the canvas and marked.
-    SendMouse(QEvent::MouseButtonPress, 7, 2, Qt::RightButton, Qt::RightButton);   // cell (1, 0)
+    SendMouse(QEvent::MouseButtonPress, 7, 2, Qt::RightButton, Qt::RightButton);  // cell (1, 0)
     SendMouse(QEvent::MouseMove, 27, 2, Qt::NoButton, Qt::RightButton);           // cells (2, 0) to (5, 0)
     ASSERT_EQ(Dialogs.Errors.size(), 2u);
     EXPECT_FALSE(Graphic()->GetPixel(2, 0));

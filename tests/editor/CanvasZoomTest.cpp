@@ -64,10 +64,7 @@ public:
     {
         SendMouse(QEvent::MouseButtonRelease, p.x(), p.y(), button, Qt::NoButton);
     }
-    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(Form->mcPaint, Qt::Key(key), m);
-    }
+    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Form->mcPaint, Qt::Key(key), m); }
 };
 
 // Rows of '#' and '.' as the body bytes of a bitmap of their size.
@@ -163,8 +160,8 @@ TEST_F(CanvasZoomTest, TheLastRowOfTheSplashIsPaintedThroughTheScrollArea)
     EXPECT_EQ(after.x() / 16, 100);
     EXPECT_EQ(after.y() / 16, 30);
     // So does the wheel with Ctrl.
-    QWheelEvent wheel(QPointF(after), w.mcPaint->mapToGlobal(QPointF(after)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(after), w.mcPaint->mapToGlobal(QPointF(after)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w.mcPaint, &wheel);
     EXPECT_EQ(w.Canvas().Zoom(), 20);
     EXPECT_EQ(w.mcPaint->size(), QSize(128 * 20, 40 * 20));
@@ -221,31 +218,35 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
         Rows After;
     };
     const std::vector<TCase> cases = {
-        {"line", [](CanvasZoomTest& t, TfrmMainForm&) {
+        {"line",
+         [](CanvasZoomTest& t, TfrmMainForm&) {
              t.Key(Qt::Key_L);
              t.Press(t.CellCentre(1, 1));
              t.Move(t.CellCentre(4, 4));
              t.Release(t.CellCentre(4, 4));
          },
-         {"#..........", ".#.........", "..#........", "...#.......", "....#......", "...........",
-          "...........", "...#.......", "....#......", "..........#"}},
-        {"rectangle, cut at the edge", [](CanvasZoomTest& t, TfrmMainForm&) {
+         {"#..........", ".#.........", "..#........", "...#.......", "....#......", "...........", "...........",
+          "...#.......", "....#......", "..........#"}},
+        {"rectangle, cut at the edge",
+         [](CanvasZoomTest& t, TfrmMainForm&) {
              t.Key(Qt::Key_R);
              t.Press(t.CellCentre(8, 1));
              t.Move(t.CellCentre(14, 3));
              t.Release(t.CellCentre(14, 3));
          },
-         {"#..........", "........###", "........#..", "........###", "...........", "...........",
-          "...........", "...#.......", "....#......", "..........#"}},
-        {"filled rectangle with the right button clears", [](CanvasZoomTest& t, TfrmMainForm& w) {
+         {"#..........", "........###", "........#..", "........###", "...........", "...........", "...........",
+          "...#.......", "....#......", "..........#"}},
+        {"filled rectangle with the right button clears",
+         [](CanvasZoomTest& t, TfrmMainForm& w) {
              w.Menus().Action("ToolFilledRectangle1")->trigger();
              t.Press(t.CellCentre(0, 0), Qt::RightButton);
              t.Move(t.CellCentre(4, 8), Qt::RightButton);
              t.Release(t.CellCentre(4, 8), Qt::RightButton);
          },
-         {"...........", "...........", "...........", "...........", "...........", "...........",
-          "...........", "...........", "...........", "..........#"}},
-        {"fill", [](CanvasZoomTest& t, TfrmMainForm&) {
+         {"...........", "...........", "...........", "...........", "...........", "...........", "...........",
+          "...........", "...........", "..........#"}},
+        {"fill",
+         [](CanvasZoomTest& t, TfrmMainForm&) {
              t.Key(Qt::Key_F);
              // A lone lit pixel lit again changes nothing and makes no edit.
              t.Press(t.CellCentre(10, 9));
@@ -253,30 +254,35 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
              t.Press(t.CellCentre(5, 0));
              t.Release(t.CellCentre(5, 0));
          },
-         {"###########", "###########", "###########", "###########", "###########", "###########",
-          "###########", "###########", "###########", "###########"}},
-        {"flip of a selection across rows 7 and 8", [](CanvasZoomTest& t, TfrmMainForm& w) {
+         {"###########", "###########", "###########", "###########", "###########", "###########", "###########",
+          "###########", "###########", "###########"}},
+        {"flip of a selection across rows 7 and 8",
+         [](CanvasZoomTest& t, TfrmMainForm& w) {
              t.Key(Qt::Key_S);
              t.Press(t.CellCentre(2, 7));
              t.Move(t.CellCentre(5, 8));
              t.Release(t.CellCentre(5, 8));
              w.Menus().Action("FlipV1")->trigger();
          },
-         {"#..........", "...........", "...........", "...........", "...........", "...........",
-          "...........", "....#......", "...#.......", "..........#"}},
-        {"invert of the whole bitmap", [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Invert1")->trigger(); },
-         {".##########", "###########", "###########", "###########", "###########", "###########",
-          "###########", "###.#######", "####.######", "##########."}},
-        {"shift left wraps", [](CanvasZoomTest&, TfrmMainForm& w) {
+         {"#..........", "...........", "...........", "...........", "...........", "...........", "...........",
+          "....#......", "...#.......", "..........#"}},
+        {"invert of the whole bitmap",
+         [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Invert1")->trigger(); },
+         {".##########", "###########", "###########", "###########", "###########", "###########", "###########",
+          "###.#######", "####.######", "##########."}},
+        {"shift left wraps",
+         [](CanvasZoomTest&, TfrmMainForm& w) {
              EXPECT_EQ(w.Menus().Action("ShiftLeft1")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
              w.Menus().Action("ShiftLeft1")->trigger();
          },
-         {"..........#", "...........", "...........", "...........", "...........", "...........",
-          "...........", "..#........", "...#.......", ".........#."}},
-        {"rotate 180", [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Rotate1")->trigger(); },
-         {"#..........", "......#....", ".......#...", "...........", "...........", "...........",
-          "...........", "...........", "...........", "..........#"}},
-        {"keyboard selection shifted down", [](CanvasZoomTest& t, TfrmMainForm& w) {
+         {"..........#", "...........", "...........", "...........", "...........", "...........", "...........",
+          "..#........", "...#.......", ".........#."}},
+        {"rotate 180",
+         [](CanvasZoomTest&, TfrmMainForm& w) { w.Menus().Action("Rotate1")->trigger(); },
+         {"#..........", "......#....", ".......#...", "...........", "...........", "...........", "...........",
+          "...........", "...........", "..........#"}},
+        {"keyboard selection shifted down",
+         [](CanvasZoomTest& t, TfrmMainForm& w) {
              for (int i = 0; i < 3; ++i)
                  t.Key(Qt::Key_Right);
              for (int i = 0; i < 6; ++i)
@@ -286,8 +292,8 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
              t.Key(Qt::Key_Down, Qt::ShiftModifier);
              w.Menus().Action("ShiftDown1")->trigger();
          },
-         {"#..........", "...........", "...........", "...........", "...........", "...........",
-          "....#......", "...........", "...#.......", "..........#"}},
+         {"#..........", "...........", "...........", "...........", "...........", "...........", "....#......",
+          "...........", "...#.......", "..........#"}},
     };
     TfrmMainForm& w = Create();
     OpenFile({Drawn(1, start)});

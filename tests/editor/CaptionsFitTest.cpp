@@ -43,8 +43,8 @@ QString CaptionCut(QWidget* w)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())
             return {};
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                          -label->margin());
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         if (label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
                 return QStringLiteral("wrapped text needs %1 px of height, has %2")
@@ -59,7 +59,9 @@ QString CaptionCut(QWidget* w)
         if (widest > room.width())
             return QStringLiteral("text needs %1 px, has %2").arg(widest).arg(room.width());
         if (fm.height() * int(lines.size()) > room.height())
-            return QStringLiteral("text needs %1 px of height, has %2").arg(fm.height() * lines.size()).arg(room.height());
+            return QStringLiteral("text needs %1 px of height, has %2")
+                .arg(fm.height() * lines.size())
+                .arg(room.height());
         return {};
     }
     auto* button = qobject_cast<QAbstractButton*>(w);
@@ -118,8 +120,8 @@ QRect Painted(const QWidget* w)
         left += (g.width() - width) / 2;
     else if (label != nullptr && (label->alignment() & Qt::AlignRight))
         left = g.right() + 1 - width;
-    const int top = label != nullptr && (label->alignment() & Qt::AlignTop) ? g.top()
-                                                                            : g.top() + (g.height() - fm.height()) / 2;
+    const int top =
+        label != nullptr && (label->alignment() & Qt::AlignTop) ? g.top() : g.top() + (g.height() - fm.height()) / 2;
     return QRect(left, top, width, fm.height());
 }
 

@@ -224,14 +224,13 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
     EXPECT_TRUE(Form->Prefs.Grid);
     const Bytes saved = ReadFile(SettingsPath());
     const std::string text(saved.begin(), saved.end());
-    EXPECT_EQ(text,
-              "; hand-written notes\r\n[General]\r\nSpecial=1\r\nFonts=Small font\r\nKeepSize=1\r\nUseNames=1\r\n"
-              "DisplayNames=1\r\nGrid=1\r\nColorPOff=16777120\r\nColorPOn=8388608\r\n\r\n" +
-                  std::string(WorkedSection) + recent);
+    EXPECT_EQ(text, "; hand-written notes\r\n[General]\r\nSpecial=1\r\nFonts=Small font\r\nKeepSize=1\r\nUseNames=1\r\n"
+                    "DisplayNames=1\r\nGrid=1\r\nColorPOff=16777120\r\nColorPOn=8388608\r\n\r\n" +
+                        std::string(WorkedSection) + recent);
     // Images with a display name now show it.
     EXPECT_NE(Lines(), before);
-    EXPECT_EQ(Lines()[0], QString::fromStdString(
-                              static_cast<TGraphicResource*>(Form->Browser().LineResource(0))->DisplayName));
+    EXPECT_EQ(Lines()[0],
+              QString::fromStdString(static_cast<TGraphicResource*>(Form->Browser().LineResource(0))->DisplayName));
 }
 
 TEST_F(Commands, PasteChangeSizeAndCopy)

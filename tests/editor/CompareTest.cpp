@@ -109,9 +109,10 @@ TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
     for (QAction* a : Form->Fichier1->actions())
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
-                                  "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1",
-                                  "N7", "Quitter1"}));
-    for (QAction* a : {Form->Menus().Action("Compare1"), Form->Menus().Action("ExportTheme1"), Form->Menus().Action("ImportTheme1")})
+                                  "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1", "N7",
+                                  "Quitter1"}));
+    for (QAction* a :
+         {Form->Menus().Action("Compare1"), Form->Menus().Action("ExportTheme1"), Form->Menus().Action("ImportTheme1")})
         EXPECT_FALSE(a->isEnabled());
 }
 
@@ -179,7 +180,8 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     Form->Menus().Action("ExportTheme1")->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     ASSERT_FALSE(Dialogs.Notices.empty());
-    EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 bitmaps and 0 texts exported")) << Dialogs.Notices.back().toStdString();
+    EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 bitmaps and 0 texts exported"))
+        << Dialogs.Notices.back().toStdString();
     EXPECT_TRUE(QFile::exists(Path("theme/theme.ini")));
 
     Dialogs.OpenAnswers.push_back(Path("demo-next.bin"));

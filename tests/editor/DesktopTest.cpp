@@ -66,10 +66,10 @@ protected:
     {
         const QPointF local(at);
         const QPointF global(target->mapToGlobal(at));
-        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
-                                            std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
-                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+        for (const auto& [type, buttons] :
+             {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+              std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+              std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
             QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
             QApplication::sendEvent(target, &event);
         }
@@ -106,10 +106,14 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         QKeySequence Keys;
     };
     const Row rows[] = {
-        {w.Ouvrir1, "Open ...", QKeySequence("Ctrl+O")},   {w.Enregistrer1, "Save", QKeySequence("Ctrl+S")},
-        {w.Saveas1, "Save as ...", QKeySequence("Ctrl+Shift+S")}, {w.Quitter1, "Exit", QKeySequence("Ctrl+Q")},
-        {w.About1, "About", QKeySequence("F1")},           {w.Copy1, "Copy", QKeySequence("Ctrl+C")},
-        {w.Paste1, "Paste", QKeySequence("Ctrl+V")},       {w.Undo1, "Undo", QKeySequence("Ctrl+Z")},
+        {w.Ouvrir1, "Open ...", QKeySequence("Ctrl+O")},
+        {w.Enregistrer1, "Save", QKeySequence("Ctrl+S")},
+        {w.Saveas1, "Save as ...", QKeySequence("Ctrl+Shift+S")},
+        {w.Quitter1, "Exit", QKeySequence("Ctrl+Q")},
+        {w.About1, "About", QKeySequence("F1")},
+        {w.Copy1, "Copy", QKeySequence("Ctrl+C")},
+        {w.Paste1, "Paste", QKeySequence("Ctrl+V")},
+        {w.Undo1, "Undo", QKeySequence("Ctrl+Z")},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.Item->text(), r.Caption);  // the captions stay as they are
@@ -136,8 +140,10 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         QMenu* Menu;
     };
     const Key keys[] = {
-        {Qt::Key_F, Qt::AltModifier, w.Fichier1}, {Qt::Key_E, Qt::AltModifier, w.Edit1},
-        {Qt::Key_T, Qt::AltModifier, w.Tools1},   {Qt::Key_F10, Qt::NoModifier, w.Fichier1},
+        {Qt::Key_F, Qt::AltModifier, w.Fichier1},
+        {Qt::Key_E, Qt::AltModifier, w.Edit1},
+        {Qt::Key_T, Qt::AltModifier, w.Tools1},
+        {Qt::Key_F10, Qt::NoModifier, w.Fichier1},
     };
     for (const Key& k : keys) {
         if (k.Modifiers == Qt::AltModifier) {  // the title's first letter
@@ -338,8 +344,7 @@ TEST_F(DesktopTest, DroppedFilesOpenAsFileOpenDoes)
     // With unsaved changes the question comes first; No keeps them.
     Dialogs.YesNoAnswers = {false};
     EXPECT_TRUE(Drop(&w, {Path("other.bin")}));
-    EXPECT_EQ(Dialogs.Questions,
-              std::vector<QString>{"Modifications have not been saved, open another file anyway ?"});
+    EXPECT_EQ(Dialogs.Questions, std::vector<QString>{"Modifications have not been saved, open another file anyway ?"});
     EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
 
     // Yes opens it, whatever part of the window it is dropped on.
@@ -419,7 +424,10 @@ TEST_F(DesktopTest, AFolderDroppedOnAFilterViewOffersImportBitmaps)
 class TDragOnDestroy : public QObject {
 public:
     TDragOnDestroy(QWidget* parent, QString file, bool& accepted)
-        : QObject(parent), Target(parent), File(std::move(file)), Accepted(accepted)
+        : QObject(parent),
+          Target(parent),
+          File(std::move(file)),
+          Accepted(accepted)
     {
     }
     ~TDragOnDestroy() override

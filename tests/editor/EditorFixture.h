@@ -165,19 +165,18 @@ inline std::vector<TNode> WorkedExample()
     };
 }
 
-inline const char* WorkedSection =
-    "[1.004-2.017]\r\n"
-    "Icons=Icon: 004, 7\r\n"
-    "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
-    "Plain=007, 005-*\r\n"
-    "Glyphs=Small font: 005-*\r\n";
+inline const char* WorkedSection = "[1.004-2.017]\r\n"
+                                   "Icons=Icon: 004, 7\r\n"
+                                   "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
+                                   "Plain=007, 005-*\r\n"
+                                   "Glyphs=Small font: 005-*\r\n";
 
 // Scripted answers for every dialog; records what was shown.
 class TScriptedDialogs : public TDialogHost {
 public:
     std::deque<QString> OpenAnswers;  // empty text = Cancel
     std::deque<QString> SaveAnswers;
-    std::deque<bool> YesNoAnswers;    // none left = No
+    std::deque<bool> YesNoAnswers;          // none left = No
     std::deque<TThreeAnswer> ThreeAnswers;  // none left = No
     std::vector<QString> ThirdButtons;
     std::vector<TFileDialogSpec> OpenSpecs, SaveSpecs;

@@ -83,7 +83,7 @@ TEST_F(FileCommandsTest, RoadFromOpenToExit)
         if (after[i] != before[i])
             changed.push_back(i);
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(before[changed[0]] ^ after[changed[0]], 0x02);  // row 1 is bit 1
+    EXPECT_EQ(before[changed[0]] ^ after[changed[0]], 0x02);       // row 1 is bit 1
     EXPECT_EQ(changed[0], size_t(3 + 6 * 3 + 9 + 6 + 9) + 6 + 2);  // entry 2's body, column 2
 
     w.Quitter1->trigger();

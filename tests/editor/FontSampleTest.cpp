@@ -136,9 +136,9 @@ TEST_F(FontSampleTest, TheSampleFollowsAPaintedGlyphAnUndoAndAViewChange)
     // Another view is no font: every character is a box, 8 high (no glyphs).
     ChooseFilter(AnimationFilter);
     const std::vector<bool> box = Lit(s.SampleImage(), 0, 0, 4, 8);
-    EXPECT_EQ(box, (std::vector<bool>{true, true, true, true, true, false, false, true, true, false, false, true,
-                                      true, false, false, true, true, false, false, true, true, false, false, true,
-                                      true, false, false, true, true, true, true, true}));
+    EXPECT_EQ(box, (std::vector<bool>{true,  true, true,  true,  true,  false, false, true,  true, false, false,
+                                      true,  true, false, false, true,  true,  false, false, true, true,  false,
+                                      false, true, true,  false, false, true,  true,  true,  true, true}));
     ChooseFilter(FontFilter);
     EXPECT_EQ(Lit(s.SampleImage(), 0, 0, 8, 16), Pixels(glyphA));
 }

@@ -91,8 +91,9 @@ TEST(RecoveryInfo, RoundTripsAndTellsAChangedOriginal)
     QFile::remove(original);
     EXPECT_TRUE(back.OriginalChanged());
 
-    for (const char* damaged : {"", "garbage\x01\x02", "[Recovery]\nOriginal=relative.bin\nCopied=2026-01-01T00:00:00Z\n",
-                                "[Recovery]\nOriginal=%2Fa.bin\nCopied=not a time\n"})
+    for (const char* damaged :
+         {"", "garbage\x01\x02", "[Recovery]\nOriginal=relative.bin\nCopied=2026-01-01T00:00:00Z\n",
+          "[Recovery]\nOriginal=%2Fa.bin\nCopied=not a time\n"})
         EXPECT_FALSE(back.Parse(QByteArray(damaged))) << damaged;
 }
 

@@ -73,20 +73,33 @@ TEST_F(StartupTest, MenusHaveTheirCaptionsShortcutsAndStates)
         bool Enabled;
     };
     const Row rows[] = {
-        {w.Fichier1->menuAction(), "File", true},  {w.Ouvrir1, "Open ...", true},
-        {w.Enregistrer1, "Save", false},           {w.Saveas1, "Save as ...", false},
-        {w.Exportall1, "Export bitmaps", false},   {w.Importall1, "Import bitmaps", false},
-        {w.Quitter1, "Exit", true},                {w.Edit1->menuAction(), "Edit", true},
-        {w.Undo1, "Undo", false},                  {w.Redo1, "Redo", false},
+        {w.Fichier1->menuAction(), "File", true},
+        {w.Ouvrir1, "Open ...", true},
+        {w.Enregistrer1, "Save", false},
+        {w.Saveas1, "Save as ...", false},
+        {w.Exportall1, "Export bitmaps", false},
+        {w.Importall1, "Import bitmaps", false},
+        {w.Quitter1, "Exit", true},
+        {w.Edit1->menuAction(), "Edit", true},
+        {w.Undo1, "Undo", false},
+        {w.Redo1, "Redo", false},
         {w.Bitmap1->menuAction(), "Bitmap", false},
-        {w.Copy1, "Copy", true},                   {w.Paste1, "Paste", true},
-        {w.Changesize1, "Change size", true},      {w.Export1, "Export", true},
-        {w.Import1, "Import", true},               {w.Resource1->menuAction(), "Resource", false},
-        {w.Clear2, "Clear", false},                {w.Delete2, "Remove", false},
-        {w.Add2, "Add", true},                     {w.Export2, "Export", false},
-        {w.Import2, "Import", false},              {w.Tools1->menuAction(), "Tools", true},
-        {w.Font1, "Font maker", false},            {w.Options1, "Options", true},
-        {w.N2->menuAction(), "?", true},           {w.About1, "About", true},
+        {w.Copy1, "Copy", true},
+        {w.Paste1, "Paste", true},
+        {w.Changesize1, "Change size", true},
+        {w.Export1, "Export", true},
+        {w.Import1, "Import", true},
+        {w.Resource1->menuAction(), "Resource", false},
+        {w.Clear2, "Clear", false},
+        {w.Delete2, "Remove", false},
+        {w.Add2, "Add", true},
+        {w.Export2, "Export", false},
+        {w.Import2, "Import", false},
+        {w.Tools1->menuAction(), "Tools", true},
+        {w.Font1, "Font maker", false},
+        {w.Options1, "Options", true},
+        {w.N2->menuAction(), "?", true},
+        {w.About1, "About", true},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.Item->text(), r.Caption);
@@ -111,12 +124,12 @@ TEST_F(StartupTest, ControlsSitAtTheirPlaces)
         QRect Geometry;
     };
     const Row rows[] = {
-        {w.sbParent, {3, 5, 15, 15}},     {w.mcCount, {32, 6, 35, 13}},   {w.sbOpen, {85, 5, 15, 15}},
-        {w.mcListe, {3, 21, 97, 199}},    {w.mcFilter, {153, 12, 166, 21}}, {w.Panel1, {401, 4, 132, 38}},
-        {w.mcPrev, {542, 13, 23, 22}},    {w.mcPlay, {570, 13, 23, 22}},  {w.mcNext, {598, 13, 23, 22}},
-        {w.mcUpDown, {720, 11, 17, 24}},  {w.mcPnlGraph, {105, 48, 640, 170}},
-        {w.mcPaint, {0, 0, 640, 170}},    {w.mcPnlHex, {105, 48, 640, 170}},
-        {w.mcPnlText, {105, 48, 640, 170}}, {w.mcEdit, {0, 0, 129, 21}}, {w.mcStatus, {0, 223, 750, 18}},
+        {w.sbParent, {3, 5, 15, 15}},      {w.mcCount, {32, 6, 35, 13}},        {w.sbOpen, {85, 5, 15, 15}},
+        {w.mcListe, {3, 21, 97, 199}},     {w.mcFilter, {153, 12, 166, 21}},    {w.Panel1, {401, 4, 132, 38}},
+        {w.mcPrev, {542, 13, 23, 22}},     {w.mcPlay, {570, 13, 23, 22}},       {w.mcNext, {598, 13, 23, 22}},
+        {w.mcUpDown, {720, 11, 17, 24}},   {w.mcPnlGraph, {105, 48, 640, 170}}, {w.mcPaint, {0, 0, 640, 170}},
+        {w.mcPnlHex, {105, 48, 640, 170}}, {w.mcPnlText, {105, 48, 640, 170}},  {w.mcEdit, {0, 0, 129, 21}},
+        {w.mcStatus, {0, 223, 750, 18}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.Control->geometry(), r.Geometry) << r.Control->objectName().toStdString();
@@ -215,7 +228,9 @@ TEST(ErrorBoxText, PeriodOnlyAfterCharactersThatSortAfterThePeriod)
 
 TEST(StoreText, Utf8MessagesAndCp1252Bytes)
 {
-    EXPECT_EQ(StoreText("l'\xC3\xA9" "criture"), QString::fromUtf8("l'écriture"));
+    EXPECT_EQ(StoreText("l'\xC3\xA9"
+                        "criture"),
+              QString::fromUtf8("l'écriture"));
     EXPECT_EQ(StoreText("caf\xE9"), QString::fromUtf8("café"));
 }
 
@@ -226,11 +241,7 @@ TEST(Cp1252, BytesAndCharactersBothWays)
         const char* Utf8;
     };
     const Row rows[] = {
-        {"Abc 09", "Abc 09"},
-        {"\x80", "€"},
-        {"\x92\x85", "’…"},
-        {"\xE9\xFF", "éÿ"},
-        {"\x9F", "Ÿ"},
+        {"Abc 09", "Abc 09"}, {"\x80", "€"}, {"\x92\x85", "’…"}, {"\xE9\xFF", "éÿ"}, {"\x9F", "Ÿ"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Cp1252ToQString(r.Bytes), QString::fromUtf8(r.Utf8)) << r.Utf8;

@@ -60,7 +60,7 @@ TEST(ToolsTest, PencilPaintsAlongThePointerAsOneStroke)
     TRecordingHost host(5, 3);
     TPencilTool pencil;
     pencil.Press(host, {0, 0}, true, false);
-    pencil.Move(host, {3, 0}, true, false);  // the cells between are joined
+    pencil.Move(host, {3, 0}, true, false);   // the cells between are joined
     pencil.Move(host, {3, 2}, false, false);  // the right button clears: nothing there yet
     pencil.Press(host, {4, 2}, true, false);  // a second button carries the stroke on
     EXPECT_EQ(host.Strokes, 1);

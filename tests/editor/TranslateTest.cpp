@@ -31,8 +31,8 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-constexpr int FontFilter = 3;   // "Font" in the filter box
-constexpr int TextsFilter = 8;  // "Texts": 002-001 to 002-036
+constexpr int FontFilter = 3;         // "Font" in the filter box
+constexpr int TextsFilter = 8;        // "Texts": 002-001 to 002-036
 constexpr int LineOfZhe = 0xC6 - 65;  // "Ж" is byte C6 in 1251
 
 class TranslateTest : public WindowTest {

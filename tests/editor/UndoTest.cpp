@@ -19,18 +19,17 @@ using namespace fixture;
 
 namespace {
 
-const std::string kSettings =
-    "[General]\r\nSpecial=1\r\nFonts=Small font\r\n\r\n" + std::string(WorkedSection);
+const std::string kSettings = "[General]\r\nSpecial=1\r\nFonts=Small font\r\n\r\n" + std::string(WorkedSection);
 
 class UndoTest : public WindowTest {
 public:
     using WindowTest::ChooseFilter;
     using WindowTest::Create;
     using WindowTest::Dialogs;
-    using WindowTest::SendMouse;
     using WindowTest::Form;
     using WindowTest::Path;
     using WindowTest::SelectRow;
+    using WindowTest::SendMouse;
     using WindowTest::SettingsPath;
 
     void Start()
@@ -470,12 +469,25 @@ std::string Describe(const TCommandState& s)
 {
     std::string out;
     const std::pair<const char*, bool> fields[] = {
-        {"Save", s.Save}, {"SaveAs", s.SaveAs}, {"ExportBitmaps", s.ExportBitmaps},
-        {"ImportBitmaps", s.ImportBitmaps}, {"Undo", s.Undo}, {"Redo", s.Redo}, {"BitmapMenu", s.BitmapMenu},
-        {"ResourceMenuVisible", s.ResourceMenuVisible}, {"ResourceMenu", s.ResourceMenu}, {"Clear", s.Clear},
-        {"Remove", s.Remove}, {"Add", s.Add}, {"ExportResource", s.ExportResource},
-        {"ImportResource", s.ImportResource}, {"FontMaker", s.FontMaker}, {"FilterBox", s.FilterBox},
-        {"OpenList", s.OpenList}, {"ParentList", s.ParentList}, {"Playback", s.Playback},
+        {"Save", s.Save},
+        {"SaveAs", s.SaveAs},
+        {"ExportBitmaps", s.ExportBitmaps},
+        {"ImportBitmaps", s.ImportBitmaps},
+        {"Undo", s.Undo},
+        {"Redo", s.Redo},
+        {"BitmapMenu", s.BitmapMenu},
+        {"ResourceMenuVisible", s.ResourceMenuVisible},
+        {"ResourceMenu", s.ResourceMenu},
+        {"Clear", s.Clear},
+        {"Remove", s.Remove},
+        {"Add", s.Add},
+        {"ExportResource", s.ExportResource},
+        {"ImportResource", s.ImportResource},
+        {"FontMaker", s.FontMaker},
+        {"FilterBox", s.FilterBox},
+        {"OpenList", s.OpenList},
+        {"ParentList", s.ParentList},
+        {"Playback", s.Playback},
     };
     for (const auto& [name, on] : fields)
         if (on)
@@ -506,8 +518,8 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
          },
          state({&S::ResourceMenuVisible, &S::Add})},
         {"a file open, nothing selected", [](UndoTest& t) { t.Start(); },
-         state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::ResourceMenuVisible,
-                &S::ResourceMenu, &S::Add, &S::FilterBox})},
+         state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::ResourceMenuVisible, &S::ResourceMenu,
+                &S::Add, &S::FilterBox})},
         {"a bitmap selected and painted",
          [](UndoTest& t) {
              t.Start();
@@ -515,8 +527,8 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
              t.Stroke(16, 1, 16, 1);
          },
          state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::Undo, &S::BitmapMenu,
-                &S::ResourceMenuVisible, &S::ResourceMenu, &S::Clear, &S::Add, &S::ExportResource,
-                &S::ImportResource, &S::FilterBox})},
+                &S::ResourceMenuVisible, &S::ResourceMenu, &S::Clear, &S::Add, &S::ExportResource, &S::ImportResource,
+                &S::FilterBox})},
         {"the last line, a list, after an undo",
          [](UndoTest& t) {
              t.Start();
@@ -528,8 +540,8 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
              t.SelectRow(2);
          },
          state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::Redo, &S::ResourceMenuVisible,
-                &S::ResourceMenu, &S::Clear, &S::Remove, &S::Add, &S::ExportResource, &S::ImportResource,
-                &S::FilterBox, &S::ParentList})},
+                &S::ResourceMenu, &S::Clear, &S::Remove, &S::Add, &S::ExportResource, &S::ImportResource, &S::FilterBox,
+                &S::ParentList})},
         {"a font view",
          [](UndoTest& t) {
              t.Start();
@@ -542,9 +554,8 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
              t.Start();
              t.SelectRow(4);
          },
-         state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::ResourceMenuVisible,
-                &S::ResourceMenu, &S::Clear, &S::Add, &S::ExportResource, &S::ImportResource, &S::FilterBox,
-                &S::OpenList})},
+         state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::ResourceMenuVisible, &S::ResourceMenu,
+                &S::Clear, &S::Add, &S::ExportResource, &S::ImportResource, &S::FilterBox, &S::OpenList})},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Situation);

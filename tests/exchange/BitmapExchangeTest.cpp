@@ -23,7 +23,10 @@ QImage PatternImage(int w, int h)
     return image;
 }
 
-bool AllSet(uint32_t, uint32_t) { return true; }
+bool AllSet(uint32_t, uint32_t)
+{
+    return true;
+}
 
 void ExpectPattern(const TGraphicResource* bitmap, uint32_t w, uint32_t h)
 {
@@ -169,13 +172,11 @@ TEST_P(PasteSizes, OverlapFollowsTheImageAndTheRestKeepsItsState)
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PasteSizes, ::testing::Values(
-    TSizeCase{true, 10, 10, 20, 20, 10, 10},
-    TSizeCase{true, 30, 30, 20, 20, 20, 20},
-    TSizeCase{true, 30, 5, 20, 20, 20, 5},
-    TSizeCase{false, 30, 12, 30, 12, 30, 12},
-    TSizeCase{false, 10, 10, 10, 10, 10, 10},
-    TSizeCase{false, 200, 50, 128, 40, 128, 40}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasteSizes,
+    ::testing::Values(TSizeCase{true, 10, 10, 20, 20, 10, 10}, TSizeCase{true, 30, 30, 20, 20, 20, 20},
+                      TSizeCase{true, 30, 5, 20, 20, 20, 5}, TSizeCase{false, 30, 12, 30, 12, 30, 12},
+                      TSizeCase{false, 10, 10, 10, 10, 10, 10}, TSizeCase{false, 200, 50, 128, 40, 128, 40}));
 
 TEST(Paste, NothingWithoutAnImageOrABitmap)
 {
@@ -308,8 +309,8 @@ TEST(ExportBitmap, HugeOrEmptyStoredSizesAreRefusedBeforeAnythingIsBuilt)
             ExportBitmap(bitmap, false);
             ADD_FAILURE() << "exported " << size.Width << " x " << size.Height;
         } catch (const EStoreError& e) {
-            EXPECT_EQ(std::string(e.what()), "Bitmap size out of range : " + std::to_string(size.Width) +
-                                                 " x " + std::to_string(size.Height));
+            EXPECT_EQ(std::string(e.what()),
+                      "Bitmap size out of range : " + std::to_string(size.Width) + " x " + std::to_string(size.Height));
         }
         EXPECT_THROW(CopyToClipBoard(bitmap, *clipboard), EStoreError);
         EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));

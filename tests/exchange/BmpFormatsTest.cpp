@@ -92,7 +92,8 @@ TEST(BmpDamaged, FilesThatAreNoReadableBitmapRaiseAndChangeNothing)
         {"huge.bmp", huge},
         {"bad-depth.bmp", badDepth},
         {"overflowing-rows.bmp", overflowingRows},
-        {"png.bmp", [] {
+        {"png.bmp",
+         [] {
              QByteArray png;
              QBuffer buffer(&png);
              buffer.open(QIODevice::WriteOnly);

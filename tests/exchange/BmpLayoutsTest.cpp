@@ -101,37 +101,39 @@ std::vector<TLayoutCase> Cases()
     // the end of the line; a delta 2 to the right, 2 grey, end of line; a
     // delta 1 right and 1 up, which skips the third row whole; a literal run
     // black, grey, black; the end of the bitmap, which leaves the rest.
-    cases.push_back({"Rle8SkipsAreClear",
-                     {6, 4, 8, 1, {Black, Grey}, {},
-                      Bytes({3, 0, 0, 0,              // bottom row: 3 black, end of line
-                             0, 2, 2, 0, 2, 1, 0, 0,  // delta (2, 0), 2 grey, end of line
-                             0, 2, 1, 1,              // delta (1, 1): row 1 skipped, column 1 of the top row
-                             0, 3, 0, 1, 0, 0,        // literal run of 3: black grey black, padded
-                             0, 1})},                 // end of bitmap
-                     {".###..", "......", "..##..", "###..."},
-                     24 - 3 - 2 - 3});
+    cases.push_back(
+        {"Rle8SkipsAreClear",
+         {6, 4, 8, 1, {Black, Grey}, {}, Bytes({3, 0, 0, 0,              // bottom row: 3 black, end of line
+                                                0, 2, 2, 0, 2, 1, 0, 0,  // delta (2, 0), 2 grey, end of line
+                                                0, 2, 1, 1,  // delta (1, 1): row 1 skipped, column 1 of the top row
+                                                0, 3, 0, 1, 0, 0,  // literal run of 3: black grey black, padded
+                                                0, 1})},           // end of bitmap
+         {".###..", "......", "..##..", "###..."},
+         24 - 3 - 2 - 3});
     // RLE4, 7 x 3, palette black, white, grey: nibbles alternate in runs.
     //   bottom row: run of 5 of (0, 2) -> black grey black grey black, EOL
     //   middle row: literal run of 3 nibbles (2, 1, 0) then end of bitmap
     cases.push_back({"Rle4SkipsAreClear",
-                     {7, 3, 4, 2, {Black, White, Grey}, {},
-                      Bytes({5, 0x02, 0, 0,            // 5 pixels of 0,2,0,2,0; end of line
-                             0, 3, 0x21, 0x00,         // literal 2,1,0 in two bytes, padded to even
-                             0, 1})},                  // end of bitmap
+                     {7,
+                      3,
+                      4,
+                      2,
+                      {Black, White, Grey},
+                      {},
+                      Bytes({5, 0x02, 0, 0,     // 5 pixels of 0,2,0,2,0; end of line
+                             0, 3, 0x21, 0x00,  // literal 2,1,0 in two bytes, padded to even
+                             0, 1})},           // end of bitmap
                      {".......", "#.#....", "#####.."},
                      21 - 5 - 3});
     // Indices past a palette of two entries (black, white): 2 and 255.
     cases.push_back({"IndicesPastThePaletteAreClear",
-                     {4, 2, 8, 0, {Black, White}, {},
-                      Bytes({0, 1, 2, 0, /* bottom */ 255, 0, 1, 0 /* top */})},
+                     {4, 2, 8, 0, {Black, White}, {}, Bytes({0, 1, 2, 0, /* bottom */ 255, 0, 1, 0 /* top */})},
                      {".#.#", "#..#"},
                      2});
     // 5-5-5 (the 16-bit default): white, near white (red 30 of 31), grey
     // (16 of 31 in each channel), black.
-    cases.push_back({"Rgb555WhiteIsWhite",
-                     {4, 1, 16, 0, {}, {}, PackedRows({{0x7FFF, 0x7BFF, 0x4210, 0x0000}}, 16)},
-                     {".###"},
-                     0});
+    cases.push_back(
+        {"Rgb555WhiteIsWhite", {4, 1, 16, 0, {}, {}, PackedRows({{0x7FFF, 0x7BFF, 0x4210, 0x0000}}, 16)}, {".###"}, 0});
     // 5-6-5 through masks: white, green 62 of 63, grey, black.
     cases.push_back({"Rgb565WhiteIsWhite",
                      {4, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, PackedRows({{0xFFFF, 0xFFDF, 0x8410, 0x0000}}, 16)},
@@ -140,7 +142,12 @@ std::vector<TLayoutCase> Cases()
     // 10-10-10 in 32 bits: white, blue 1022 of 1023, grey, black; the two
     // bits above the channels are set and mean nothing.
     cases.push_back({"Rgb101010WhiteIsWhite",
-                     {4, 1, 32, 3, {}, {0x3FF00000, 0x000FFC00, 0x000003FF},
+                     {4,
+                      1,
+                      32,
+                      3,
+                      {},
+                      {0x3FF00000, 0x000FFC00, 0x000003FF},
                       PackedRows({{0xFFFFFFFF, 0x3FFFFFFE, 0x20080200, 0x00000000}}, 32)},
                      {".###"},
                      0});
@@ -264,8 +271,8 @@ TEST(BmpLayouts, AnAlphaMaskThatNobodyFilledMeansAnOpaquePicture)
 {
     // Black and white under an alpha mask whose alpha is 0 everywhere: the
     // black is lit, as the writing program showed it.
-    TBmpSpec spec{2, 1, 32, 6, {}, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
-                  PackedRows({{0x00000000, 0x00FFFFFF}}, 32)};
+    TBmpSpec spec{
+        2, 1, 32, 6, {}, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, PackedRows({{0x00000000, 0x00FFFFFF}}, 32)};
     QByteArray bytes = Build(spec);
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));

@@ -111,13 +111,11 @@ TEST(ChangeBitmapSizeDialog, WidthAndHeightTakeTypingAndTheArrowKeysWithinTheirR
         const char* Width;
     };
     const TStep widths[] = {
-        {"100", "Width: 100"},  // a new number, not 16 followed by 100
-        {"<", "Width: 10"},
-        {"<<", "Width: 1"},    // nothing left: the smallest width
-        {"200", "Width: 128"},  // brought into the range
-        {"5", "Width: 128"},    // no fourth digit
-        {"<<<5", "Width: 5"},
-        {"0", "Width: 50"},
+        {"100", "Width: 100"},                      // a new number, not 16 followed by 100
+        {"<", "Width: 10"},    {"<<", "Width: 1"},  // nothing left: the smallest width
+        {"200", "Width: 128"},                      // brought into the range
+        {"5", "Width: 128"},                        // no fourth digit
+        {"<<<5", "Width: 5"},  {"0", "Width: 50"},
     };
     for (const TStep& step : widths) {
         keys(step.Typed);
@@ -236,7 +234,7 @@ TEST(EditPrefsDialog, PresetFollowsTheRuleWhateverTheBoxesShowedBefore)
     TfrmEditPrefs dialog(host);
     TOptions options;
     options.UseNames = false;
-    options.DisplayNames = true;  // as a hand-edited settings file can say
+    options.DisplayNames = true;         // as a hand-edited settings file can say
     for (int run = 0; run < 2; ++run) {  // the second preset finds the box ticked already
         dialog.LoadFrom(options);
         EXPECT_TRUE(dialog.ckUseNames->isChecked()) << "run " << run;
@@ -348,9 +346,9 @@ TEST_F(EditOptionsCommand, SaveTakesTheValuesAndWritesTheSixKeysOnly)
     EXPECT_EQ(options.Fonts, (std::vector<std::string>{"Small font", "Large font"}));
 
     const QString text = QString::fromLatin1(ReadAll(Settings));
-    for (const char* line : {"KeepSize=0", "UseNames=1", "DisplayNames=1", "Grid=1", "ColorPOff=65280",
-                             "ColorPOn=255", "Special=1", "Fonts=Small font, Large font", "; hand-written",
-                             "[1.004-2.017]", "Digits=Digits:1-*"})
+    for (const char* line :
+         {"KeepSize=0", "UseNames=1", "DisplayNames=1", "Grid=1", "ColorPOff=65280", "ColorPOn=255", "Special=1",
+          "Fonts=Small font, Large font", "; hand-written", "[1.004-2.017]", "Digits=Digits:1-*"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << " missing in:\n" << text.toStdString();
     const TOptions reread = LoadOptions(Settings.toStdString());
     EXPECT_FALSE(reread.KeepSize);

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool Stripes(uint32_t x, uint32_t) { return x % 2 == 0; }
+bool Stripes(uint32_t x, uint32_t)
+{
+    return x % 2 == 0;
+}
 
 }  // namespace
 
@@ -20,21 +23,26 @@ TEST(ExchangeFileNames, NamesThatMeetGetTheIdPathOfTheLaterBitmap)
     for (uint32_t id = 1; id <= 8; ++id)
         b.push_back(list->AddBitmap(id, 2, 2));
     b[0]->DisplayName = "Clock/1";
-    b[1]->DisplayName = "Clock?1";      // the same file name once unsafe characters are replaced
-    b[2]->DisplayName = "CLOCK_1";      // differs only in case, one file in a Windows folder
+    b[1]->DisplayName = "Clock?1";  // the same file name once unsafe characters are replaced
+    b[2]->DisplayName = "CLOCK_1";  // differs only in case, one file in a Windows folder
     // b[3] has no display name: its id path, which b[4] also takes as display name.
     b[4]->DisplayName = "004-004";
     b[5]->DisplayName = "Clock_1 (004-007)";  // takes what b[6] would get
     b[6]->DisplayName = "Clock_1";
     b[7]->DisplayName = "Clock_1 (004-007)";  // ... and so does b[7] (one number on)
 
-    const std::vector<TResource*> entries{b[0], b[1], nullptr, list, b[2], b[3], b[4], b[0],
-                                          b[5], b[6], b[7]};
-    const std::vector<QString> expected{
-        "Clock_1.bmp", "Clock_1 (004-002).bmp", "", "", "CLOCK_1 (004-003).bmp", "004-004.bmp",
-        "004-004 (004-005).bmp",
-        "Clock_1.bmp",  // b[0] again keeps its name
-        "Clock_1 (004-007).bmp", "Clock_1 (004-007) 2.bmp", "Clock_1 (004-007) (004-008).bmp"};
+    const std::vector<TResource*> entries{b[0], b[1], nullptr, list, b[2], b[3], b[4], b[0], b[5], b[6], b[7]};
+    const std::vector<QString> expected{"Clock_1.bmp",
+                                        "Clock_1 (004-002).bmp",
+                                        "",
+                                        "",
+                                        "CLOCK_1 (004-003).bmp",
+                                        "004-004.bmp",
+                                        "004-004 (004-005).bmp",
+                                        "Clock_1.bmp",  // b[0] again keeps its name
+                                        "Clock_1 (004-007).bmp",
+                                        "Clock_1 (004-007) 2.bmp",
+                                        "Clock_1 (004-007) (004-008).bmp"};
     EXPECT_EQ(ExchangeFileNames(entries, true), expected);
 
     // Without display names every bitmap has its id path, which no other shares.

@@ -45,15 +45,9 @@ QByteArray MakeBmp(const QImage& source, int bitsPerPixel, bool topDown)
         for (int x = 0; x < w; ++x) {
             const QRgb c = image.pixel(x, y);
             switch (bitsPerPixel) {
-            case 1:
-                line[x / 8] = char(line[x / 8] | (indexOf(c) << (7 - x % 8)));
-                break;
-            case 4:
-                line[x / 2] = char(line[x / 2] | (indexOf(c) << (x % 2 ? 0 : 4)));
-                break;
-            case 8:
-                line[x] = char(indexOf(c));
-                break;
+            case 1: line[x / 8] = char(line[x / 8] | (indexOf(c) << (7 - x % 8))); break;
+            case 4: line[x / 2] = char(line[x / 2] | (indexOf(c) << (x % 2 ? 0 : 4))); break;
+            case 8: line[x] = char(indexOf(c)); break;
             case 24:
             case 32: {
                 char* p = line + x * (bitsPerPixel / 8);

@@ -17,7 +17,10 @@
 #include "store/ListResource.h"
 
 // Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A list that tests can fill directly.
 class TTestList : public TListResource {
@@ -44,7 +47,10 @@ private:
 };
 
 // Pixel (x, y) of the test pattern: a sparse, irregular set.
-inline bool Pattern(uint32_t x, uint32_t y) { return (x * 7 + y * 3) % 5 == 0 || x == y; }
+inline bool Pattern(uint32_t x, uint32_t y)
+{
+    return (x * 7 + y * 3) % 5 == 0 || x == y;
+}
 
 inline void Paint(TGraphicResource* bitmap, bool (*on)(uint32_t, uint32_t))
 {

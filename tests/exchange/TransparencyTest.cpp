@@ -18,8 +18,8 @@ struct TAlphaCase {
 
 // Around the half-way mark of alpha, with colours that would be set when opaque.
 const TAlphaCase AlphaCases[] = {
-    {qRgba(0, 0, 0, 0), false},       {qRgba(0, 0, 0, 127), false},     {qRgba(0, 0, 0, 128), true},
-    {qRgba(0, 0, 0, 255), true},      {qRgba(200, 30, 60, 1), false},   {qRgba(200, 30, 60, 200), true},
+    {qRgba(0, 0, 0, 0), false},       {qRgba(0, 0, 0, 127), false},       {qRgba(0, 0, 0, 128), true},
+    {qRgba(0, 0, 0, 255), true},      {qRgba(200, 30, 60, 1), false},     {qRgba(200, 30, 60, 200), true},
     {qRgba(255, 255, 255, 0), false}, {qRgba(255, 255, 255, 255), false},
 };
 
@@ -76,8 +76,8 @@ QByteArray AlphaBmp(const QImage& image)
 
 TEST(Transparency, PixelsLessThanHalfOpaqueAreClearInEveryImageFormat)
 {
-    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
-                                  QImage::Format_RGBA8888, QImage::Format_RGBA64}) {
+    for (QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888, QImage::Format_RGBA64}) {
         SCOPED_TRACE(int(format));
         TTestList root;
         TGraphicResource* bitmap = root.AddBitmap(1, 1, 1);

@@ -90,8 +90,9 @@ protected:
 TEST_F(CliWrites, EveryCommandThatWritesAFile)
 {
     std::vector<TWriteCase> cases = {
-        Case("import-bitmaps -o", {"import-bitmaps", Data("demo.bin"), Data("icons"), "--filter", "Icons", "--names",
-                                   "-o", Out("themed.bin")},
+        Case("import-bitmaps -o",
+             {"import-bitmaps", Data("demo.bin"), Data("icons"), "--filter", "Icons", "--names", "-o",
+              Out("themed.bin")},
              {"themed.bin"}),
         Case("import -o", {"import", Data("demo.bin"), "007", Data("007.kvx"), "-o", Out("demo-copy.bin")},
              {"demo-copy.bin"}),
@@ -100,8 +101,7 @@ TEST_F(CliWrites, EveryCommandThatWritesAFile)
         Case("transform over FILE", {"transform", Out("over.bin"), "007", "invert"}, {"over.bin"}),
         Case("theme-apply -o", {"theme-apply", Data("demo.bin"), Data("theme"), "-o", Out("themed.bin")},
              {"themed.bin"}),
-        Case("render-text -o",
-             {"render-text", Data("demo.bin"), "--filter", "Font", "Hello", "-o", Out("sample.png")},
+        Case("render-text -o", {"render-text", Data("demo.bin"), "--filter", "Font", "Hello", "-o", Out("sample.png")},
              {"sample.png"}),
         // The commands that write into a folder.
         Case("export-bitmaps", {"export-bitmaps", Data("demo.bin"), Out(""), "--filter", "Splash", "--names"}, {}),
@@ -111,4 +111,4 @@ TEST_F(CliWrites, EveryCommandThatWritesAFile)
     SweepWrites("orvekres", cases);
 }
 
-} // namespace
+}  // namespace

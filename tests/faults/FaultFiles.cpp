@@ -66,14 +66,10 @@ int ErrorOf(FaultFiles::TFault fault)
 {
     switch (fault) {
     case FaultFiles::TFault::DiskFull:
-    case FaultFiles::TFault::Short:
-        return ENOSPC;
-    case FaultFiles::TFault::IoError:
-        return EIO;
-    case FaultFiles::TFault::Denied:
-        return EACCES;
-    case FaultFiles::TFault::Interrupted:
-        return EINTR;
+    case FaultFiles::TFault::Short: return ENOSPC;
+    case FaultFiles::TFault::IoError: return EIO;
+    case FaultFiles::TFault::Denied: return EACCES;
+    case FaultFiles::TFault::Interrupted: return EINTR;
     }
     return EIO;
 }
@@ -272,7 +268,7 @@ FileApi::THandle Opened(FileApi::THandle file, const std::string& normal)
     return file;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the file API ------------------------------------------------------------------------
 
@@ -648,7 +644,7 @@ bool LastErrorWasDenied()
     return UseInjected ? InjectedError == EACCES || InjectedError == EPERM : Sys().LastErrorWasDenied();
 }
 
-} // namespace FileApi
+}  // namespace FileApi
 
 // ---- control ----------------------------------------------------------------------------
 
@@ -657,16 +653,11 @@ namespace FaultFiles {
 const char* FaultName(TFault fault)
 {
     switch (fault) {
-    case TFault::DiskFull:
-        return "disk full";
-    case TFault::IoError:
-        return "I/O error";
-    case TFault::Denied:
-        return "access denied";
-    case TFault::Interrupted:
-        return "interrupted";
-    case TFault::Short:
-        return "short transfer";
+    case TFault::DiskFull: return "disk full";
+    case TFault::IoError: return "I/O error";
+    case TFault::Denied: return "access denied";
+    case TFault::Interrupted: return "interrupted";
+    case TFault::Short: return "short transfer";
     }
     return "";
 }
@@ -776,4 +767,4 @@ TContent ReadReal(const std::string& name)
     return ReadWhole(name);
 }
 
-} // namespace FaultFiles
+}  // namespace FaultFiles

@@ -75,8 +75,8 @@ const char* ViewName(int view);
 // A file's content on the platter; nullopt when the name is missing there.
 using TContent = std::optional<std::string>;
 struct TCut {
-    int Call = 0;           // the cut comes after this call (0: before the first)
-    std::string What;       // that call, as in CallLog
+    int Call = 0;                                        // the cut comes after this call (0: before the first)
+    std::string What;                                    // that call, as in CallLog
     std::vector<std::array<TContent, ViewCount>> Files;  // per watched file
 };
 
@@ -92,4 +92,4 @@ TContent CurrentContent(const std::string& watched);
 // nullopt when it cannot be read.
 TContent ReadReal(const std::string& name);
 
-} // namespace FaultFiles
+}  // namespace FaultFiles

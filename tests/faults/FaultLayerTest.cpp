@@ -126,4 +126,4 @@ TEST_F(FaultLayer, ACutLosesWhatWasNotFlushedOrSynced)
     EXPECT_EQ(FaultFiles::CurrentContent(Path("new")), C("fresh"));
 }
 
-} // namespace
+}  // namespace

@@ -73,11 +73,11 @@ inline std::map<QString, QByteArray> FilesIn(const QString& folder)
 
 // What one case's sweep did, for the report.
 struct TFigures {
-    int Calls = 0;       // calls of one run without faults
-    int Runs = 0;        // runs with a fault injected
-    int Absorbed = 0;    // of those, runs that still succeeded with the whole new files
-    int Cuts = 0;        // cuts checked (after every call, in every view)
-    int Findings = 0;    // checks that failed
+    int Calls = 0;     // calls of one run without faults
+    int Runs = 0;      // runs with a fault injected
+    int Absorbed = 0;  // of those, runs that still succeeded with the whole new files
+    int Cuts = 0;      // cuts checked (after every call, in every view)
+    int Findings = 0;  // checks that failed
 };
 
 inline void Print(const std::string& table, const std::string& name, const TFigures& f)
@@ -240,8 +240,7 @@ private:
 
     bool IsWritten(const QString& name) const
     {
-        return std::find(Written.begin(), Written.end(), name) != Written.end() ||
-               Case.Ignored.count(name) != 0;
+        return std::find(Written.begin(), Written.end(), name) != Written.end() || Case.Ignored.count(name) != 0;
     }
 
     void CheckInvariant(const TFileStates& states, const std::string& where)
@@ -307,8 +306,7 @@ private:
             const std::map<QString, QByteArray> retried = FilesIn(Case.Folder());
             for (const QString& w : Written) {
                 if (In(retried, w) != In(New, w))
-                    Finding(Where(n, fault) + ": after the second attempt " + w.toStdString() +
-                            " is not the new file");
+                    Finding(Where(n, fault) + ": after the second attempt " + w.toStdString() + " is not the new file");
             }
         }
         End();
@@ -334,8 +332,8 @@ private:
         for (size_t i = 0; i < watched.size(); ++i) {
             const QString w = Written[i];
             if (In(model[i]) != In(New, w))
-                Finding(w.toStdString() + " was written around the file layer (the model holds " +
-                        Show(In(model[i])) + ")");
+                Finding(w.toStdString() + " was written around the file layer (the model holds " + Show(In(model[i])) +
+                        ")");
         }
         for (const FaultFiles::TCut& cut : cuts) {
             for (int v = 0; v < FaultFiles::ViewCount; ++v) {
@@ -376,7 +374,7 @@ inline void SweepWrites(const std::string& table, const std::vector<TWriteCase>&
     }
 }
 
-} // namespace faults
+}  // namespace faults
 
 namespace faults {
 
@@ -487,8 +485,8 @@ private:
 
     void WithFault(int n, TFault fault)
     {
-        const std::string where = "call " + std::to_string(n) + " (" + Log[size_t(n - 1)] + ") failing with " +
-                                  FaultFiles::FaultName(fault);
+        const std::string where =
+            "call " + std::to_string(n) + " (" + Log[size_t(n - 1)] + ") failing with " + FaultFiles::FaultName(fault);
         SCOPED_TRACE(Case.Name + ", " + where);
         Begin();
         const std::string before = Case.State();
@@ -537,4 +535,4 @@ inline void SweepReads(const std::string& table, const std::vector<TReadCase>& c
     }
 }
 
-} // namespace faults
+}  // namespace faults

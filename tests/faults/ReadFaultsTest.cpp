@@ -58,7 +58,8 @@ protected:
         std::ostringstream s;
         s << w.windowTitle().toStdString() << '\n'
           << w.ResourceFileName.toStdString() << '\n'
-          << w.Document.FileName().toStdString() << ' ' << w.Document.Loaded() << ' ' << w.ResourceFile.Modified << '\n';
+          << w.Document.FileName().toStdString() << ' ' << w.Document.Loaded() << ' ' << w.ResourceFile.Modified
+          << '\n';
         const Bytes tree = Bench.TreeBytes();
         s << std::string(tree.begin(), tree.end()) << '\n';
         s << CollectMarks(w.ResourceFile).join(',').toStdString() << '\n';
@@ -112,9 +113,7 @@ TEST_F(ReadFaults, EveryCommandThatReadsAFile)
 {
     // What Open may tell when the file cannot be read whole.
     const std::vector<QString> openErrors = {"Error opening file ", "Error reading file "};
-    const auto open = [this](const char* name) {
-        return [this, name] { Bench.Open(In(name)); };
-    };
+    const auto open = [this](const char* name) { return [this, name] { Bench.Open(In(name)); }; };
     std::vector<TReadCase> cases;
     cases.push_back(Case(
         "Open, resource file",
@@ -283,4 +282,4 @@ TEST_F(ReadFaults, TheSettingsReader)
     Print("reading", "settings reader", figures);
 }
 
-} // namespace
+}  // namespace

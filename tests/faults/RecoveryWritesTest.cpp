@@ -106,11 +106,10 @@ protected:
     {
         bool written = false;
         bool told = false;
-        const QMetaObject::Connection c = QObject::connect(Session.get(), &TRecoverySession::CopyWritten,
-                                                           [&](bool ok) {
-                                                               written = ok;
-                                                               told = true;
-                                                           });
+        const QMetaObject::Connection c = QObject::connect(Session.get(), &TRecoverySession::CopyWritten, [&](bool ok) {
+            written = ok;
+            told = true;
+        });
         EXPECT_TRUE(Session->WriteNow());
         Session->WaitForWrites();
         QCoreApplication::processEvents();
@@ -202,11 +201,11 @@ TEST_F(RecoveryWrites, TheCopyAndItsDescription)
             const std::string wrong = Judge(Offer(bytes(0), bytes(1)));
             if (!wrong.empty()) {
                 ++figures.Findings;
-                ADD_FAILURE() << "a cut after call " << cut.Call << " (" << cut.What << "), "
-                              << FaultFiles::ViewName(v) << ": " << wrong;
+                ADD_FAILURE() << "a cut after call " << cut.Call << " (" << cut.What << "), " << FaultFiles::ViewName(v)
+                              << ": " << wrong;
             }
         }
     Print("recovery", "recovery copy and description", figures);
 }
 
-} // namespace
+}  // namespace

@@ -16,12 +16,29 @@ const TSystemFiles& SystemFiles()
 {
     namespace S = SystemFileApi;
     static const TSystemFiles table{
-        &S::OpenForReading, &S::CreateForWriting, &S::CreateTemporary, &S::OpenForUpdate, &S::Truncate,
-        &S::ReadAt, &S::WriteAt, &S::SizeOf, &S::Flush, &S::Close, &S::TakePermissions, &S::MakePrivate,
-        &S::MakePrivateFolder, &S::Replace,
-        &S::SyncFolder, &S::Remove, &S::CanonicalPath, &S::FolderOf,
+        &S::OpenForReading,
+        &S::CreateForWriting,
+        &S::CreateTemporary,
+        &S::OpenForUpdate,
+        &S::Truncate,
+        &S::ReadAt,
+        &S::WriteAt,
+        &S::SizeOf,
+        &S::Flush,
+        &S::Close,
+        &S::TakePermissions,
+        &S::MakePrivate,
+        &S::MakePrivateFolder,
+        &S::Replace,
+        &S::SyncFolder,
+        &S::Remove,
+        &S::CanonicalPath,
+        &S::FolderOf,
         [](const std::string& name) { return static_cast<int>(S::KindOf(name)); },
-        &S::IsWritable, &S::LastErrorText, &S::LastErrorWasMissing, &S::LastErrorWasDenied,
+        &S::IsWritable,
+        &S::LastErrorText,
+        &S::LastErrorWasMissing,
+        &S::LastErrorWasDenied,
     };
     return table;
 }

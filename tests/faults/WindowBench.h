@@ -118,10 +118,7 @@ public:
         return memory.Bytes();
     }
 
-    void Close()
-    {
-        Form.reset();
-    }
+    void Close() { Form.reset(); }
 
 private:
     QString Sub(const char* folder, const QString& name) const
@@ -131,4 +128,4 @@ private:
     }
 };
 
-} // namespace faults
+}  // namespace faults

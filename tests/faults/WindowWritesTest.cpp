@@ -153,8 +153,8 @@ TEST_F(WindowWrites, EveryCommandThatWritesAFile)
     const auto unchanged = [this] { NothingChanged(); };
     std::vector<TWriteCase> cases;
     cases.push_back(Case(
-        "Save, resource file", [this] { OpenAndPaint(Bench.Out("res.bin")); }, [this] { return Save(); },
-        {"res.bin"}, kept));
+        "Save, resource file", [this] { OpenAndPaint(Bench.Out("res.bin")); }, [this] { return Save(); }, {"res.bin"},
+        kept));
     cases.push_back(Case(
         "Save, raw image", [this] { OpenImageAndPaint(Bench.Out("image.bin")); }, [this] { return Save(); },
         {"image.bin"}, kept));
@@ -349,4 +349,4 @@ TEST_F(WindowWrites, EveryWriterOfTheSettingsFile)
     SweepWrites("settings", cases);
 }
 
-} // namespace
+}  // namespace

@@ -38,10 +38,14 @@ class FuzzFindings : public TSettingsFileTest {};
 // A section of another name keeps its filters through the save.
 TEST_F(FuzzFindings, ASectionNameWithBlanksAroundIsTheSectionOfThatName)
 {
-    Store("; hand-written\r\n[General]\r\nKeepSize=0\r\nU\xf3" "eNames = 1\r=1\r\n"
+    Store("; hand-written\r\n[General]\r\nKeepSize=0\r\nU\xf3"
+          "eNames = 1\r=1\r\n"
           "ColorPOff=0xFFFDemo fo\t\t\t]\nF2]n|: 0\nIcon0s=I\n[Fuzz]\nA=Title: 001, 0, 002-*\n");
     const TResolved general = Resolve(Path, "General");
-    ASSERT_EQ(general.Names, (std::vector<std::string>{"KeepSize", "U\xf3" "eNames", "ColorPOff", "Icon0s"}));
+    ASSERT_EQ(general.Names, (std::vector<std::string>{"KeepSize",
+                                                       "U\xf3"
+                                                       "eNames",
+                                                       "ColorPOff", "Icon0s"}));
     EXPECT_TRUE(Resolve(Path, std::string(27, '\t') + "General") == general);
     EXPECT_TRUE(Resolve(Path, " general\t") == general);
 

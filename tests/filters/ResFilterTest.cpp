@@ -21,13 +21,15 @@ struct TNode {
     std::vector<TNode> Children;
 };
 
-void Put3(std::vector<uint8_t>& out, uint32_t value) {
+void Put3(std::vector<uint8_t>& out, uint32_t value)
+{
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
     out.push_back(static_cast<uint8_t>(value >> 16));
 }
 
-std::vector<uint8_t> EncodeList(const std::vector<TNode>& children) {
+std::vector<uint8_t> EncodeList(const std::vector<TNode>& children)
+{
     std::vector<uint8_t> entries;
     std::vector<uint32_t> offsets;
     const uint32_t start = 3 + 6 * static_cast<uint32_t>(children.size());
@@ -39,7 +41,8 @@ std::vector<uint8_t> EncodeList(const std::vector<TNode>& children) {
         Put3(entries, static_cast<uint32_t>(body.size()));
         Put3(entries, child.Type);
         entries.insert(entries.end(), body.begin(), body.end());
-        while (entries.size() % 3 != 0) entries.push_back(0);
+        while (entries.size() % 3 != 0)
+            entries.push_back(0);
     }
     std::vector<uint8_t> out;
     Put3(out, static_cast<uint32_t>(children.size()));
@@ -51,14 +54,27 @@ std::vector<uint8_t> EncodeList(const std::vector<TNode>& children) {
     return out;
 }
 
-TNode Image() { return {TYPE_IMAGE, {2, 0, 0, 8, 0, 0, 0, 0}, {}}; }
-TNode Text() { return {TYPE_TEXT, {'H', 'i', 0}, {}}; }
-TNode Data() { return {TYPE_DATA, {0xAB}, {}}; }
-TNode List(std::vector<TNode> children) { return {TYPE_LIST, {}, std::move(children)}; }
+TNode Image()
+{
+    return {TYPE_IMAGE, {2, 0, 0, 8, 0, 0, 0, 0}, {}};
+}
+TNode Text()
+{
+    return {TYPE_TEXT, {'H', 'i', 0}, {}};
+}
+TNode Data()
+{
+    return {TYPE_DATA, {0xAB}, {}};
+}
+TNode List(std::vector<TNode> children)
+{
+    return {TYPE_LIST, {}, std::move(children)};
+}
 
 class TResFilterTest : public TSettingsFileTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TSettingsFileTest::SetUp();
 
         // 003 text, 004 image, 005 list (image, image, text), 006 data,
@@ -78,7 +94,8 @@ protected:
         Root.ReadBody(stream, static_cast<uint32_t>(bytes.size()));
         ASSERT_EQ(Root.ChildCount(), 8u);
     }
-    std::string NameOf(const std::string& path) {
+    std::string NameOf(const std::string& path)
+    {
         auto* graphic = dynamic_cast<TGraphicResource*>(Root.FindByPath(path));
         return graphic != nullptr ? graphic->DisplayName : "<not an image>";
     }
@@ -87,15 +104,15 @@ protected:
     TResFilter Filters;
 };
 
-TEST_F(TResFilterTest, WorkedExample) {
-    Store(
-        "[General]\r\n"
-        "Fonts=Small font\r\n"
-        "[1.004-2.017]\r\n"
-        "Icons=Icon: 004, 7\r\n"
-        "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
-        "Plain=007, 005-*\r\n"
-        "Glyphs=Small font: 005-*\r\n");
+TEST_F(TResFilterTest, WorkedExample)
+{
+    Store("[General]\r\n"
+          "Fonts=Small font\r\n"
+          "[1.004-2.017]\r\n"
+          "Icons=Icon: 004, 7\r\n"
+          "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
+          "Plain=007, 005-*\r\n"
+          "Glyphs=Small font: 005-*\r\n");
     Filters.LoadForVersion(Path, "1.004-2.017", &Root);
 
     ASSERT_EQ(Filters.FilterCount(), 4);
@@ -125,7 +142,8 @@ TEST_F(TResFilterTest, WorkedExample) {
     }
 }
 
-TEST_F(TResFilterTest, EntryForms) {
+TEST_F(TResFilterTest, EntryForms)
+{
     struct TCase {
         std::string Value;
         TItemFilter Entries;
@@ -157,11 +175,13 @@ TEST_F(TResFilterTest, EntryForms) {
         Filters.LoadForVersion(Path, "Error", &Root);
         ASSERT_EQ(Filters.FilterCount(), 1) << c.Value;
         EXPECT_EQ(Filters.GetFilterEntries(0), c.Entries) << c.Value;
-        for (const auto& name : c.Names) EXPECT_EQ(NameOf(name.first), name.second) << c.Value;
+        for (const auto& name : c.Names)
+            EXPECT_EQ(NameOf(name.first), name.second) << c.Value;
     }
 }
 
-TEST_F(TResFilterTest, LoadingReplacesAndClearing) {
+TEST_F(TResFilterTest, LoadingReplacesAndClearing)
+{
     Store("[1.004-2.017]\nA=004\nB=007\n[2.000-3.001]\nC=004\n");
     Filters.LoadForVersion(Path, "1.004-2.017", &Root);
     EXPECT_EQ(Filters.FilterCount(), 2);
@@ -183,7 +203,8 @@ TEST_F(TResFilterTest, LoadingReplacesAndClearing) {
     EXPECT_EQ(Filters.GetFilterName(0), "");
 }
 
-TEST_F(TResFilterTest, CodePageKeyIsNoFilter) {
+TEST_F(TResFilterTest, CodePageKeyIsNoFilter)
+{
     // The version's code page stands among its filters, in any letter case.
     Store("[1.004-2.017]\nA=004\nCodePage=1251\nB=007\n[2.000-3.001]\ncodepage = KOI8-R\n");
     Filters.LoadForVersion(Path, "1.004-2.017", &Root);
@@ -194,12 +215,15 @@ TEST_F(TResFilterTest, CodePageKeyIsNoFilter) {
     EXPECT_EQ(Filters.FilterCount(), 0);
 }
 
-TEST_F(TResFilterTest, RunawaySectionIsRefusedNotExhaustingMemory) {
+TEST_F(TResFilterTest, RunawaySectionIsRefusedNotExhaustingMemory)
+{
     // Every entry expands list 008 (five children); enough keys to pass the bound.
     std::string value = "F=";
-    for (int i = 0; i < 300; ++i) value += "008-*,";
+    for (int i = 0; i < 300; ++i)
+        value += "008-*,";
     std::string content = "[Error]\n";
-    for (int key = 0; key < 1500; ++key) content += "K" + std::to_string(key) + value.substr(1) + "\n";
+    for (int key = 0; key < 1500; ++key)
+        content += "K" + std::to_string(key) + value.substr(1) + "\n";
     Store(content);
     EXPECT_THROW(Filters.LoadForVersion(Path, "Error", &Root), EStoreError);
     EXPECT_EQ(Filters.FilterCount(), 0);

@@ -75,7 +75,7 @@ TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
     const std::string bdf = WriteBdf(view.Lines, greek, "Font");
     EXPECT_NE(bdf.find("STARTFONT 2.1\n"), std::string::npos);
     EXPECT_NE(bdf.find("CHARS 10\n"), std::string::npos);
-    EXPECT_NE(bdf.find("STARTCHAR uni0390\nENCODING 912\n"), std::string::npos);  // slot 127, byte 0xC0
+    EXPECT_NE(bdf.find("STARTCHAR uni0390\nENCODING 912\n"), std::string::npos);                // slot 127, byte 0xC0
     EXPECT_NE(bdf.find("ENCODING " + std::to_string(0xE000) + "\n"), std::string::npos);        // slot 0
     EXPECT_NE(bdf.find("ENCODING " + std::to_string(0xE000 + 145) + "\n"), std::string::npos);  // undefined byte
     EXPECT_NE(bdf.find("FONT_ASCENT 40\nFONT_DESCENT 0\n"), std::string::npos);
@@ -113,11 +113,14 @@ std::string HandWritten(bool koi8)
     const std::string zhe = koi8 ? "246" : "1046";
     return "STARTFONT 2.1\nFONT -hand-test\nSIZE 9 75 75\nFONTBOUNDINGBOX 6 9 0 -2\n"
            "STARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 2\n"
-           "CHARSET_REGISTRY \"" + std::string(koi8 ? "KOI8" : "ISO10646") + "\"\nCHARSET_ENCODING \"" +
-           (koi8 ? "R" : "1") + "\"\nENDPROPERTIES\nCHARS 2\n"
+           "CHARSET_REGISTRY \"" +
+           std::string(koi8 ? "KOI8" : "ISO10646") + "\"\nCHARSET_ENCODING \"" + (koi8 ? "R" : "1") +
+           "\"\nENDPROPERTIES\nCHARS 2\n"
            "STARTCHAR A\nENCODING 65\nSWIDTH 666 0\nDWIDTH 6 0\nBBX 5 5 0 0\nBITMAP\n"
            "20\n50\n88\nF8\n88\nENDCHAR\n"
-           "STARTCHAR zhe\nENCODING " + zhe + "\nSWIDTH 666 0\nDWIDTH 6 0\nBBX 5 3 1 -2\nBITMAP\n"
+           "STARTCHAR zhe\nENCODING " +
+           zhe +
+           "\nSWIDTH 666 0\nDWIDTH 6 0\nBBX 5 3 1 -2\nBITMAP\n"
            "A8\n70\nA8\nENDCHAR\nENDFONT\n";
 }
 
@@ -180,13 +183,15 @@ TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
          "bad.bdf:12: the glyph at line 6 has 1 of its 3 rows"},
         {"a short row", head + glyph("12 1 0 0", "FF\nENDCHAR\nENDFONT\n"),
          "bad.bdf:11: a row of the glyph at line 6 needs 4 hexadecimal digits: FF"},
-        {"a size that is no number", head + glyph("8 x 0 0", "ENDCHAR\nENDFONT\n"), "bad.bdf:9: BBX: the height is no number: x"},
+        {"a size that is no number", head + glyph("8 x 0 0", "ENDCHAR\nENDFONT\n"),
+         "bad.bdf:9: BBX: the height is no number: x"},
         {"ENCODING missing", head + "STARTCHAR A\nBBX 8 1 0 0\nBITMAP\n00\nENDCHAR\nENDFONT\n",
          "bad.bdf:8: ENCODING missing before BITMAP"},
         {"ENDFONT missing", head + glyph("8 1 0 0", "00\nENDCHAR\n"), "bad.bdf:12: ENDFONT missing"},
         {"the file ends in a glyph", head + glyph("8 2 0 0", "00\n"),
          "bad.bdf:11: the file ends inside the glyph at line 6 (ENDCHAR missing)"},
-        {"more glyphs than CHARS", head + glyph("8 1 0 0", "00\nENDCHAR\n") + glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"),
+        {"more glyphs than CHARS",
+         head + glyph("8 1 0 0", "00\nENDCHAR\n") + glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"),
          "bad.bdf:13: more glyphs than CHARS says (1)"},
         {"SIZE missing", "STARTFONT 2.1\nFONT x\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 0\nENDFONT\n",
          "bad.bdf:4: SIZE missing before CHARS"},

@@ -132,7 +132,7 @@ bool SameAsGlyph(const TGraphicResource& r, const QImage& glyph)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class ChooseFontTest : public ::testing::Test {
 protected:
@@ -162,8 +162,8 @@ TEST_F(ChooseFontTest, CreationState)
     EXPECT_FALSE(form.ckItalic->isChecked());
 
     const auto& codes = form.GlyphCodes();
-    const std::pair<int, int> slotCodes[] = {{0, 32}, {1, 32}, {2, '!'}, {5, '$'}, {6, '%'},
-                                         {95, '~'}, {96, 161}, {190, 255}};
+    const std::pair<int, int> slotCodes[] = {{0, 32},  {1, 32},   {2, '!'},  {5, '$'},
+                                             {6, '%'}, {95, '~'}, {96, 161}, {190, 255}};
     for (const auto& [slot, code] : slotCodes)
         EXPECT_EQ(codes[slot], code) << slot;
 
@@ -187,7 +187,7 @@ TEST_F(ChooseFontTest, FamilyListHoldsWesternFamiliesInOrderWithTheirTrueTypeFla
     const QStringList families = Items(form.cbFont);
     for (int i = 1; i < families.size(); ++i)
         EXPECT_LE(families[i - 1].compare(families[i], Qt::CaseInsensitive), 0) << families[i].toStdString();
-    EXPECT_FALSE(families.contains(DigitsFamily));   // no Western face
+    EXPECT_FALSE(families.contains(DigitsFamily));  // no Western face
     const int bitmap = families.indexOf(BitmapFamily);
     ASSERT_GE(bitmap, 0);
     EXPECT_FALSE(form.cbFont->itemData(bitmap).toBool());
@@ -209,8 +209,8 @@ TEST_F(ChooseFontTest, HeightsOfferedAndKeptAcrossFamilies)
         GTEST_SKIP() << ScalableFamily << " is not installed";
     TfrmChooseFont form(Host);
     ChooseFamily(form, ScalableFamily);
-    EXPECT_EQ(Items(form.cbHeight), QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
-                                                 "17", "18", "19", "20"}));
+    EXPECT_EQ(Items(form.cbHeight),
+              QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}));
     ChooseHeight(form, "12");
     EXPECT_EQ(form.GlyphFont().CellHeight, 12);
 
@@ -287,9 +287,9 @@ TEST_F(ChooseFontTest, ALeftOverhangIsCutAndToldUnlessGlyphsAreWidened)
     EXPECT_TRUE(form.CutGlyphs()[slot]);
     EXPECT_FALSE(form.CutGlyphs()[0]);  // the space loses nothing
     ASSERT_GT(form.CutCount(), 0);
-    EXPECT_EQ(form.labStatus->text(), QString("%1 glyph%2 cut at this height and offset")
-                                          .arg(form.CutCount())
-                                          .arg(form.CutCount() == 1 ? "" : "s"));
+    EXPECT_EQ(
+        form.labStatus->text(),
+        QString("%1 glyph%2 cut at this height and offset").arg(form.CutCount()).arg(form.CutCount() == 1 ? "" : "s"));
 
     form.ckWiden->setChecked(true);
     const QImage whole = form.Glyphs()[slot];
@@ -310,9 +310,8 @@ TEST_F(ChooseFontTest, GlyphsAreTrimmedToTheirInkAndGetTheRightMargin)
         int slot;
         const char* profile;
     } cases[] = {
-        {0, 0, "...."},      {0, 1, "...."},      {0, 2, "##"},      {0, 3, "####"},    {0, 4, "###"},
-        {1, 2, "##."},       {1, 4, "###."},      {2, 0, "......"}, {2, 1, "......"}, {2, 3, "####.."},
-        {4, 189, "###...."},
+        {0, 0, "...."}, {0, 1, "...."},   {0, 2, "##"},     {0, 3, "####"},   {0, 4, "###"},       {1, 2, "##."},
+        {1, 4, "###."}, {2, 0, "......"}, {2, 1, "......"}, {2, 3, "####.."}, {4, 189, "###...."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "margin " << c.margin << " slot " << c.slot);
@@ -359,13 +358,13 @@ TEST_F(ChooseFontTest, BoldAndItalicBoxesRenderAgain)
     auto form = BitmapForm("10");
     form->ckBold->setChecked(true);
     EXPECT_TRUE(form->GlyphFont().Bold);
-    EXPECT_EQ(Profile(form->Glyphs()[2]), "###");      // the bar one column wider
+    EXPECT_EQ(Profile(form->Glyphs()[2]), "###");       // the bar one column wider
     EXPECT_EQ(form->Glyphs()[0].width(), Advance + 1);  // and so is the space
     form->ckBold->setChecked(false);
     form->ckItalic->setChecked(true);
     EXPECT_TRUE(form->GlyphFont().Italic);
     EXPECT_FALSE(form->GlyphFont().Bold);
-    EXPECT_EQ(Profile(form->Glyphs()[2]), "###");      // leaning by one column at the top
+    EXPECT_EQ(Profile(form->Glyphs()[2]), "###");  // leaning by one column at the top
 }
 
 TEST_F(ChooseFontTest, ScalableGlyphsAreTwoLevelSixteenRowsAndRepeatable)
@@ -441,7 +440,7 @@ TEST_F(ChooseFontTest, PreviewRows)
         EXPECT_TRUE(drawn(canvas, 6, y)) << y;
         EXPECT_FALSE(drawn(canvas, 5, y)) << y;
         EXPECT_FALSE(drawn(canvas, 6, y - 1)) << y;
-        EXPECT_TRUE(drawn(canvas, 6, y + 15)) << y;   // sixteen rows high
+        EXPECT_TRUE(drawn(canvas, 6, y + 15)) << y;  // sixteen rows high
         EXPECT_FALSE(drawn(canvas, 6, y + 16)) << y;
     }
     // Slot 0 (space, 4 wide) then slot 1 three pixels on.
@@ -481,8 +480,9 @@ TEST_F(ChooseFontTest, TrueTypeMarkAndFamilyRows)
     ASSERT_EQ(mark.size(), QSize(10, 10));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
-            const QRgb expected = rows[y][x] == 'W' ? qRgb(255, 255, 255)
-                                  : rows[y][x] == 'G' ? qRgb(128, 128, 128) : qRgb(0, 0, 0);
+            const QRgb expected = rows[y][x] == 'W'   ? qRgb(255, 255, 255)
+                                  : rows[y][x] == 'G' ? qRgb(128, 128, 128)
+                                                      : qRgb(0, 0, 0);
             EXPECT_EQ(mark.pixel(x, y) & 0xFFFFFF, expected & 0xFFFFFF) << x << "," << y;
         }
 
@@ -501,10 +501,10 @@ TEST_F(ChooseFontTest, TrueTypeMarkAndFamilyRows)
             form.cbFontDrawItem(painter, QRect(0, 0, 100, 13), index, false);
         }
         EXPECT_EQ(canvas.pixel(0, 0), background.rgb());
-        EXPECT_EQ(canvas.pixel(1, 1), background.rgb());       // mark (0,0), white
+        EXPECT_EQ(canvas.pixel(1, 1), background.rgb());  // mark (0,0), white
         const QRgb markInk = index == 0 ? qRgb(0, 0, 0) : background.rgb();
-        EXPECT_EQ(canvas.pixel(4, 4), markInk);                // mark (2..3, 2..3), black
-        EXPECT_EQ(canvas.pixel(11, 11), background.rgb());     // mark (9,9), white
+        EXPECT_EQ(canvas.pixel(4, 4), markInk);             // mark (2..3, 2..3), black
+        EXPECT_EQ(canvas.pixel(11, 11), background.rgb());  // mark (9,9), white
         bool outside = false;
         for (int y = 0; y < 13; ++y)
             outside = outside || canvas.pixel(0, y) != background.rgb() || canvas.pixel(12, y) == qRgb(1, 2, 3);
@@ -535,7 +535,7 @@ TEST_F(ChooseFontTest, ApplyGivesEachBitmapTheGlyphOfItsPosition)
     EXPECT_TRUE(done);
     EXPECT_EQ(Host.Shown, 1);
     EXPECT_EQ(form->GlyphCount(), 191);
-    ASSERT_EQ(applied.size(), 189u);   // 191 positions less the text and the separator
+    ASSERT_EQ(applied.size(), 189u);  // 191 positions less the text and the separator
     EXPECT_EQ(applied.front(), 0);
     EXPECT_EQ(applied.back(), 190);
     EXPECT_EQ(std::count(applied.begin(), applied.end(), 5), 0);
@@ -655,8 +655,7 @@ TEST_F(ChooseFontTest, UnreadableFontFileIsReportedAndNeverApplied)
 
     ChooseFamily(form, FragileFamily);
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_TRUE(Host.Errors[0].contains(QString::fromStdString(Fonts().FragileFile)))
-        << Host.Errors[0].toStdString();
+    EXPECT_TRUE(Host.Errors[0].contains(QString::fromStdString(Fonts().FragileFile))) << Host.Errors[0].toStdString();
     EXPECT_TRUE(Host.Errors[0].endsWith('.'));
     EXPECT_FALSE(form.GlyphsValid());
     EXPECT_FALSE(form.btApply->isEnabled());
@@ -669,7 +668,7 @@ TEST_F(ChooseFontTest, UnreadableFontFileIsReportedAndNeverApplied)
     Host.Errors.clear();
     EXPECT_FALSE(ExecFontMaker(form, Host, entries, [&](TGraphicResource*, const QImage&) { ++calls; }));
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(Host.Errors.size(), 1u);   // showing renders again and reports again
+    EXPECT_EQ(Host.Errors.size(), 1u);  // showing renders again and reports again
 
     ChooseFamily(form, BitmapFamily);
     EXPECT_TRUE(form.GlyphsValid());

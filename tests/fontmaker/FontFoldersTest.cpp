@@ -55,7 +55,7 @@ void ExpectSameFaces(const std::string& folder, const std::string& family)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(FontFolders, BitmapFontsAreReadAsFontconfigReadsThem)
 {

@@ -53,7 +53,7 @@ bool HaveScalable()
     return !FontFamilyFaces(ScalableFamily).empty();
 }
 
-} // namespace
+}  // namespace
 
 class FontServicesTest : public ::testing::Test {
 protected:
@@ -132,13 +132,13 @@ TEST_F(FontServicesTest, DrawingIsCutAtTheEdgesAndKeepsOtherPixels)
     TRasterFont font(BitmapFamily, 13, false, false);
     TMonoBitmap b(3, 16);
     b.SetInk(0, 15, true);
-    font.DrawChar('!', b, 1, -6);   // the bar's column 2 lands on 3, outside
+    font.DrawChar('!', b, 1, -6);  // the bar's column 2 lands on 3, outside
     EXPECT_EQ(InkRows(b), std::make_pair(0, 15));
     for (int y = 0; y < 16; ++y) {
         EXPECT_EQ(b.GetInk(2, y), y <= 6) << y;
         EXPECT_FALSE(b.GetInk(1, y)) << y;
     }
-    EXPECT_TRUE(b.GetInk(0, 15));   // ink that was there stays
+    EXPECT_TRUE(b.GetInk(0, 15));  // ink that was there stays
 }
 
 TEST_F(FontServicesTest, SynthesisedBoldWidensStrokesAndAdvance)
@@ -165,8 +165,8 @@ TEST_F(FontServicesTest, SynthesisedItalicLeansTheTopRight)
                 return x;
         return -1;
     };
-    EXPECT_GT(firstInk(0), firstInk(18));   // top row leans right of the baseline row
-    EXPECT_EQ(firstInk(23), 1);             // below the baseline nothing moves
+    EXPECT_GT(firstInk(0), firstInk(18));  // top row leans right of the baseline row
+    EXPECT_EQ(firstInk(23), 1);            // below the baseline nothing moves
 }
 
 // A scalable font is sized by its whole cell: the em is the cell times
@@ -187,8 +187,8 @@ TEST_F(FontServicesTest, ScalableFontIsSizedByItsCell)
         font.DrawChar('H', h, 0, 0);
         font.DrawChar('g', g, 0, 0);
         const auto hRows = InkRows(h), gRows = InkRows(g);
-        EXPECT_EQ(hRows.second, font.Ascent() - 1);     // H stands on the baseline
-        EXPECT_LT(gRows.second, cell + 1);              // the descender stays in the cell
+        EXPECT_EQ(hRows.second, font.Ascent() - 1);  // H stands on the baseline
+        EXPECT_LT(gRows.second, cell + 1);           // the descender stays in the cell
         EXPECT_GT(gRows.second, font.Ascent() - 1);
         // Cap height 1493 units: about 0.63 of the cell, within hinting's rounding.
         const int capHeight = hRows.second - hRows.first + 1;
@@ -322,8 +322,8 @@ TEST(FontServicesCp1252, CodesMapToTheirCharacters)
     struct Case {
         uint8_t code;
         uint32_t ch;
-    } cases[] = {{0x20, 0x20}, {0x7E, 0x7E}, {0x80, 0x20AC}, {0x81, 0}, {0x8C, 0x152},
-                 {0x9F, 0x178}, {0xA1, 0xA1}, {0xE9, 0xE9}, {0xFF, 0xFF}};
+    } cases[] = {{0x20, 0x20},  {0x7E, 0x7E}, {0x80, 0x20AC}, {0x81, 0},   {0x8C, 0x152},
+                 {0x9F, 0x178}, {0xA1, 0xA1}, {0xE9, 0xE9},   {0xFF, 0xFF}};
     for (const Case& c : cases)
         EXPECT_EQ(Cp1252Char(c.code), c.ch) << int(c.code);
 }

@@ -33,9 +33,9 @@ constexpr int Advance = 4;
 
 inline std::string Char(int code, int dwidth, int w, int h, int xoff, int yoff, const std::string& rows)
 {
-    std::string s = "STARTCHAR U" + std::to_string(code) + "\nENCODING " + std::to_string(code)
-                    + "\nSWIDTH 500 0\nDWIDTH " + std::to_string(dwidth) + " 0\nBBX " + std::to_string(w) + " "
-                    + std::to_string(h) + " " + std::to_string(xoff) + " " + std::to_string(yoff) + "\nBITMAP\n";
+    std::string s = "STARTCHAR U" + std::to_string(code) + "\nENCODING " + std::to_string(code) +
+                    "\nSWIDTH 500 0\nDWIDTH " + std::to_string(dwidth) + " 0\nBBX " + std::to_string(w) + " " +
+                    std::to_string(h) + " " + std::to_string(xoff) + " " + std::to_string(yoff) + "\nBITMAP\n";
     s += rows;
     return s + "ENDCHAR\n";
 }
@@ -69,8 +69,8 @@ inline std::string MakeBdf(const std::string& family, int ascent, int descent, b
     }
     const std::string size = std::to_string(cell);
     std::string bdf = "STARTFONT 2.1\n";
-    bdf += "FONT -orvek-" + family + "-medium-r-normal--" + size + "-" + std::to_string(cell * 10)
-           + "-75-75-c-40-iso10646-1\n";
+    bdf += "FONT -orvek-" + family + "-medium-r-normal--" + size + "-" + std::to_string(cell * 10) +
+           "-75-75-c-40-iso10646-1\n";
     bdf += "SIZE " + size + " 75 75\n";
     bdf += "FONTBOUNDINGBOX 8 " + size + " 0 " + std::to_string(-descent) + "\n";
     bdf += "STARTPROPERTIES 10\n";
@@ -98,8 +98,8 @@ struct TTestFonts {
     {
         const QString path = QDir(Dir.path()).filePath(name);
         QFile file(path);
-        Ok = Ok && file.open(QIODevice::WriteOnly) && file.write(content.data(), qint64(content.size()))
-             == qint64(content.size());
+        Ok = Ok && file.open(QIODevice::WriteOnly) &&
+             file.write(content.data(), qint64(content.size())) == qint64(content.size());
         file.close();
         return path.toStdString();
     }
@@ -127,4 +127,4 @@ inline TTestFonts& Fonts()
     return fonts;
 }
 
-} // namespace testfonts
+}  // namespace testfonts

@@ -43,8 +43,8 @@ TEST(SampleSettingsTest, TheSectionIsRewrittenAndEveryOtherLineStays)
     s.Options.Spacing = 1;
     s.Options.Width = 160;
     SaveSampleSettings(file, s);
-    EXPECT_EQ(ReadAll(file), head + "Zoom=4\r\nWidth=160\r\nText=two\\nlines \\\\n and a backslash\\\\\r\nSpacing=1\r\n" +
-                                 tail);
+    EXPECT_EQ(ReadAll(file),
+              head + "Zoom=4\r\nWidth=160\r\nText=two\\nlines \\\\n and a backslash\\\\\r\nSpacing=1\r\n" + tail);
     const TSampleSettings back = LoadSampleSettings(file);
     EXPECT_EQ(back.Text, s.Text);
     EXPECT_EQ(back.Options.Zoom, 4);

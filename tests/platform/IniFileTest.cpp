@@ -15,12 +15,11 @@ namespace fs = std::filesystem;
 
 class TIniTest : public TSettingsFileTest {
 protected:
-    std::vector<std::string> DirEntries() {
-        return TempFolder::Entries(Dir);
-    }
+    std::vector<std::string> DirEntries() { return TempFolder::Entries(Dir); }
 };
 
-TEST_F(TIniTest, ReadRules) {
+TEST_F(TIniTest, ReadRules)
+{
     const std::string v2047(2047, 'v');
     struct TCase {
         const char* What;
@@ -60,20 +59,20 @@ TEST_F(TIniTest, ReadRules) {
     }
 }
 
-TEST_F(TIniTest, SectionKeysInFileOrder) {
-    Store(
-        "Top=outside\n"
-        "[1.004-2.017]\n"
-        "; Hidden=004\n"
-        "Icons = Icon: 004\n"
-        "just a line\n"
-        "=no key\n"
-        "ICONS=later duplicate\n"
-        "Mixed=003\n"
-        "[General]\n"
-        "Grid=1\n"
-        "[1.004-2.017]\n"
-        "Plain=007\n");
+TEST_F(TIniTest, SectionKeysInFileOrder)
+{
+    Store("Top=outside\n"
+          "[1.004-2.017]\n"
+          "; Hidden=004\n"
+          "Icons = Icon: 004\n"
+          "just a line\n"
+          "=no key\n"
+          "ICONS=later duplicate\n"
+          "Mixed=003\n"
+          "[General]\n"
+          "Grid=1\n"
+          "[1.004-2.017]\n"
+          "Plain=007\n");
     TIniFile ini(Path);
     EXPECT_EQ(ini.ReadSectionKeys("1.004-2.017"), (std::vector<std::string>{"Icons", "Mixed", "Plain"}));
     EXPECT_EQ(ini.ReadString("1.004-2.017", "icons", ""), "Icon: 004");
@@ -85,43 +84,43 @@ TEST_F(TIniTest, SectionKeysInFileOrder) {
     EXPECT_EQ(missing.ReadString("General", "Grid", "d"), "d");
 }
 
-TEST_F(TIniTest, WriteKeepsEveryOtherLineByteForByte) {
-    Store(
-        "; Orvek settings\r\n"
-        "[General]\r\n"
-        "KeepSize = 1\r\n"
-        "Special=1\r\n"
-        "Fonts=Small font, Large font\r\n"
-        "\r\n"
-        "; filters of the first firmware\r\n"
-        "[1.004-2.017]\r\n"
-        "Icons=Icon: 004, 7\r\n"
-        "Mixed=Menu: 004, 003, 0, 005-*, 009, 006");
+TEST_F(TIniTest, WriteKeepsEveryOtherLineByteForByte)
+{
+    Store("; Orvek settings\r\n"
+          "[General]\r\n"
+          "KeepSize = 1\r\n"
+          "Special=1\r\n"
+          "Fonts=Small font, Large font\r\n"
+          "\r\n"
+          "; filters of the first firmware\r\n"
+          "[1.004-2.017]\r\n"
+          "Icons=Icon: 004, 7\r\n"
+          "Mixed=Menu: 004, 003, 0, 005-*, 009, 006");
     TIniFile ini(Path);
     ini.WriteString("General", "keepsize", "0");
     ini.WriteString("General", "Grid", "1");
     ini.WriteString("2.000-3.001", "Icons", "004");
-    EXPECT_EQ(Load(),
-              "; Orvek settings\r\n"
-              "[General]\r\n"
-              "KeepSize = 0\r\n"
-              "Special=1\r\n"
-              "Fonts=Small font, Large font\r\n"
-              "Grid=1\r\n"
-              "\r\n"
-              "; filters of the first firmware\r\n"
-              "[1.004-2.017]\r\n"
-              "Icons=Icon: 004, 7\r\n"
-              "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
-              "\r\n"
-              "[2.000-3.001]\r\n"
-              "Icons=004\r\n");
+    EXPECT_EQ(Load(), "; Orvek settings\r\n"
+                      "[General]\r\n"
+                      "KeepSize = 0\r\n"
+                      "Special=1\r\n"
+                      "Fonts=Small font, Large font\r\n"
+                      "Grid=1\r\n"
+                      "\r\n"
+                      "; filters of the first firmware\r\n"
+                      "[1.004-2.017]\r\n"
+                      "Icons=Icon: 004, 7\r\n"
+                      "Mixed=Menu: 004, 003, 0, 005-*, 009, 006\r\n"
+                      "\r\n"
+                      "[2.000-3.001]\r\n"
+                      "Icons=004\r\n");
     // The object answers with what it wrote.
     EXPECT_EQ(ini.ReadString("General", "KeepSize", ""), "0");
     EXPECT_EQ(ini.ReadSectionKeys("2.000-3.001"), std::vector<std::string>{"Icons"});
 }
 
-TEST_F(TIniTest, WriteCases) {
+TEST_F(TIniTest, WriteCases)
+{
     struct TCase {
         const char* What;
         std::optional<std::string> Before;  // nullopt: no file
@@ -148,14 +147,16 @@ TEST_F(TIniTest, WriteCases) {
     };
     for (const TCase& c : cases) {
         fs::remove(Path);
-        if (c.Before) Store(*c.Before);
+        if (c.Before)
+            Store(*c.Before);
         TIniFile(Path).WriteString("General", "Grid", c.Value);
         EXPECT_EQ(Load(), c.After) << c.What;
         EXPECT_EQ(TIniFile(Path).ReadString("General", "Grid", "<default>"), c.Value) << c.What;
     }
 }
 
-TEST_F(TIniTest, WriteRereadsTheFile) {
+TEST_F(TIniTest, WriteRereadsTheFile)
+{
     Store("[General]\nGrid=0\n");
     TIniFile ini(Path);
     Store("[General]\nGrid=0\nFonts=Small font\n");  // edited by hand meanwhile
@@ -163,7 +164,8 @@ TEST_F(TIniTest, WriteRereadsTheFile) {
     EXPECT_EQ(Load(), "[General]\nGrid=1\nFonts=Small font\n");
 }
 
-TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing) {
+TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing)
+{
     const std::string before = "[General]\nGrid=0\n";
     Store(before);
     TempFolder::MakeReadOnly(Path);  // also for root, who may write any file
@@ -187,7 +189,8 @@ TEST_F(TIniTest, FailedWriteNamesTheFileAndChangesNothing) {
 
 // Windows line ends and a folder name beyond ASCII (UTF-8): read, written
 // back byte for byte, and named as given in a message.
-TEST_F(TIniTest, CrlfFileInAFolderOfAnyScript) {
+TEST_F(TIniTest, CrlfFileInAFolderOfAnyScript)
+{
     const std::string folder = Dir + "/R\xC3\xA9glages \xD0\x9D\xD0\xB0\xD1\x81\xD1\x82 \xE8\xA8\xAD\xE5\xAE\x9A";
     fs::create_directory(TempFolder::PathOf(folder));
     const std::string file = folder + "/OrvekResEdit.ini";
@@ -220,7 +223,8 @@ TEST_F(TIniTest, CrlfFileInAFolderOfAnyScript) {
     }
 }
 
-TEST_F(TIniTest, OversizedFileReadsEmptyAndIsNeverTruncated) {
+TEST_F(TIniTest, OversizedFileReadsEmptyAndIsNeverTruncated)
+{
     std::string big = "[General]\nGrid=1\n;";
     big.append(static_cast<std::size_t>(TIniFile::MaxFileSize), 'x');
     Store(big);

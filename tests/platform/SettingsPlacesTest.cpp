@@ -96,9 +96,9 @@ TEST_F(TSettingsPlacesTest, TheFileChosenAndHowItIsSeeded)
         if (c.ExpectPerUser == nullptr) {
             EXPECT_FALSE(fs::exists(Places.PerUser));
         } else {
-            const std::string expected = std::string(c.ExpectPerUser) == "mine"       ? Mine
+            const std::string expected = std::string(c.ExpectPerUser) == "mine"      ? Mine
                                          : std::string(c.ExpectPerUser) == "shipped" ? Shipped
-                                                                                      : "[General]\nKeepSize=0\n";
+                                                                                     : "[General]\nKeepSize=0\n";
             EXPECT_EQ(Read(Places.PerUser), expected);
         }
         if (fs::exists(chosen)) {

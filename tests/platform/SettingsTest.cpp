@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 class TSettingsTest : public TSettingsFileTest {};
 
-TEST_F(TSettingsTest, DefaultsWithoutSettingsFile) {
+TEST_F(TSettingsTest, DefaultsWithoutSettingsFile)
+{
     const TOptions options = LoadOptions(Path);
     EXPECT_TRUE(options.KeepSize);
     EXPECT_TRUE(options.UseNames);
@@ -27,7 +28,8 @@ TEST_F(TSettingsTest, DefaultsWithoutSettingsFile) {
     EXPECT_FALSE(fs::exists(Path));  // reading never creates the file
 }
 
-TEST(SettingsInteger, Forms) {
+TEST(SettingsInteger, Forms)
+{
     struct TCase {
         const char* Text;
         bool Ok;
@@ -64,19 +66,19 @@ TEST(SettingsInteger, Forms) {
     }
 }
 
-TEST_F(TSettingsTest, LoadOptionsReadsGeneral) {
-    Store(
-        "[general]\n"
-        "KeepSize=0\n"
-        "UseNames=yes\n"
-        "DisplayNames=2\n"
-        "Grid=-1\n"
-        "ColorPOff=$0000FF\n"
-        "ColorPOn=0x0000FF\n"
-        "Special=1\n"
-        "Fonts=Small font , Large font\n"
-        "[1.004-2.017]\n"
-        "KeepSize=1\n");
+TEST_F(TSettingsTest, LoadOptionsReadsGeneral)
+{
+    Store("[general]\n"
+          "KeepSize=0\n"
+          "UseNames=yes\n"
+          "DisplayNames=2\n"
+          "Grid=-1\n"
+          "ColorPOff=$0000FF\n"
+          "ColorPOn=0x0000FF\n"
+          "Special=1\n"
+          "Fonts=Small font , Large font\n"
+          "[1.004-2.017]\n"
+          "KeepSize=1\n");
     const TOptions options = LoadOptions(Path);
     EXPECT_FALSE(options.KeepSize);
     EXPECT_TRUE(options.UseNames);  // no number: the default
@@ -93,7 +95,8 @@ TEST_F(TSettingsTest, LoadOptionsReadsGeneral) {
     EXPECT_EQ(fallback.ColorPOn, 0x800000u);
 }
 
-TEST(SettingsFonts, CutAtCommas) {
+TEST(SettingsFonts, CutAtCommas)
+{
     struct TCase {
         std::string Text;
         std::vector<std::string> Pieces;
@@ -108,18 +111,19 @@ TEST(SettingsFonts, CutAtCommas) {
         {",", {""}},
         {"\ta\x01,\x1f b c\x02", {"a", "b c"}},
     };
-    for (const TCase& c : cases) EXPECT_EQ(CutAtCommas(c.Text), c.Pieces) << c.Text;
+    for (const TCase& c : cases)
+        EXPECT_EQ(CutAtCommas(c.Text), c.Pieces) << c.Text;
 }
 
-TEST_F(TSettingsTest, SaveOptionsWritesSixKeysAndKeepsTheRest) {
-    Store(
-        "[General]\r\n"
-        "Special=1\r\n"
-        "Grid=1\r\n"
-        "Fonts=Small font\r\n"
-        "; filters\r\n"
-        "[1.004-2.017]\r\n"
-        "Glyphs=Small font: 005-*\r\n");
+TEST_F(TSettingsTest, SaveOptionsWritesSixKeysAndKeepsTheRest)
+{
+    Store("[General]\r\n"
+          "Special=1\r\n"
+          "Grid=1\r\n"
+          "Fonts=Small font\r\n"
+          "; filters\r\n"
+          "[1.004-2.017]\r\n"
+          "Glyphs=Small font: 005-*\r\n");
     TOptions options = LoadOptions(Path);
     options.KeepSize = false;
     options.UseNames = true;
@@ -128,19 +132,18 @@ TEST_F(TSettingsTest, SaveOptionsWritesSixKeysAndKeepsTheRest) {
     options.ColorPOff = 0x0000FF;
     options.ColorPOn = 0x80000000;  // the top bit must survive the round trip
     SaveOptions(Path, options);
-    EXPECT_EQ(Load(),
-              "[General]\r\n"
-              "Special=1\r\n"
-              "Grid=0\r\n"
-              "Fonts=Small font\r\n"
-              "KeepSize=0\r\n"
-              "UseNames=1\r\n"
-              "DisplayNames=1\r\n"
-              "ColorPOff=255\r\n"
-              "ColorPOn=-2147483648\r\n"
-              "; filters\r\n"
-              "[1.004-2.017]\r\n"
-              "Glyphs=Small font: 005-*\r\n");
+    EXPECT_EQ(Load(), "[General]\r\n"
+                      "Special=1\r\n"
+                      "Grid=0\r\n"
+                      "Fonts=Small font\r\n"
+                      "KeepSize=0\r\n"
+                      "UseNames=1\r\n"
+                      "DisplayNames=1\r\n"
+                      "ColorPOff=255\r\n"
+                      "ColorPOn=-2147483648\r\n"
+                      "; filters\r\n"
+                      "[1.004-2.017]\r\n"
+                      "Glyphs=Small font: 005-*\r\n");
     const TOptions back = LoadOptions(Path);
     EXPECT_FALSE(back.KeepSize);
     EXPECT_TRUE(back.DisplayNames);
@@ -149,16 +152,16 @@ TEST_F(TSettingsTest, SaveOptionsWritesSixKeysAndKeepsTheRest) {
     EXPECT_EQ(back.Fonts, std::vector<std::string>{"Small font"});
 }
 
-TEST_F(TSettingsTest, SaveOptionsCreatesTheFileInOrder) {
+TEST_F(TSettingsTest, SaveOptionsCreatesTheFileInOrder)
+{
     SaveOptions(Path, TOptions());
-    EXPECT_EQ(Load(),
-              "[General]\r\n"
-              "KeepSize=1\r\n"
-              "UseNames=1\r\n"
-              "DisplayNames=0\r\n"
-              "Grid=0\r\n"
-              "ColorPOff=16777120\r\n"
-              "ColorPOn=8388608\r\n");
+    EXPECT_EQ(Load(), "[General]\r\n"
+                      "KeepSize=1\r\n"
+                      "UseNames=1\r\n"
+                      "DisplayNames=0\r\n"
+                      "Grid=0\r\n"
+                      "ColorPOff=16777120\r\n"
+                      "ColorPOn=8388608\r\n");
 }
 
 }  // namespace

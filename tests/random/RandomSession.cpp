@@ -77,7 +77,12 @@ private:
     // ---- setting up ----
     bool Prepare();
     QString Path(const QString& name) const { return Dir.filePath(name); }
-    void Note(const std::string& text) { Log.push_back(text); if (Log.size() > 40) Log.pop_front(); }
+    void Note(const std::string& text)
+    {
+        Log.push_back(text);
+        if (Log.size() > 40)
+            Log.pop_front();
+    }
 
     // ---- the commands ----
     void Step();
@@ -119,11 +124,11 @@ private:
     TScriptedDialogs Dialogs;
     std::unique_ptr<TfrmMainForm> Form;
     std::deque<std::string> Log;
-    std::vector<QString> GoodFiles;   // files that open: first the demo files and the worked example
+    std::vector<QString> GoodFiles;  // files that open: first the demo files and the worked example
     static constexpr int kPristineFiles = 4;
     int FileCounter = 0;
-    bool Opened = false;              // set by the document's FileOpened
-    Bytes OpenedBytes;                // the tree as the last Open read it
+    bool Opened = false;  // set by the document's FileOpened
+    Bytes OpenedBytes;    // the tree as the last Open read it
     std::string Finding;
 };
 
@@ -217,12 +222,12 @@ void TSession::Step()
         void (TSession::*Run)();
     };
     static const TCommand commands[] = {
-        {14, &TSession::SelectLine}, {5, &TSession::OpenOrParent}, {5, &TSession::Filter},
-        {16, &TSession::Stroke},     {3, &TSession::TypeText},     {3, &TSession::ChangeSize},
+        {14, &TSession::SelectLine}, {5, &TSession::OpenOrParent},  {5, &TSession::Filter},
+        {16, &TSession::Stroke},     {3, &TSession::TypeText},      {3, &TSession::ChangeSize},
         {5, &TSession::Paste},       {4, &TSession::ImportPicture}, {1, &TSession::ExportPicture},
-        {1, &TSession::BulkExport},  {2, &TSession::BulkImport},   {6, &TSession::ResourceCommand},
-        {1, &TSession::FontMaker},   {2, &TSession::Options},      {10, &TSession::UndoRedo},
-        {2, &TSession::Save},        {1, &TSession::SaveAs},       {3, &TSession::Open},
+        {1, &TSession::BulkExport},  {2, &TSession::BulkImport},    {6, &TSession::ResourceCommand},
+        {1, &TSession::FontMaker},   {2, &TSession::Options},       {10, &TSession::UndoRedo},
+        {2, &TSession::Save},        {1, &TSession::SaveAs},        {3, &TSession::Open},
         {2, &TSession::Preview},
     };
     int total = 0;
@@ -297,8 +302,8 @@ void TSession::Stroke()
     const Qt::MouseButton second = first == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
     const bool both = Chance(15);
     const int moves = Below(6);
-    Note("stroke " + std::string(first == Qt::LeftButton ? "left" : "right") + (both ? "+other" : "") +
-         " moves " + std::to_string(moves));
+    Note("stroke " + std::string(first == Qt::LeftButton ? "left" : "right") + (both ? "+other" : "") + " moves " +
+         std::to_string(moves));
     Qt::MouseButtons held = first;
     Mouse(QEvent::MouseButtonPress, x(), y(), first, held, mods());
     for (int i = 0; i < moves; ++i) {
@@ -353,9 +358,9 @@ void TSession::ChangeSize()
 
 QImage TSession::RandomPicture(int maxWidth, int maxHeight)
 {
-    static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Mono,
-                                             QImage::Format_Indexed8, QImage::Format_Grayscale8,
-                                             QImage::Format_RGB16, QImage::Format_RGB888};
+    static const QImage::Format formats[] = {QImage::Format_RGB32,    QImage::Format_ARGB32,     QImage::Format_Mono,
+                                             QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_RGB16,
+                                             QImage::Format_RGB888};
     const int w = Chance(5) ? Between(200, 600) : Between(1, maxWidth);
     const int h = Chance(5) ? Between(60, 300) : Between(1, maxHeight);
     QImage picture(w, h, QImage::Format_ARGB32);
@@ -476,8 +481,7 @@ void TSession::BulkImport()
         WriteBytes(Path("bulk/" + f), bytes);
         ++changed;
     }
-    Note("import all bitmaps, " + std::to_string(files.size()) + " files, " + std::to_string(changed) +
-         " replaced");
+    Note("import all bitmaps, " + std::to_string(files.size()) + " files, " + std::to_string(changed) + " replaced");
     Dialogs.FolderAnswers.push_back(Chance(10) ? QString() : Path("bulk"));
     Form->Importall1->trigger();
 }
@@ -752,7 +756,8 @@ bool TSession::CheckConsistent()
         QImage expected(w.mcPaint->Buffer.size(), QImage::Format_RGB32);
         expected.fill(CanvasGrey);
         TImageSurface surface(expected);
-        graphic->DrawTo(surface, 0, 0, TCanvasController::CanvasScale, w.Prefs.Grid, w.Prefs.ColorPOff, w.Prefs.ColorPOn);
+        graphic->DrawTo(surface, 0, 0, TCanvasController::CanvasScale, w.Prefs.Grid, w.Prefs.ColorPOff,
+                        w.Prefs.ColorPOn);
         if (expected != w.mcPaint->Buffer.convertToFormat(QImage::Format_RGB32))
             return Fail("the canvas does not show the selected bitmap (" + std::to_string(graphic->Width) + " x " +
                         std::to_string(graphic->Height) + ", canvas " + std::to_string(w.mcPaint->width()) + " x " +
@@ -834,9 +839,8 @@ bool TSession::CheckSaveAndReopen()
         QFile::remove(kept);
         QFile::copy(Form->ResourceFileName, kept);
         return Fail("a fresh Open of the saved file (kept as " + kept.toStdString() + ") gives another tree (" +
-                    std::to_string(saved.size()) +
-                    " bytes saved, " + std::to_string(reread.size()) + " written again, first difference at " +
-                    std::to_string(at) + ")");
+                    std::to_string(saved.size()) + " bytes saved, " + std::to_string(reread.size()) +
+                    " written again, first difference at " + std::to_string(at) + ")");
     }
     Note("checked: save and a fresh open");
     return true;
@@ -905,8 +909,8 @@ int main(int argc, char** argv)
             errorTexts[text] += count;
         if (!ok) {
             std::printf("FAILED with seed %llu after %ld steps (rerun: --seed %llu --steps %ld)\n",
-                        static_cast<unsigned long long>(seed), session.StepsDone,
-                        static_cast<unsigned long long>(seed), session.StepsDone);
+                        static_cast<unsigned long long>(seed), session.StepsDone, static_cast<unsigned long long>(seed),
+                        session.StepsDone);
             std::printf("total: %ld steps in %d sessions\n", total, sessions);
             return 1;
         }

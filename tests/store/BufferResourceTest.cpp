@@ -73,7 +73,8 @@ TEST(HexDump, CharacterColumn)
         b.AppendByte(v);
     const std::string dump = b.HexDump();
     EXPECT_EQ(dump.substr(0, 28), "000000: 00 1F 20 41 7F 80 E9");
-    EXPECT_EQ(dump.substr(56), std::string("..\x20" "A\x7F\x80\xE9"));
+    EXPECT_EQ(dump.substr(56), std::string("..\x20"
+                                           "A\x7F\x80\xE9"));
 }
 
 TEST(Text, GetAndSet)
@@ -201,7 +202,7 @@ TEST(Graphic, DrawToScalesAndSkipsRowsBelowHeight)
     g->SetPixel(1, 2, true);
     TRecordingSurface s;
     g->DrawTo(s, 10, 20, 5, true, 0xAA, 0xBB);
-    ASSERT_EQ(s.Fills.size(), 6u);  // 2 columns x 3 rows; rows 3-7 of the page are skipped
+    ASSERT_EQ(s.Fills.size(), 6u);      // 2 columns x 3 rows; rows 3-7 of the page are skipped
     const auto& last = s.Fills.back();  // column 1, row 2
     EXPECT_EQ(last.l, 15);
     EXPECT_EQ(last.t, 30);
@@ -253,4 +254,4 @@ TEST(Resource, IdPath)
     EXPECT_EQ(belowZero->GetIdPath(), "005");  // a list with Id 0 ends the climb
 }
 
-} // namespace
+}  // namespace

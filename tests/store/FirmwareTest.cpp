@@ -287,7 +287,8 @@ TEST_F(Firmware, FileErrorsCarryTheSystemsReasonBesideTheMessage)
         std::string Message;
         bool HasReason;
     } cases[] = {
-        {"open a missing file", [] { TFirmware().LoadFromFile("missing.bin"); }, "Error opening file missing.bin", true},
+        {"open a missing file", [] { TFirmware().LoadFromFile("missing.bin"); }, "Error opening file missing.bin",
+         true},
         {"save into a missing folder", [&] { fw.SaveToFile("gone/x.bin"); }, "Error writing file gone/x.bin", true},
         {"import a missing exchange file", [&] { root.ImportChild(0, "missing.kvx"); },
          "Error opening file missing.kvx", true},
@@ -423,4 +424,4 @@ TEST_F(Exchange, ExportFailures)
     EXPECT_EQ(ErrorOf([&] { root.ExportChild(0); }), "Error creating file 001.kvx");
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 namespace {
 
 const Bytes kWorkedExample = {
-    0x02, 0x00, 0x00,                                            // n = 2
-    0x01, 0x00, 0x00, 0x05, 0x00, 0x00,                          // id 1 at 15
-    0x02, 0x00, 0x00, 0x09, 0x00, 0x00,                          // id 2 at 27
+    0x02, 0x00, 0x00,                    // n = 2
+    0x01, 0x00, 0x00, 0x05, 0x00, 0x00,  // id 1 at 15
+    0x02, 0x00, 0x00, 0x09, 0x00, 0x00,  // id 2 at 27
     0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x48, 0x69, 0x00,
     0x02, 0x00, 0x00, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0xAB, 0x00, 0x00,
 };
@@ -227,10 +227,18 @@ TEST(List, FindByPath)
         const char* path;
         TResource* expected;
     } cases[] = {
-        {"3", root.GetChild(2)},      {"12-3", twelve->GetChild(2)}, {"012-003", twelve->GetChild(2)},
-        {"3-", root.GetChild(2)},     {"0", nullptr},                {"", nullptr},
-        {"13", nullptr},              {"3-1", nullptr},              {"-1", nullptr},
-        {"x", nullptr},               {"12-4", nullptr},             {"99999999999999", nullptr},
+        {"3", root.GetChild(2)},
+        {"12-3", twelve->GetChild(2)},
+        {"012-003", twelve->GetChild(2)},
+        {"3-", root.GetChild(2)},
+        {"0", nullptr},
+        {"", nullptr},
+        {"13", nullptr},
+        {"3-1", nullptr},
+        {"-1", nullptr},
+        {"x", nullptr},
+        {"12-4", nullptr},
+        {"99999999999999", nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(root.FindByPath(c.path), c.expected) << c.path;
@@ -283,8 +291,8 @@ TEST(List, EntriesReadAgainAndAgainAreRefused)
     EXPECT_LT(list.ChildCount(), 4u);
 
     // The same with nested lists: each level's 2048 entries point at one list.
-    Bytes inner = ListBody(std::vector<std::pair<uint32_t, uint32_t>>(2048, {1, (3 + 6 * 2048) / 3}),
-                           Entry(1, TYPE_DATA, {1}));
+    Bytes inner =
+        ListBody(std::vector<std::pair<uint32_t, uint32_t>>(2048, {1, (3 + 6 * 2048) / 3}), Entry(1, TYPE_DATA, {1}));
     Bytes outer = ListBody(std::vector<std::pair<uint32_t, uint32_t>>(2048, {1, (3 + 6 * 2048) / 3}), {});
     Put24(outer, 1);
     Put24(outer, static_cast<uint32_t>(inner.size()));
@@ -294,7 +302,7 @@ TEST(List, EntriesReadAgainAndAgainAreRefused)
     EXPECT_EQ(ErrorOf([&] { ReadList(nested, outer); }), "Too much data : maybe not an Orvek resource file");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

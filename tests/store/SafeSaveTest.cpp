@@ -120,7 +120,7 @@ TEST_F(SafeSave, DiskFullKeepsTheOldFile)
 {
     struct TCase {
         const char* What;
-        int64_t Extra;          // bytes of an added item
+        int64_t Extra;  // bytes of an added item
         const char* Error;
     } cases[] = {
         // Refused while the tree is written: the list writer's message.
@@ -156,10 +156,11 @@ TEST_F(SafeSave, DiskFullKeepsTheOldFile)
 TEST_F(SafeSave, NamesInAnyScript)
 {
     const char* const names[] = {
-        "Caf\xC3\xA9",                                  // Café
-        "M\xC3\xBC" "ller",                             // Müller
+        "Caf\xC3\xA9",  // Café
+        "M\xC3\xBC"
+        "ller",                                                              // Müller
         "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB0",  // Прошивка
-        "\xE5\x9B\xBA\xE4\xBB\xB6",                     // 固件
+        "\xE5\x9B\xBA\xE4\xBB\xB6",                                          // 固件
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -183,4 +184,4 @@ TEST_F(SafeSave, NamesInAnyScript)
     }
 }
 
-} // namespace
+}  // namespace

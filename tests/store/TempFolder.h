@@ -69,4 +69,4 @@ inline void MakeReadOnly(const std::string& name)
                     fs::perm_options::remove);
 }
 
-} // namespace TempFolder
+}  // namespace TempFolder

@@ -79,25 +79,43 @@ TEST(Transforms, TableOfSmallBitmaps)
         {"rotate-180", l3, TTransform::Rotate180, {}, {"..#", "..#", ".##"}},
         {"rotate-right", l3, TTransform::RotateRight, {}, {"###", "..#", "..."}},
         {"rotate-left", l3, TTransform::RotateLeft, {}, {"...", "#..", "###"}},
-        {"rotate-right of a non-square bitmap does nothing", {"##.", "..."}, TTransform::RotateRight, {},
+        {"rotate-right of a non-square bitmap does nothing",
+         {"##.", "..."},
+         TTransform::RotateRight,
+         {},
          {"##.", "..."}},
-        {"area inside", {"....", ".##.", ".#..", "...."}, TTransform::FlipH, {1, 1, 2, 2},
+        {"area inside",
+         {"....", ".##.", ".#..", "...."},
+         TTransform::FlipH,
+         {1, 1, 2, 2},
          {"....", ".##.", "..#.", "...."}},
-        {"area clipped to the bitmap", {"#..", "...", "..."}, TTransform::Invert, {1, 1, 9, 9},
-         {"#..", ".##", ".##"}},
+        {"area clipped to the bitmap", {"#..", "...", "..."}, TTransform::Invert, {1, 1, 9, 9}, {"#..", ".##", ".##"}},
         // Rows 7 and 8 lie in two different pages (bytes) of the body.
-        {"area across rows 7 and 8", {"#..", "...", "...", "...", "...", "...", "...", "#..", ".#.", "..."},
-         TTransform::FlipV, {0, 7, 3, 2}, {"#..", "...", "...", "...", "...", "...", "...", ".#.", "#..", "..."}},
-        {"shift-down across the page edge", {"#.........", "..........", "..........", "..........", "..........",
-                                             "..........", "..........", ".........#", "..........", "#........."},
-         TTransform::ShiftDown, {}, {"#.........", "#.........", "..........", "..........", "..........",
-                                     "..........", "..........", "..........", ".........#", ".........."}},
-        {"width 11, not a multiple of 8", {"#..........", "..........#"}, TTransform::FlipH, {},
+        {"area across rows 7 and 8",
+         {"#..", "...", "...", "...", "...", "...", "...", "#..", ".#.", "..."},
+         TTransform::FlipV,
+         {0, 7, 3, 2},
+         {"#..", "...", "...", "...", "...", "...", "...", ".#.", "#..", "..."}},
+        {"shift-down across the page edge",
+         {"#.........", "..........", "..........", "..........", "..........", "..........", "..........",
+          ".........#", "..........", "#........."},
+         TTransform::ShiftDown,
+         {},
+         {"#.........", "#.........", "..........", "..........", "..........", "..........", "..........",
+          "..........", ".........#", ".........."}},
+        {"width 11, not a multiple of 8",
+         {"#..........", "..........#"},
+         TTransform::FlipH,
+         {},
          {"..........#", "#.........."}},
         // A short body: the first page of a 2-wide, 10-high bitmap and one
         // byte of the second. Missing pixels read clear and stay missing.
-        {"short body", {"#.", "..", "..", "..", "..", "..", "..", "..", "#.", ".."}, TTransform::FlipH, {},
-         {".#", "..", "..", "..", "..", "..", "..", "..", ".?", ".?"}, 6 + 3},
+        {"short body",
+         {"#.", "..", "..", "..", "..", "..", "..", "..", "#.", ".."},
+         TTransform::FlipH,
+         {},
+         {".#", "..", "..", "..", "..", "..", "..", "..", ".?", ".?"},
+         6 + 3},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -117,9 +135,9 @@ TEST(Transforms, ColumnWordsAgreeWithThePixelGrid)
     // pixel), on random pictures, areas on and off byte edges, short bodies.
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    const TTransform ops[] = {TTransform::FlipH,      TTransform::FlipV,    TTransform::Invert,
-                              TTransform::ShiftLeft,  TTransform::ShiftRight, TTransform::ShiftUp,
-                              TTransform::ShiftDown,  TTransform::Rotate180};
+    const TTransform ops[] = {TTransform::FlipH,     TTransform::FlipV,      TTransform::Invert,
+                              TTransform::ShiftLeft, TTransform::ShiftRight, TTransform::ShiftUp,
+                              TTransform::ShiftDown, TTransform::Rotate180};
     for (int round = 0; round < 300; ++round) {
         const uint32_t w = 1 + next() % 20;
         const uint32_t h = 1 + next() % 40;

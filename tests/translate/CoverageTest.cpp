@@ -36,7 +36,7 @@ TEST_F(TCoverageTest, EmptyAndMissingGlyphsWithTheTextsThatUseThem)
     const std::vector<TCoverageText> texts = {
         // "AЖ Б Ж" with a no-break space (no slot, blank): Ж counted once for the text
         {"002-001", "A\xC6 \xC1\xA0\xC6"},
-        {"002-002", "\xC6\xE1\x01"},        // "Жб" and a control character no slot holds
+        {"002-002", "\xC6\xE1\x01"},  // "Жб" and a control character no slot holds
         {"002-003", "AAA"},
     };
     const TFontCoverage coverage = CheckCoverage(Font(), texts, Cyrillic);
@@ -48,11 +48,10 @@ TEST_F(TCoverageTest, EmptyAndMissingGlyphsWithTheTextsThatUseThem)
     EXPECT_EQ(coverage.Gaps[1].Slot, 128);
     EXPECT_EQ(coverage.Gaps[2].Character, char32_t(0x0416));
     EXPECT_EQ(coverage.Gaps[2].Texts, (std::vector<std::string>{"002-001", "002-002"}));
-    EXPECT_EQ(CoverageReport(coverage),
-              "Font: no glyph for U+0001 '\xD0\x91' '\xD0\x96' (3 characters)\n"
-              "  U+0001 byte 0x01, no slot: 002-002\n"
-              "  '\xD0\x91' (U+0411) byte 0xC1, slot 128: 002-001\n"
-              "  '\xD0\x96' (U+0416) byte 0xC6, slot 133: 002-001, 002-002\n");
+    EXPECT_EQ(CoverageReport(coverage), "Font: no glyph for U+0001 '\xD0\x91' '\xD0\x96' (3 characters)\n"
+                                        "  U+0001 byte 0x01, no slot: 002-002\n"
+                                        "  '\xD0\x91' (U+0411) byte 0xC1, slot 128: 002-001\n"
+                                        "  '\xD0\x96' (U+0416) byte 0xC6, slot 133: 002-001, 002-002\n");
 
     EXPECT_EQ(CoverageLine(CheckCoverage(Font(), {texts[2]}, Cyrillic)),
               "Font: every character of the texts has a glyph");

@@ -60,9 +60,9 @@ TEST_F(TTranslateTest, TranslationsComeBackInTheCodePageAndTheRestByteForByte)
     const std::string texts = Write("texts.po", ExportTexts(TreeTexts(Root), Filters, Cyrillic, "t", false));
     std::vector<TPoEntry> entries = ReadPoFile(texts).Entries;
     entries[1].Str = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // "Музыка"
-    entries[3].Str = entries[3].Id;                                      // translated as it is
+    entries[3].Str = entries[3].Id;                                       // translated as it is
     entries[2].Str = "Einstellungen";
-    entries[2].Fuzzy = true;                                             // not applied
+    entries[2].Fuzzy = true;  // not applied
     const std::string translated = Write("translated.po", WritePo(TextsHeader("t", Cyrillic), entries));
     ExpectMsgfmtAccepts(translated);
 
@@ -128,27 +128,35 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
         std::vector<std::string> Problems;
     };
     const TCase cases[] = {
-        {"too long", PoHead() + PoEntry("002-001", "Music", long32),
+        {"too long",
+         PoHead() + PoEntry("002-001", "Music", long32),
          {"t.po:5: 002-001: the translation takes 32 bytes in windows-1251; a text holds at most 31"}},
-        {"a character the code page lacks", PoHead() + PoEntry("002-001", "Music", "Caf\xC3\xA9"),
+        {"a character the code page lacks",
+         PoHead() + PoEntry("002-001", "Music", "Caf\xC3\xA9"),
          {"t.po:5: 002-001: windows-1251 has no character '\xC3\xA9' (U+00E9)"}},
         {"an image", PoHead() + PoEntry("003", "x", "y"), {"t.po:5: 003: not a text but an image"}},
         {"a list", PoHead() + PoEntry("004", "x", "y"), {"t.po:5: 004: not a text but a list"}},
         {"nothing there", PoHead() + PoEntry("009-001", "x", "y"), {"t.po:5: 009-001: no resource at this id path"}},
-        {"no msgctxt", PoHead() + "msgid \"Music\"\nmsgstr \"x\"\n",
+        {"no msgctxt",
+         PoHead() + "msgid \"Music\"\nmsgstr \"x\"\n",
          {"t.po:5: the entry names no text (no msgctxt with the text's id path)"}},
-        {"twice", PoHead() + PoEntry("002-001", "Music", music) + PoEntry("2-1", "Musik", music),
+        {"twice",
+         PoHead() + PoEntry("002-001", "Music", music) + PoEntry("2-1", "Musik", music),
          {"t.po:9: 2-1: a second translation of 002-001 (the first at line 5)"}},
-        {"plural", PoHead() + "msgctxt \"002-001\"\nmsgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"c\"\nmsgstr[1] \"d\"\n",
+        {"plural",
+         PoHead() + "msgctxt \"002-001\"\nmsgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"c\"\nmsgstr[1] \"d\"\n",
          {"t.po:5: 002-001: a text has no plural forms"}},
-        {"unterminated string", PoHead() + "msgctxt \"002-001\"\nmsgid \"Music\nmsgstr \"x\"\n",
+        {"unterminated string",
+         PoHead() + "msgctxt \"002-001\"\nmsgid \"Music\nmsgstr \"x\"\n",
          {"t.po:7: end-of-line within string"}},
         {"bad escape", PoHead() + PoEntry("002-001", "Music", "a\\qb"), {"t.po:7:11: invalid control sequence"}},
-        {"wrong charset", PoHead("ISO-8859-1") + PoEntry("002-001", "Music", "Caf\xE9"),
+        {"wrong charset",
+         PoHead("ISO-8859-1") + PoEntry("002-001", "Music", "Caf\xE9"),
          {"t.po:1: the header declares charset=ISO-8859-1; only UTF-8 is read", "t.po:5: not valid UTF-8"}},
         {"no header", PoEntry("002-001", "Music", music), {"t.po:1: no header entry declaring charset=UTF-8"}},
         {"100,000 entries", manyEntries, {"t.po: more than 65536 entries: no PO file of a player's texts"}},
-        {"a 1 MB msgstr", PoHead() + PoEntry("002-001", "Music", std::string(1 << 20, 'a')),
+        {"a 1 MB msgstr",
+         PoHead() + PoEntry("002-001", "Music", std::string(1 << 20, 'a')),
          {"t.po:5: 002-001: the translation takes 1048576 bytes in windows-1251; a text holds at most 31"}},
         {"all of them listed, the good one not applied",
          PoHead() + PoEntry("002-001", "Music", music) + PoEntry("002-002", "Settings", long32) +

@@ -34,7 +34,8 @@ protected:
 
     static TTextResource* AddText(TListResource& list, const std::string& text)
     {
-        auto* r = static_cast<TTextResource*>(list.AppendChild(CreateResourceForType(list.ChildCount() + 1, TYPE_TEXT)));
+        auto* r =
+            static_cast<TTextResource*>(list.AppendChild(CreateResourceForType(list.ChildCount() + 1, TYPE_TEXT)));
         r->SetText(text);
         r->Modified = false;
         return r;
@@ -60,10 +61,7 @@ protected:
         return m.Bytes();
     }
 
-    std::string Text(const char* path) const
-    {
-        return static_cast<TTextResource*>(Root.FindByPath(path))->GetText();
-    }
+    std::string Text(const char* path) const { return static_cast<TTextResource*>(Root.FindByPath(path))->GetText(); }
 
     QTemporaryDir Dir;
     TFirmware Root;

@@ -5,9 +5,7 @@
 #include "editor/canvas/tools/SelectTool.h"
 #include "editor/canvas/tools/ShapeTools.h"
 
-void TCanvasTool::DrawOverlay(QPainter&, const QRect&, const TOverlayStyle&) const
-{
-}
+void TCanvasTool::DrawOverlay(QPainter&, const QRect&, const TOverlayStyle&) const {}
 
 std::vector<std::unique_ptr<TCanvasTool>> MakeCanvasTools()
 {

@@ -41,8 +41,8 @@ public:
 // How the canvas draws a tool's overlay.
 struct TOverlayStyle {
     int Zoom = 1;
-    int Gap = 0;  // the grid's gap at the right and bottom of each cell
-    unsigned SetColour = 0;    // 0x00BBGGRR, as the options keep colours
+    int Gap = 0;             // the grid's gap at the right and bottom of each cell
+    unsigned SetColour = 0;  // 0x00BBGGRR, as the options keep colours
     unsigned ClearColour = 0;
 };
 
