@@ -2,7 +2,6 @@
 
 #include "widgets/WindowFont.h"
 
-#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,8 +12,6 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 
 #include <algorithm>
 #include <climits>
@@ -22,6 +19,7 @@
 
 #include "codepage/FontSlots.h"
 #include "widgets/DialogHost.h"
+#include "fontmaker/ChooseFontControls.h"
 #include "fontmaker/GlyphRender.h"
 #include "platform/FontServices.h"
 #include "store/Resource.h"
@@ -34,77 +32,6 @@ static void InitFontMakerResources()
 }
 
 namespace {
-
-// Rows of the family list: the row rectangle goes to cbFontDrawItem.
-class TFamilyRowDelegate : public QAbstractItemDelegate {
-public:
-    explicit TFamilyRowDelegate(TfrmChooseFont* form) : QAbstractItemDelegate(form), Form(form) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        try {
-            Form->cbFontDrawItem(*painter, option.rect, index.row(), (option.state & QStyle::State_Selected) != 0);
-        } catch (...) {
-            // Only an exhausted memory can end up here; the next paint tries again.
-        }
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return QSize(option.rect.width(), 13);
-    }
-
-private:
-    TfrmChooseFont* Form;
-};
-
-// The family box draws its closed face like its rows.
-class TFamilyCombo : public QComboBox {
-public:
-    TFamilyCombo(TfrmChooseFont* form, QWidget* parent) : QComboBox(parent), Form(form) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        if (currentIndex() < 0)
-            return;
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        try {
-            Form->cbFontDrawItem(painter, field, currentIndex(), hasFocus());
-        } catch (...) {
-            // As for the rows: the next paint tries again.
-        }
-    }
-
-private:
-    TfrmChooseFont* Form;
-};
-
-class TPaintBox : public QWidget {
-public:
-    TPaintBox(TfrmChooseFont* form, QWidget* parent) : QWidget(parent), Form(form) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        try {
-            Form->PaintBox1Paint(painter);
-        } catch (...) {
-            // Only an exhausted memory can end up here; the next paint tries again.
-        }
-    }
-
-private:
-    TfrmChooseFont* Form;
-};
 
 // The program's error messages end with a period unless they end in a
 // character that sorts before it (")", ".").
@@ -176,7 +103,7 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
     Panel1->setGeometry(4, 32, 437, 132);
-    PaintBox1 = new TPaintBox(this, Panel1);
+    PaintBox1 = new TGlyphPreviewBox(this, Panel1);
     PaintBox1->setGeometry(2, 2, 433, 128);
     // Not one of the designed controls: placed in the free corner under
     // Cancel, so the designed layout stays as it is.
