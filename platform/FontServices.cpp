@@ -362,29 +362,31 @@ const TRasterFont::TGlyph& TRasterFont::Glyph(uint32_t ch)
     return glyph;
 }
 
+// A code stands for its code page 1252 character: every question about it
+// is the question about that character, so both ways always agree.
 int TRasterFont::InkPixels(uint8_t code)
 {
-    return Glyph(code).InkPixels;
+    return CharacterInkPixels(Cp1252Char(code));
 }
 
 int TRasterFont::InkLeft(uint8_t code)
 {
-    return Glyph(code).InkLeft;
+    return CharacterInkLeft(Cp1252Char(code));
 }
 
 int TRasterFont::InkRight(uint8_t code)
 {
-    return Glyph(code).InkRight;
+    return CharacterInkRight(Cp1252Char(code));
 }
 
 bool TRasterFont::HasShape(uint8_t code)
 {
-    return Glyph(code).Shape;
+    return Glyph(Cp1252Char(code)).Shape;
 }
 
 int TRasterFont::AdvanceWidth(uint8_t code)
 {
-    return Glyph(Cp1252Char(code)).Advance;
+    return CharacterAdvance(Cp1252Char(code));
 }
 
 void TRasterFont::DrawChar(uint8_t code, TMonoBitmap& target, int x, int y)

@@ -85,7 +85,8 @@ public:
     int Ascent() const { return AscentPx; }  // cell top to baseline
     const TFontFace& Face() const { return Chosen; }
 
-    // Advance width in pixels of the code page 1252 character code.
+    // Advance width in pixels of the code page 1252 character code; the
+    // questions below about a code are those about its 1252 character.
     int AdvanceWidth(uint8_t code);
     // The character's own ink, wherever a drawing puts it: the number of
     // its ink pixels, and its first and last ink columns from the pen

@@ -259,6 +259,11 @@ TEST_F(FontServicesTest, UnicodeCharactersDrawAsTheirCodesDo)
                   draw([&](TMonoBitmap& b) { font.DrawCharacter(Cp1252Char(code), b, 0, 0); }))
             << int(code);
         EXPECT_EQ(font.AdvanceWidth(code), font.CharacterAdvance(Cp1252Char(code)));
+        // Its ink too, as the font maker's cut marks and the font sweep count it.
+        EXPECT_EQ(font.InkPixels(code), font.CharacterInkPixels(Cp1252Char(code))) << int(code);
+        EXPECT_EQ(font.InkLeft(code), font.CharacterInkLeft(Cp1252Char(code))) << int(code);
+        EXPECT_EQ(font.InkRight(code), font.CharacterInkRight(Cp1252Char(code))) << int(code);
+        EXPECT_TRUE(font.HasShape(code)) << int(code);
     }
     // A Cyrillic letter, which no 1252 code reaches, is drawn and differs from
     // the byte that holds it in 1251 read as 1252 (0xC6, AE).
