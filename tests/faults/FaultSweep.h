@@ -128,28 +128,69 @@ struct TWriteCase {
     bool RewritesInPlace = false;
 };
 
-class TWriteSweep {
+// What the write and the read sweeps share: the case, its figures, and the
+// file calls of its run without faults, which plan the runs with a fault.
+template <class TCase>
+class TSweep {
+protected:
+    explicit TSweep(const TCase& c) : Case(c) {}
+
+    const TCase& Case;
+    TFigures Figures;
+    std::vector<std::string> Log;
+
+    void Finding(const std::string& what)
+    {
+        ++Figures.Findings;
+        ADD_FAILURE() << Case.Name << ": " << what;
+    }
+
+    void End()
+    {
+        FaultFiles::Reset();
+        if (Case.Finish)
+            Case.Finish();
+    }
+
+    // Keeps the calls of the run without faults that just ended (listed on
+    // standard output when ORVEK_FAULT_LOG is set).
+    void KeepLog()
+    {
+        Log = FaultFiles::CallLog();
+        Figures.Calls = int(Log.size());
+        if (std::getenv("ORVEK_FAULT_LOG") != nullptr)
+            for (size_t i = 0; i < Log.size(); ++i)
+                std::cout << "  " << Case.Name << " #" << i + 1 << " " << Log[i] << "\n";
+    }
+
+    // Each call of that run failing in turn, with each fault that tells its
+    // code paths apart.
+    template <class TWithFault>
+    void EveryFault(TWithFault withFault)
+    {
+        for (int n = 1; n <= int(Log.size()); ++n)
+            for (TFault fault : FaultsFor(Log[size_t(n - 1)]))
+                withFault(n, fault);
+    }
+};
+
+class TWriteSweep : public TSweep<TWriteCase> {
 public:
-    explicit TWriteSweep(const TWriteCase& c) : Case(c), Written(c.Written) {}
+    explicit TWriteSweep(const TWriteCase& c) : TSweep(c), Written(c.Written) {}
 
     TFigures Run()
     {
         FaultFiles::Reset();
         if (!Clean())
             return Figures;
-        for (int n = 1; n <= int(Log.size()); ++n)
-            for (TFault fault : FaultsFor(Log[size_t(n - 1)]))
-                WithFault(n, fault);
+        EveryFault([this](int n, TFault fault) { WithFault(n, fault); });
         PowerCuts();
         FaultFiles::Reset();
         return Figures;
     }
 
 private:
-    const TWriteCase& Case;
     std::vector<QString> Written;
-    TFigures Figures;
-    std::vector<std::string> Log;
     std::map<QString, QByteArray> Old, New;
 
     // A file's bytes in a listing; nullopt when it is not there.
@@ -165,12 +206,6 @@ private:
     static std::string Show(const std::optional<QByteArray>& bytes)
     {
         return bytes ? std::to_string(bytes->size()) + " bytes" : "missing";
-    }
-
-    void Finding(const std::string& what)
-    {
-        ++Figures.Findings;
-        ADD_FAILURE() << Case.Name << ": " << what;
     }
 
     std::vector<std::string> Watched() const
@@ -195,13 +230,6 @@ private:
         FaultFiles::RefuseTemporaries(Case.FolderReadOnly);
     }
 
-    void End()
-    {
-        FaultFiles::Reset();
-        if (Case.Finish)
-            Case.Finish();
-    }
-
     // One run without faults: the new bytes and the calls. False when the
     // command made no file call the layer could see.
     bool Clean()
@@ -210,11 +238,7 @@ private:
         Old = FilesIn(Case.Folder());
         FaultFiles::Count();
         const bool ok = Case.Run();
-        Log = FaultFiles::CallLog();
-        Figures.Calls = int(Log.size());
-        if (std::getenv("ORVEK_FAULT_LOG") != nullptr)
-            for (size_t i = 0; i < Log.size(); ++i)
-                std::cout << "  " << Case.Name << " #" << i + 1 << " " << Log[i] << "\n";
+        KeepLog();
         New = FilesIn(Case.Folder());
         End();
         if (Written.empty()) {
@@ -419,33 +443,22 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
     return "\"" + line(a) + "\" against \"" + line(b) + "\"";
 }
 
-class TReadSweep {
+class TReadSweep : public TSweep<TReadCase> {
 public:
-    explicit TReadSweep(const TReadCase& c) : Case(c) {}
+    explicit TReadSweep(const TReadCase& c) : TSweep(c) {}
 
     TFigures Run()
     {
         FaultFiles::Reset();
         if (!Clean())
             return Figures;
-        for (int n = 1; n <= int(Log.size()); ++n)
-            for (TFault fault : FaultsFor(Log[size_t(n - 1)]))
-                WithFault(n, fault);
+        EveryFault([this](int n, TFault fault) { WithFault(n, fault); });
         FaultFiles::Reset();
         return Figures;
     }
 
 private:
-    const TReadCase& Case;
-    TFigures Figures;
-    std::vector<std::string> Log;
     std::string After;  // the state after a run without faults
-
-    void Finding(const std::string& what)
-    {
-        ++Figures.Findings;
-        ADD_FAILURE() << Case.Name << ": " << what;
-    }
 
     void Begin()
     {
@@ -454,25 +467,14 @@ private:
         FaultFiles::CountOnlyIn({Case.Folder().toStdString()});
     }
 
-    void End()
-    {
-        FaultFiles::Reset();
-        if (Case.Finish)
-            Case.Finish();
-    }
-
     bool Clean()
     {
         Begin();
         const std::string before = Case.State();
         FaultFiles::Count();
         const bool ok = Case.Run();
-        Log = FaultFiles::CallLog();
-        Figures.Calls = int(Log.size());
+        KeepLog();
         After = Case.State();
-        if (std::getenv("ORVEK_FAULT_LOG") != nullptr)
-            for (size_t i = 0; i < Log.size(); ++i)
-                std::cout << "  " << Case.Name << " #" << i + 1 << " " << Log[i] << "\n";
         End();
         if (!ok)
             Finding("the command failed without a fault");
