@@ -347,9 +347,7 @@ int RenderTextCommand(TSession& s, const TArguments& a, std::ostream& out)
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         throw EStoreError("Error writing file " + output);
-    std::string why;
-    if (!WriteFileSafely(output, png.constData(), size_t(png.size()), why))
-        throw EStoreError("Error writing file " + output, why);
+    WriteFileSafelyOrRaise(output, png.constData(), size_t(png.size()));
     out << "Sample written to " << output << " (" << picture.Width << " x " << picture.Height << ")\n";
     return 0;
 }

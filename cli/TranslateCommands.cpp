@@ -8,19 +8,9 @@
 #include "translate/Coverage.h"
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
-#include "store/StoreError.h"
 #include "translate/TextsPo.h"
 
 namespace {
-
-// Writes a whole file as a save is written: the old one stays until the new
-// one is complete and on the disk.
-void WriteWhole(const std::string& fileName, const std::string& bytes)
-{
-    std::string why;
-    if (!WriteFileSafely(fileName, bytes.data(), bytes.size(), why))
-        throw EStoreError("Error writing file " + fileName, why);
-}
 
 std::string BaseName(const std::string& fileName)
 {
@@ -39,7 +29,7 @@ int TextsExport(TSession& s, const TArguments& a, std::ostream& out)
         out << po;
         return 0;
     }
-    WriteWhole(a.Value("-o"), po);
+    WriteFileSafelyOrRaise(a.Value("-o"), po.data(), po.size());
     out << texts.size() << (texts.size() == 1 ? " text" : " texts") << " written to " << a.Value("-o") << '\n';
     return 0;
 }
@@ -112,7 +102,7 @@ int FontExport(TSession& s, const TArguments& a, std::ostream& out)
         out << bdf;
         return 0;
     }
-    WriteWhole(a.Value("-o"), bdf);
+    WriteFileSafelyOrRaise(a.Value("-o"), bdf.data(), bdf.size());
     out << "Font view " << Printable(view) << " written to " << a.Value("-o") << '\n';
     return 0;
 }

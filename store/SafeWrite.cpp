@@ -1,6 +1,7 @@
 #include "SafeWrite.h"
 
 #include "FileApi.h"
+#include "StoreError.h"
 
 TSafeWrite::TSafeWrite(const std::string& fileName) : TargetName(fileName)
 {
@@ -80,4 +81,11 @@ bool WriteFileSafely(const std::string& fileName, const void* data, size_t size,
         return false;
     }
     return true;
+}
+
+void WriteFileSafelyOrRaise(const std::string& fileName, const void* data, size_t size)
+{
+    std::string why;
+    if (!WriteFileSafely(fileName, data, size, why))
+        throw EStoreError("Error writing file " + fileName, why);
 }

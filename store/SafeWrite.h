@@ -57,3 +57,6 @@ private:
 
 // The whole content in one go. False on failure, with the reason in why.
 bool WriteFileSafely(const std::string& fileName, const void* data, size_t size, std::string& why);
+// The same for a command that reports its failures as errors: raises
+// EStoreError "Error writing file NAME" with the system's reason.
+void WriteFileSafelyOrRaise(const std::string& fileName, const void* data, size_t size);

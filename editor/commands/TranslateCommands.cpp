@@ -11,7 +11,6 @@
 #include "fontfile/FontImport.h"
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
-#include "store/StoreError.h"
 #include "translate/Coverage.h"
 #include "translate/TextsPo.h"
 #include "widgets/DialogHost.h"
@@ -94,9 +93,7 @@ void TTranslateCommands::ExportTexts()
     const std::vector<TTextResource*> texts = TreeTexts(Document.File());
     const std::string title = ShownName(Document.FileName()) + " " + Document.File().GetVersionText();
     const std::string po = ::ExportTexts(texts, Document.Filters(), Document.CodePage(), title, false);
-    std::string why;
-    if (!WriteFileSafely(NativeFileName(fileName), po.data(), po.size(), why))
-        throw EStoreError("Error writing file " + NativeFileName(fileName), why);
+    WriteFileSafelyOrRaise(NativeFileName(fileName), po.data(), po.size());
     Shell.Dialogs().NoticeBox(QString("%1 %2 written to %3")
                                   .arg(texts.size())
                                   .arg(texts.size() == 1 ? "text" : "texts")
