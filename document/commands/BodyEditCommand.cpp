@@ -9,8 +9,7 @@ TBodyEditCommand::TBodyEditCommand(TDocument& document, const QString& text, std
 {
 }
 
-TBodyEditCommand* TBodyEditCommand::Keystroke(TDocument& document, const QString& text, TChange change,
-                                              bool continues)
+TBodyEditCommand* TBodyEditCommand::Keystroke(TDocument& document, const QString& text, TChange change, bool continues)
 {
     std::vector<TChange> changes;
     changes.push_back(std::move(change));

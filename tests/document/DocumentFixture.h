@@ -130,11 +130,11 @@ public:
     QString Sent() const
     {
         const std::pair<const char*, const QSignalSpy*> all[] = {
-            {"FileClosing", &FileClosing},     {"FileOpened", &FileOpened},
-            {"FileRenamed", &FileRenamed},     {"Saved", &Saved},
-            {"ListChanged", &ListChanged},     {"SelectionChanged", &SelectionChanged},
-            {"BodiesChanged", &BodiesChanged}, {"LiveEdit", &LiveEdit},
-            {"MarksChanged", &MarksChanged},   {"HistoryMoved", &HistoryMoved},
+            {"FileClosing", &FileClosing},       {"FileOpened", &FileOpened},
+            {"FileRenamed", &FileRenamed},       {"Saved", &Saved},
+            {"ListChanged", &ListChanged},       {"SelectionChanged", &SelectionChanged},
+            {"BodiesChanged", &BodiesChanged},   {"LiveEdit", &LiveEdit},
+            {"MarksChanged", &MarksChanged},     {"HistoryMoved", &HistoryMoved},
             {"HistoryChanged", &HistoryChanged}, {"CodePageChanged", &CodePageChanged},
         };
         QStringList sent;

@@ -137,12 +137,18 @@ TEST_F(HistoryTest, TypingIsOneEditUntilSomethingComesBetween)
         {"another line selected", [](HistoryTest& t) { t.Document.Select(t.At("4")); }, 2},
         {"the edits closed", [](HistoryTest& t) { t.Document.CloseOpenEdits(); }, 2},
         {"another text typed into", [](HistoryTest& t) { t.Type(t.TextAt("3-2"), "Insidex"); }, 3},
-        {"a stroke", [](HistoryTest& t) { t.Paint(t.ImageAt("2"), {{1, 1}}); }, 3},
+        {"a stroke",
+         [](HistoryTest& t) {
+             t.Paint(t.ImageAt("2"), {{1, 1}});
+         },
+         3},
         {"a save", [](HistoryTest& t) { t.Document.Save(t.Path("res.bin")); }, 2},
-        {"an undo and a redo", [](HistoryTest& t) {
+        {"an undo and a redo",
+         [](HistoryTest& t) {
              t.Document.Undo();
              t.Document.Redo();
-         }, 2},
+         },
+         2},
     };
     for (const TRow& row : rows) {
         Open(SmallTree(), QString("typing-%1.bin").arg(&row - rows));

@@ -47,7 +47,8 @@ TEST_F(SignalsTest, EachChangeSendsItsSignalsAndNoOthers)
          "BodiesChanged HistoryChanged"},
         {"a body edit undone to the saved state", filled, [](DocumentTest& t) { t.Document.Undo(); },
          "BodiesChanged HistoryMoved HistoryChangedx2"},
-        {"a body edit redone", [](DocumentTest& t) {
+        {"a body edit redone",
+         [](DocumentTest& t) {
              t.Fill(t.ImageAt("2"));
              t.Document.Undo();
          },
@@ -56,7 +57,10 @@ TEST_F(SignalsTest, EachChangeSendsItsSignalsAndNoOthers)
         {"a redo with nothing to redo", filled, [](DocumentTest& t) { t.Document.Redo(); }, ""},
         {"a recorded edit that changed nothing", nothing,
          [](DocumentTest& t) { t.Document.RecordedEdit({t.At("2")}, "Nothing", [] {}); }, ""},
-        {"a stroke of two steps", nothing, [](DocumentTest& t) { t.Paint(t.ImageAt("2"), {{0, 0}, {1, 1}}); },
+        {"a stroke of two steps", nothing,
+         [](DocumentTest& t) {
+             t.Paint(t.ImageAt("2"), {{0, 0}, {1, 1}});
+         },
          "BodiesChanged LiveEditx2 HistoryChangedx2"},
         {"a stroke set back", nothing,
          [](DocumentTest& t) {
@@ -80,8 +84,8 @@ TEST_F(SignalsTest, EachChangeSendsItsSignalsAndNoOthers)
          "HistoryMoved HistoryChangedx2"},
         {"a child added", nothing,
          [](DocumentTest& t) {
-             t.Document.Push(new TAddChildCommand(t.Document, "Add", &t.Document.File(),
-                                                  CreateResourceForType(5, TYPE_TEXT)));
+             t.Document.Push(
+                 new TAddChildCommand(t.Document, "Add", &t.Document.File(), CreateResourceForType(5, TYPE_TEXT)));
          },
          "BodiesChanged HistoryMoved HistoryChangedx2"},  // the new leaf's bytes are there to show
         {"a save over the file", filled, [](DocumentTest& t) { t.Document.Save(t.Path("res.bin")); },
@@ -152,8 +156,9 @@ TEST_F(SignalsTest, TheViewsLetGoOfTheOldTreeBeforeItGoes)
     bool attachedWhileClosing = false;
     bool newTreeWhenOpened = false;
     QObject::connect(&Document, &TDocument::FileClosing, [&] { attachedWhileClosing = Document.IsAttached(old); });
-    QObject::connect(&Document, &TDocument::FileOpened,
-                     [&] { newTreeWhenOpened = Document.File().FindByPath("1") != old && Document.CurrentList() == &Document.File(); });
+    QObject::connect(&Document, &TDocument::FileOpened, [&] {
+        newTreeWhenOpened = Document.File().FindByPath("1") != old && Document.CurrentList() == &Document.File();
+    });
     Open({Text(1, "Other")}, "other.bin");
     EXPECT_TRUE(attachedWhileClosing);
     EXPECT_TRUE(newTreeWhenOpened);
@@ -189,15 +194,16 @@ TEST_F(ViewStateTest, TheSelectionTellsTheBitmapAndWhetherALineIsSelected)
         bool LineSelected;
     };
     const TRow rows[] = {
-        {"2", false, true, true},     // a resource is always on a line
-        {"3-1", true, true, true},    {"1", true, false, true},  {"3", true, false, true},
-        {"4", true, false, true},     {nullptr, true, false, true},  // a separator or "Res. not found"
-        {nullptr, false, false, false},                               // no line at all
+        {"2", false, true, true},  // a resource is always on a line
+        {"3-1", true, true, true},      {"1", true, false, true},     {"3", true, false, true},
+        {"4", true, false, true},       {nullptr, true, false, true},  // a separator or "Res. not found"
+        {nullptr, false, false, false},                                // no line at all
     };
     for (const TRow& row : rows) {
         TResource* r = row.Path != nullptr ? At(row.Path) : nullptr;
         Document.Select(r, row.OnLine);
-        const std::string what = std::string(row.Path != nullptr ? row.Path : "none") + (row.OnLine ? " on a line" : "");
+        const std::string what =
+            std::string(row.Path != nullptr ? row.Path : "none") + (row.OnLine ? " on a line" : "");
         EXPECT_EQ(Document.CurrentResource(), r) << what;
         EXPECT_EQ(Document.CurrentGraphic(), row.Graphic ? r : nullptr) << what;
         EXPECT_EQ(Document.LineSelected(), row.LineSelected) << what;
