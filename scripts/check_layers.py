@@ -17,7 +17,9 @@ by default the folder above this script), then checks:
     include which"): a file includes its own part and the parts its row
     names, nothing else of editor/;
   - every target_link_libraries of a library in the CMakeLists.txt files:
-    it links only what its row allows;
+    it links only what its row allows; and no target_include_directories
+    of the program adds a folder of the source tree but its root, from
+    which every header is named by its path;
   - every source file of the program and its tests is named, by its path,
     in a CMakeLists.txt (a library's file in one of the program's, not in
     those of the tests, benchmarks or fuzz targets), so that none is left
@@ -277,6 +279,38 @@ def check_links(files, rows):
                     finding(path, line, f"orvek_{short} links {dep}, which the table does not let it use")
 
 
+INCLUDE_DIRS = re.compile(r"target_include_directories\s*\(\s*([A-Za-z0-9_:${}]+)([^)]*)\)", re.S)
+
+
+def check_include_roots(files):
+    """The program's libraries have one include folder in the source tree,
+    its root, from which every header is named by its path: a second one
+    (a library's own folder, say) would let a bare name reach another
+    library's header past the check of includes."""
+    for path in files:
+        if os.path.basename(path) != "CMakeLists.txt" or path.startswith(FREE):
+            continue
+        folder = os.path.dirname(path)
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            text = f.read()
+        for m in INCLUDE_DIRS.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            for item in m.group(2).split():
+                if item in ("PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER"):
+                    continue
+                place = None
+                for variable in ROOT_VARIABLES:
+                    if item.startswith(variable.rstrip("/")):
+                        place = item[len(variable.rstrip("/")):].lstrip("/")
+                if item.startswith("${CMAKE_CURRENT_SOURCE_DIR}"):
+                    place = os.path.join(folder, item[len("${CMAKE_CURRENT_SOURCE_DIR}"):].lstrip("/"))
+                elif not item.startswith(("$", "/")):
+                    place = os.path.join(folder, item)
+                if place is not None and os.path.normpath(place) != ".":
+                    finding(path, line, f"{m.group(1)} adds the include folder {item}: the one include folder "
+                                        f"of the sources is the project's root")
+
+
 SOURCE_NAME = re.compile(r"(\$\{[A-Za-z_]+\}/)?([A-Za-z0-9_./-]+\.cpp)\b")
 ROOT_VARIABLES = ("${CMAKE_SOURCE_DIR}/", "${PROJECT_SOURCE_DIR}/", "${orvek_SOURCE_DIR}/")
 
@@ -329,6 +363,7 @@ def main():
     files = tracked_files()
     check_includes(files, rows, parts)
     check_links(files, rows)
+    check_include_roots(files)
     check_listed(files, rows)
     for line in findings:
         print(line)

@@ -50,7 +50,9 @@ The libraries, each on top of those it may use (and nothing above it).
 GOOD = {
     "README.md": README,
     "CMakeLists.txt": "add_subdirectory(store)\n",
-    "store/CMakeLists.txt": "add_library(orvek_store STATIC Resource.cpp)\n",
+    "store/CMakeLists.txt": "add_library(orvek_store STATIC Resource.cpp)\n"
+                            "target_include_directories(orvek_store PUBLIC ${CMAKE_SOURCE_DIR})\n"
+                            "target_include_directories(orvek_store PRIVATE ${GETTEXTPO_INCLUDE_DIR})\n",
     "store/Resource.h": "#pragma once\n#include <vector>\n",
     "store/Resource.cpp": '#include "store/Resource.h"\n#include "Resource.h"\n#include <string>\n',
     "compare/CMakeLists.txt": "add_library(orvek_compare STATIC TreeDiff.cpp)\n"
@@ -110,6 +112,14 @@ CASES = [
      {"document/CMakeLists.txt": "add_library(orvek_document STATIC Document.cpp)\n"
                                  "target_link_libraries(orvek_document PUBLIC orvek_compare)\n"},
      "document/CMakeLists.txt:2: orvek_document links orvek_compare"),
+    ("a library's own folder as a second include root",
+     {"document/CMakeLists.txt": "add_library(orvek_document STATIC Document.cpp)\n"
+                                 "target_include_directories(orvek_document PRIVATE ${CMAKE_SOURCE_DIR}/compare)\n"},
+     "document/CMakeLists.txt:2: orvek_document adds the include folder ${CMAKE_SOURCE_DIR}/compare"),
+    ("the folder of the CMakeLists.txt as an include root",
+     {"compare/CMakeLists.txt": "add_library(orvek_compare STATIC TreeDiff.cpp)\n"
+                                "target_include_directories(orvek_compare PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n"},
+     "compare/CMakeLists.txt:2: orvek_compare adds the include folder ${CMAKE_CURRENT_SOURCE_DIR}"),
     ("a source dropped while another folder lists a file of the same name",
      {"editor/CMakeLists.txt": "add_subdirectory(dialogs)\n"
                                "add_library(orvek_ui STATIC MainForm.cpp browser/Browser.cpp content/Content.cpp\n"
