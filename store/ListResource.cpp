@@ -240,14 +240,14 @@ void TListResource::ClearChild(uint32_t index)
         return;
     const uint32_t id = Children[index]->Id;
     Children[index].reset();
-    Children[index] = std::make_unique<TSingleResource>(id, TYPE_EMPTY);
+    Children[index] = CreateResourceForType(id, TYPE_EMPTY);
     Children[index]->Parent = this;
     Children[index]->MarkModified();
 }
 
 TResource* TListResource::AddChild()
 {
-    auto child = std::make_unique<TSingleResource>(ChildCount() + 1, TYPE_EMPTY);
+    auto child = CreateResourceForType(ChildCount() + 1, TYPE_EMPTY);
     TResource* added = child.get();
     Children.push_back(std::move(child));
     added->Parent = this;
