@@ -89,6 +89,7 @@ void TDocument::Take(TLoaded& loaded, const QString& name, const QStringList* ma
     List = &Tree;
     Selected = nullptr;
     SelectedGraphic = nullptr;
+    OnLine = false;
     Tree.Modified = false;
     if (marked != nullptr) {
         // No state of the history is the one on disk: undoing never clears
@@ -224,11 +225,12 @@ void TDocument::SetCurrentList(TListResource* list)
     emit ListChanged();
 }
 
-void TDocument::Select(TResource* resource)
+void TDocument::Select(TResource* resource, bool onLine)
 {
     // Whatever was being painted or typed is one edit; the next is another.
     CloseOpenEdits();
     Selected = resource;
+    OnLine = onLine || resource != nullptr;
     SelectedGraphic =
         resource != nullptr && resource->GetKind() == KIND_IMAGE ? static_cast<TGraphicResource*>(resource) : nullptr;
     emit SelectionChanged();
@@ -349,18 +351,11 @@ void TDocument::TextEdited(TTextResource* text, const TBodySnapshot& before)
     TBodySnapshot after = TBodySnapshot::Of(text);
     if (after.SameBytes(before))
         return;
-    std::vector<TBodyEditCommand::TChange> changes;
-    changes.push_back({before, std::move(after)});
-    auto* command = new TBodyEditCommand(*this, tr("Text"), std::move(changes), true);
     // Keystrokes join the edit before them while the user keeps typing into
-    // the same text; anything else in between starts a new one.
-    command->SetMergeable(TextBurst == text);
+    // the same text; anything else in between (CloseOpenEdits) starts a new one.
+    const bool continues = TextBurst == text;
     TextBurst = text;
-    Push(command);
-    // The command that stays on top (merged or not) takes the next keystroke.
-    if (auto* top =
-            const_cast<TBodyEditCommand*>(dynamic_cast<const TBodyEditCommand*>(Stack.command(Stack.index() - 1))))
-        top->SetMergeable(true);
+    Push(TBodyEditCommand::Keystroke(*this, tr("Text"), {before, std::move(after)}, continues));
 }
 
 void TDocument::RecordedEdit(const std::vector<TResource*>& resources, const QString& text,

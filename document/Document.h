@@ -162,7 +162,12 @@ public:
     // Selects resource (nullptr: none). What was being painted or typed is
     // one edit; the next is another. Always signals, so a view shown anew
     // (a list rebuilt) shows the resource as it is now.
-    void Select(TResource* resource);
+    void Select(TResource* resource) { Select(resource, resource != nullptr); }
+    // The same for a line of the view: onLine tells that a line is selected,
+    // also one without a resource (a separator or "Res. not found").
+    void Select(TResource* resource, bool onLine);
+    // True while a line of the view is selected, with a resource or without.
+    bool LineSelected() const { return OnLine; }
     // The state above as read-only references, for the window's names of it.
     TListResource* const& CurrentListRef() const { return List; }
     TResource* const& CurrentResourceRef() const { return Selected; }
@@ -238,6 +243,7 @@ private:
     TListResource* List = nullptr;
     TResource* Selected = nullptr;
     TGraphicResource* SelectedGraphic = nullptr;
+    bool OnLine = false;
 
     QUndoStack Stack;
     TFocus Focus;

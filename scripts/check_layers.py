@@ -8,11 +8,22 @@ by default the folder above this script), then checks:
 
   - every #include of every program source: a header of another library
     must be one the including library may use, and so must a header of
-    Qt's modules, FreeType, fontconfig or gettext;
+    Qt's modules, FreeType, fontconfig or gettext. A project header is
+    taken for what it is however it is written: "document/Document.h",
+    <document/Document.h> or "../document/Document.h" (found as the
+    compiler finds it: a quoted name beside the including file first,
+    then from the project's root);
+  - inside editor/, the table of the window's parts ("Which part may
+    include which"): a file includes its own part and the parts its row
+    names, nothing else of editor/;
   - every target_link_libraries of a library in the CMakeLists.txt files:
-    it links only what its row allows;
-  - every source file of the program and its tests is named in a
-    CMakeLists.txt, so that none is left out of the build unnoticed.
+    it links only what its row allows; and no target_include_directories
+    of the program adds a folder of the source tree but its root, from
+    which every header is named by its path;
+  - every source file of the program and its tests is named, by its path,
+    in a CMakeLists.txt (a library's file in one of the program's, not in
+    those of the tests, benchmarks or fuzz targets), so that none is left
+    out of the build unnoticed.
 
 Prints one line per finding, naming the file and line, and exits with 1
 when there is any. The table is the law; this script only reads it.
@@ -45,14 +56,13 @@ def finding(path, line, text):
     findings.append(f"{path}:{line}: {text}")
 
 
-def read_table():
-    readme = os.path.join(ROOT, "README.md")
-    with open(readme, encoding="utf-8") as f:
-        lines = f.read().splitlines()
+def read_rows(lines, start):
+    """The rows of the three-column table that follows the line beginning
+    with start: name -> places, the names it may use, its line."""
     rows = {}
     inside = False
     for number, line in enumerate(lines, 1):
-        if line.startswith("The libraries, each on top of"):
+        if line.startswith(start):
             inside = True
             continue
         if not inside:
@@ -62,7 +72,7 @@ def read_table():
                 break
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) != 3 or cells[0] in ("library",) or set(cells[0]) <= set("-: "):
+        if len(cells) != 3 or cells[0] in ("library", "part") or set(cells[0]) <= set("-: "):
             continue
         name = cells[0].strip("`")
         places = re.findall(r"`([^`]+)`", cells[1])
@@ -73,6 +83,17 @@ def read_table():
                 uses.add(use[len("orvek_"):] if use.startswith("orvek_") else use)
         short = name[len("orvek_"):] if name.startswith("orvek_") else name
         rows[short] = {"places": places, "uses": uses, "line": number}
+    return rows
+
+
+def read_readme():
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def read_table(lines):
+    readme = os.path.join(ROOT, "README.md")
+    rows = read_rows(lines, "The libraries, each on top of")
     if not rows:
         print(f"{readme}: no table of libraries found", file=sys.stderr)
         sys.exit(2)
@@ -80,6 +101,19 @@ def read_table():
         for use in list(row["uses"]):
             row["uses"] |= IMPLIED.get(use, set())
     return rows
+
+
+PARTS_START = "Which part may include which"
+
+
+def read_parts(lines):
+    """The window's parts and the parts each may include."""
+    parts = read_rows(lines, PARTS_START)
+    for name, row in parts.items():
+        for use in row["uses"]:
+            if use not in parts:
+                finding("README.md", row["line"], f'the part {name} may include "{use}", which is no part')
+    return parts
 
 
 def owner_of(path, rows):
@@ -152,7 +186,29 @@ def system_library(header):
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def check_includes(files, rows):
+def project_header(path, kind, header, rows):
+    """The project's file an include names, as a path from the root, or None
+    for a header of the system or of a library outside the project. Found as
+    the compiler finds it: a quoted name beside the including file first,
+    then (quoted or in angle brackets) from the root, the one include folder
+    of the program's libraries. A header the build generates (no file in
+    the tree) counts when its path lies in a library's place."""
+    candidates = []
+    if kind == '"':
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(path), header)))
+    candidates.append(os.path.normpath(header))
+    for candidate in candidates:
+        if candidate.startswith(".."):
+            continue
+        if os.path.isfile(os.path.join(ROOT, candidate)):
+            return candidate
+    generated = os.path.normpath(header)
+    if "/" in generated and not generated.startswith("..") and owner_of(generated, rows) is not None:
+        return generated
+    return None
+
+
+def check_includes(files, rows, parts):
     for path in files:
         if not path.endswith(SOURCE_EXT) or path.startswith(FREE) or path.startswith("build"):
             continue
@@ -161,28 +217,41 @@ def check_includes(files, rows):
             finding(path, 1, "belongs to no library of the README's table")
             continue
         allowed = rows[owner]["uses"]
+        part = owner_of(path, parts) if path.startswith("editor/") else None
+        if path.startswith("editor/") and part is None:
+            finding(path, 1, "belongs to no part of the README's table of the window's parts")
         with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
                 if not m:
                     continue
                 kind, header = m.groups()
-                if kind == '"':
-                    if "/" not in header:
-                        continue  # a header beside the file
-                    target = owner_of(header, rows)
-                    if target is None:
-                        if not os.path.exists(os.path.join(ROOT, header)):
-                            continue  # a generated header names its own row
-                        finding(path, number, f'includes "{header}", which belongs to no library')
-                    elif target != owner and target not in allowed:
-                        finding(path, number, f'orvek_{owner} includes "{header}" of orvek_{target}, '
-                                              f'which the table does not let it use')
-                else:
+                shown = f'"{header}"' if kind == '"' else f"<{header}>"
+                target_path = project_header(path, kind, header, rows)
+                if target_path is None:
+                    if kind == '"':
+                        continue  # found nowhere in the tree: the build itself fails on it
                     library = system_library(header)
                     if library is not None and library not in allowed:
-                        finding(path, number, f"orvek_{owner} includes <{header}> of {library}, "
+                        finding(path, number, f"orvek_{owner} includes {shown} of {library}, "
                                               f"which the table does not let it use")
+                    continue
+                target = owner_of(target_path, rows)
+                if target is None:
+                    finding(path, number, f"includes {shown}, which belongs to no library")
+                    continue
+                if target != owner and target not in allowed:
+                    finding(path, number, f"orvek_{owner} includes {shown} of orvek_{target}, "
+                                          f"which the table does not let it use")
+                    continue
+                if part is None or not target_path.startswith("editor/"):
+                    continue
+                target_part = owner_of(target_path, parts)
+                if target_part is None or target_part == part:
+                    continue
+                if target_part not in parts[part]["uses"]:
+                    finding(path, number, f"the part {part} includes {shown} of the part {target_part}, "
+                                          f"which the table of the window's parts does not let it use")
 
 
 LINK = re.compile(r"target_link_libraries\s*\(\s*([A-Za-z0-9_:]+)([^)]*)\)", re.S)
@@ -210,35 +279,99 @@ def check_links(files, rows):
                     finding(path, line, f"orvek_{short} links {dep}, which the table does not let it use")
 
 
-def check_listed(files):
+INCLUDE_DIRS = re.compile(r"target_include_directories\s*\(\s*([A-Za-z0-9_:${}]+)([^)]*)\)", re.S)
+
+
+def check_include_roots(files):
+    """The program's libraries have one include folder in the source tree,
+    its root, from which every header is named by its path: a second one
+    (a library's own folder, say) would let a bare name reach another
+    library's header past the check of includes."""
+    for path in files:
+        if os.path.basename(path) != "CMakeLists.txt" or path.startswith(FREE):
+            continue
+        folder = os.path.dirname(path)
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            text = f.read()
+        for m in INCLUDE_DIRS.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            for item in m.group(2).split():
+                if item in ("PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER"):
+                    continue
+                place = None
+                for variable in ROOT_VARIABLES:
+                    if item.startswith(variable.rstrip("/")):
+                        place = item[len(variable.rstrip("/")):].lstrip("/")
+                if item.startswith("${CMAKE_CURRENT_SOURCE_DIR}"):
+                    place = os.path.join(folder, item[len("${CMAKE_CURRENT_SOURCE_DIR}"):].lstrip("/"))
+                elif not item.startswith(("$", "/")):
+                    place = os.path.join(folder, item)
+                if place is not None and os.path.normpath(place) != ".":
+                    finding(path, line, f"{m.group(1)} adds the include folder {item}: the one include folder "
+                                        f"of the sources is the project's root")
+
+
+SOURCE_NAME = re.compile(r"(\$\{[A-Za-z_]+\}/)?([A-Za-z0-9_./-]+\.cpp)\b")
+ROOT_VARIABLES = ("${CMAKE_SOURCE_DIR}/", "${PROJECT_SOURCE_DIR}/", "${orvek_SOURCE_DIR}/")
+
+
+def listed_sources(cmake_path, text):
+    """The paths, from the root, of the .cpp files a CMakeLists.txt names:
+    relative to its own folder, or to the root through the variables that
+    name it."""
+    folder = os.path.dirname(cmake_path)
+    result = set()
+    for m in SOURCE_NAME.finditer(text):
+        variable, name = m.group(1), m.group(2)
+        if variable is None or variable == "${CMAKE_CURRENT_SOURCE_DIR}/":
+            base = folder
+        elif variable in ROOT_VARIABLES:
+            base = ""
+        else:
+            continue  # a file of the build tree
+        result.add(os.path.normpath(os.path.join(base, name)))
+    return result
+
+
+def check_listed(files, rows):
     """Every source file of the program and the tests is named in a
-    CMakeLists.txt: a file left out would never be built or run."""
-    cmake_text = ""
+    CMakeLists.txt: a file left out would never be built or run. The names
+    are compared as paths, so a file of the same name elsewhere does not
+    stand in for it; a library's file counts only where the program's
+    CMakeLists.txt name it (a fuzz target that compiles it again does not
+    put it into the program)."""
+    program, everywhere = set(), set()
     for path in files:
         if os.path.basename(path) == "CMakeLists.txt":
             with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-                cmake_text += f.read() + "\n"
-    names = set(re.findall(r"[A-Za-z0-9_./-]+\.cpp", cmake_text))
-    bases = {os.path.basename(n) for n in names}
+                names = listed_sources(path, f.read())
+            everywhere |= names
+            if not path.startswith(FREE):
+                program |= names
     for path in files:
         if not path.endswith(".cpp") or path.startswith(("build", "docs/")):
             continue
-        if os.path.basename(path) not in bases:
+        named = program if not path.startswith(FREE) and owner_of(path, rows) is not None else everywhere
+        if os.path.normpath(path) not in named:
             finding(path, 1, "is named in no CMakeLists.txt")
 
 
 def main():
-    rows = read_table()
+    lines = read_readme()
+    rows = read_table(lines)
+    parts = read_parts(lines)
     files = tracked_files()
-    check_includes(files, rows)
+    check_includes(files, rows, parts)
     check_links(files, rows)
-    check_listed(files)
+    check_include_roots(files)
+    check_listed(files, rows)
     for line in findings:
         print(line)
     if findings:
-        print(f"{len(findings)} crossing(s) of the table of libraries in README.md", file=sys.stderr)
+        print(f"{len(findings)} crossing(s) of the tables of libraries and parts in README.md", file=sys.stderr)
         return 1
-    print(f"Layers: {len(rows)} libraries, every include and link within the table")
+    print(f"Layers: {len(rows)} libraries and {len(parts)} parts of the window, every include and link "
+          f"within the tables")
     return 0
 
 

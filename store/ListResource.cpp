@@ -240,14 +240,14 @@ void TListResource::ClearChild(uint32_t index)
         return;
     const uint32_t id = Children[index]->Id;
     Children[index].reset();
-    Children[index] = std::make_unique<TSingleResource>(id, TYPE_EMPTY);
+    Children[index] = CreateResourceForType(id, TYPE_EMPTY);
     Children[index]->Parent = this;
     Children[index]->MarkModified();
 }
 
 TResource* TListResource::AddChild()
 {
-    auto child = std::make_unique<TSingleResource>(ChildCount() + 1, TYPE_EMPTY);
+    auto child = CreateResourceForType(ChildCount() + 1, TYPE_EMPTY);
     TResource* added = child.get();
     Children.push_back(std::move(child));
     added->Parent = this;
@@ -354,15 +354,17 @@ std::unique_ptr<TResource> TListResource::ReadExchange(TStream& stream, uint32_t
         throw EStoreError("Error reading resource length");
     if (!stream.ReadU24(typeCode))
         throw EStoreError("Error reading resource type");
-    std::unique_ptr<TResource> fresh;
+    // An exchange file holds one of the five kinds the editor writes; the
+    // class for it is the one the file reader makes.
     switch (typeCode) {
-    case TYPE_TEXT: fresh = std::make_unique<TTextResource>(id, typeCode); break;
+    case TYPE_TEXT:
     case TYPE_DATA:
-    case TYPE_EMPTY: fresh = std::make_unique<TSingleResource>(id, typeCode); break;
-    case TYPE_IMAGE: fresh = std::make_unique<TGraphicResource>(id, typeCode); break;
-    case TYPE_LIST: fresh = std::make_unique<TListResource>(id, typeCode); break;
+    case TYPE_EMPTY:
+    case TYPE_IMAGE:
+    case TYPE_LIST: break;
     default: throw EStoreError("Unknown resource type");
     }
+    std::unique_ptr<TResource> fresh = CreateResourceForType(id, typeCode);
     fresh->ReadBody(stream, length);
     return fresh;
 }

@@ -62,6 +62,7 @@ protected:
     std::function<void(int32_t, int32_t)> ProgressHandler;
 };
 
-// Creates the resource class for a type code as the file reader does
-// (1 text, 3 image, 9 list, anything else data).
+// Creates the resource class for a type code (1 text, 3 image, 9 list,
+// anything else data): the one factory of the file reader, the exchange
+// reader and every other maker of resources.
 std::unique_ptr<TResource> CreateResourceForType(uint32_t id, uint32_t typeCode);

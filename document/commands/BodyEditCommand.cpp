@@ -9,6 +9,16 @@ TBodyEditCommand::TBodyEditCommand(TDocument& document, const QString& text, std
 {
 }
 
+TBodyEditCommand* TBodyEditCommand::Keystroke(TDocument& document, const QString& text, TChange change, bool continues)
+{
+    std::vector<TChange> changes;
+    changes.push_back(std::move(change));
+    auto* command = new TBodyEditCommand(document, text, std::move(changes), true);
+    command->Merge = TMergeId::Typing;
+    command->Continues = continues;
+    return command;
+}
+
 void TBodyEditCommand::undo()
 {
     for (const TChange& c : ChangeList)
@@ -32,7 +42,7 @@ void TBodyEditCommand::redo()
 bool TBodyEditCommand::mergeWith(const QUndoCommand* other)
 {
     const auto* next = dynamic_cast<const TBodyEditCommand*>(other);
-    if (next == nullptr || next->ChangeList.size() != 1 || ChangeList.size() != 1 ||
+    if (next == nullptr || !next->Continues || next->ChangeList.size() != 1 || ChangeList.size() != 1 ||
         next->ChangeList.front().Before.Resource != ChangeList.front().Before.Resource)
         return false;
     ChangeList.front().After = next->ChangeList.front().After;

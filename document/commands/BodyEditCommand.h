@@ -15,17 +15,20 @@ public:
         TBodySnapshot After;
     };
     TBodyEditCommand(TDocument& document, const QString& text, std::vector<TChange> changes, bool applied);
+    // One keystroke's change of a text, made in the tree already. It joins
+    // the typing edit on top of the history when that one changed the same
+    // text and this keystroke continues its burst.
+    static TBodyEditCommand* Keystroke(TDocument& document, const QString& text, TChange change, bool continues);
     void undo() override;
     void redo() override;
-    int id() const override { return MergeId; }
+    int id() const override { return static_cast<int>(Merge); }
     bool mergeWith(const QUndoCommand* other) override;
     void Touched(std::vector<TResource*>& out) const override;
-    // Lets the next edit of the same single resource join this one (typing).
-    void SetMergeable(bool mergeable) { MergeId = mergeable ? 1 : -1; }
     const std::vector<TChange>& Changes() const { return ChangeList; }
 
 private:
     std::vector<TChange> ChangeList;
     bool Applied;
-    int MergeId = -1;
+    TMergeId Merge = TMergeId::None;
+    bool Continues = false;  // a keystroke that may join the typing edit before it
 };

@@ -9,6 +9,14 @@
 class TDocument;
 class TResource;
 
+// The ids by which the history merges an edit into the one before it
+// (QUndoCommand::id): each kind of edit that merges has its own, named here
+// so that no two kinds ever share one. None never merges.
+enum class TMergeId : int {
+    None = -1,
+    Typing = 1,  // the keystrokes of one burst of typing into one text
+};
+
 class TDocumentCommand : public QUndoCommand {
 public:
     TDocumentCommand(TDocument& document, const QString& text) : QUndoCommand(text), Document(document) {}

@@ -171,7 +171,7 @@ void TResourceBrowser::ShowSelectedLine()
     const QList<QListWidgetItem*> selected = mcListe->selectedItems();
     Row = selected.isEmpty() ? -1 : mcListe->row(selected.first());
     ShowGlyphCharacter();
-    Document.Select(LineResource(Row));
+    Document.Select(LineResource(Row), Row >= 0);
 }
 
 void TResourceBrowser::RefreshList(bool clearSelection)

@@ -66,21 +66,25 @@ void TContentPanels::ShowSelection()
 {
     TResource* resource = Document.CurrentResource();
     const uint8_t kind = resource != nullptr ? resource->GetKind() : uint8_t(KIND_LIST);
-    if (resource != nullptr && kind == KIND_DATA) {
-        QString dump = Cp1252ToQString(static_cast<TSingleResource*>(resource)->GetHexDump());
-        dump.replace("\r\n", "\n");
-        mcDonnes->setPlainText(dump);
-    } else {
-        mcDonnes->clear();
-    }
-    if (resource != nullptr && kind == KIND_TEXT) {
-        const QString text = ShownText(static_cast<TTextResource*>(resource)->GetText());
-        mcEdit->setMaxLength(Document.CodePageNamed() ? EntryLimit : std::max<int>(TextLimit, int(text.size())));
-        mcEdit->setText(text);
-        mcEdit->setCursorPosition(0);
-    } else {
-        mcEdit->setMaxLength(TextLimit);
-        mcEdit->clear();  // no textEdited: not a change of the user's
+    // A separator or "Res. not found" line leaves both boxes their texts,
+    // hidden; a resource, or no line at all, shows its own or none.
+    if (resource != nullptr || !Document.LineSelected()) {
+        if (resource != nullptr && kind == KIND_DATA) {
+            QString dump = Cp1252ToQString(static_cast<TSingleResource*>(resource)->GetHexDump());
+            dump.replace("\r\n", "\n");
+            mcDonnes->setPlainText(dump);
+        } else {
+            mcDonnes->clear();
+        }
+        if (resource != nullptr && kind == KIND_TEXT) {
+            const QString text = ShownText(static_cast<TTextResource*>(resource)->GetText());
+            mcEdit->setMaxLength(Document.CodePageNamed() ? EntryLimit : std::max<int>(TextLimit, int(text.size())));
+            mcEdit->setText(text);
+            mcEdit->setCursorPosition(0);
+        } else {
+            mcEdit->setMaxLength(TextLimit);
+            mcEdit->clear();  // no textEdited: not a change of the user's
+        }
     }
     // A code page the settings name but this system lacks: what is typed
     // could not be stored as the player reads it.

@@ -311,6 +311,40 @@ TEST_F(FilterViewTest, MixedViewListsLinesSeparatorAndNotFound)
     EXPECT_EQ(Panel(2), " ID: 005-002");
 }
 
+TEST_F(FilterViewTest, LinesWithoutResourceKeepTheTextBoxHidden)
+{
+    TfrmMainForm& w = *Form;
+    ChooseFilter(2);
+    SelectRow(1);  // 003 - text
+    ASSERT_EQ(w.mcEdit->text(), "Hello");
+    // A separator and a "Res. not found" line hide the box with its text.
+    for (int row : {2, 6}) {
+        SelectRow(row);
+        EXPECT_EQ(w.CurrentResource, nullptr) << row;
+        EXPECT_FALSE(w.mcPnlText->isVisible()) << row;
+        EXPECT_FALSE(w.mcPnlHex->isVisible()) << row;
+        EXPECT_EQ(w.mcEdit->text(), "Hello") << row;
+        EXPECT_EQ(InfoPanels(), (QStringList{"", "", "", ""})) << row;
+    }
+    EXPECT_FALSE(w.Resource1->menuAction()->isEnabled());
+    // Kept, not stored: nothing was typed, nothing is marked.
+    EXPECT_FALSE(w.ResourceFile.FindByPath("3")->Modified);
+    EXPECT_EQ(Lines()[1], "003 - text");
+    // The next text shows its own; an image or no line at all empties the box.
+    SelectRow(5);
+    EXPECT_EQ(w.mcEdit->text(), "Inside");
+    EXPECT_TRUE(w.mcPnlText->isVisible());
+    SelectRow(0);
+    EXPECT_EQ(w.mcEdit->text(), "");
+    SelectRow(5);
+    SelectRow(2);
+    EXPECT_EQ(w.mcEdit->text(), "Inside");
+    w.mcListe->clearSelection();
+    EXPECT_EQ(w.mcEdit->text(), "");
+    EXPECT_EQ(w.mcDonnes->toPlainText(), "");
+    EXPECT_FALSE(w.mcPnlText->isVisible());
+}
+
 TEST_F(FilterViewTest, FontMakerOnlyForFontFiltersAndButtonsOnlyWithFrames)
 {
     TfrmMainForm& w = *Form;
