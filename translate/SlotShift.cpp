@@ -34,7 +34,7 @@ std::string SlotShiftNotice(const TFontView& font, const TCodePage& was, const T
         return {};
     return font.Name + ": " + std::to_string(shifts.size()) +
            (shifts.size() == 1 ? " slot now stands for another character" : " slots now stand for other characters") +
-           " in " + now.Name() + " (" + SomeSlotShifts(shifts, 4) + "), " + (shifts.size() == 1 ? "its glyph" : "their glyphs") +
-           " drawn for " + was.Name() +
-           ". Redraw them with Tools > Font maker, or fill them from a BDF font with Tools > Import font.";
+           " in " + now.Name() + " than in " + was.Name() + " (" + SomeSlotShifts(shifts, 4) + "). Glyphs drawn for " +
+           was.Name() + " are wrong there: redraw them with Tools > Font maker, or fill them from a BDF font with "
+           "Tools > Import font.";
 }

@@ -18,9 +18,9 @@ std::vector<int> BitmapSlots(const TFontView& font);
 // in windows-1252".
 std::string ShiftedSlotsReport(const TFontView& font, const TCodePage& was, const TCodePage& now);
 
-// The notice of the window after Options changed the code page: "Font: 94
-// slots now stand for other characters in windows-1250 ('£' becomes 'Ł',
-// ...), their glyphs drawn for windows-1252. Redraw them with Tools > Font
-// maker, or fill them from a BDF font with Tools > Import font." Empty when
-// no slot changed.
+// The notice of the window after Options changed the code page: "Font: 46
+// slots now stand for other characters in windows-1250 than in windows-1252
+// ('£' becomes 'Ł', ...). Glyphs drawn for windows-1252 are wrong there:
+// redraw them with Tools > Font maker, or fill them from a BDF font with
+// Tools > Import font." Empty when no slot changed.
 std::string SlotShiftNotice(const TFontView& font, const TCodePage& was, const TCodePage& now);

@@ -65,7 +65,7 @@ TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TReso
       Browser(browser)
 {
     connect(&Document, &TDocument::FileOpened, this, [this] {
-        Shown = Document.CodePage();
+        Shown = ShownCodePage();
         ShowCodePage();
         // The file is open, but its texts cannot be typed or translated
         // until the code page is one this system knows.
@@ -79,15 +79,22 @@ TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TReso
     });
 }
 
+std::optional<TCodePage> TTranslateCommands::ShownCodePage() const
+{
+    if (!Document.CodePageProblem().empty())
+        return std::nullopt;
+    return Document.CodePage();
+}
+
 void TTranslateCommands::TellShiftedSlots()
 {
-    const TCodePage was = Shown;
-    Shown = Document.CodePage();
-    if (!Document.Loaded() || !Document.CodePageProblem().empty() || was == Shown)
+    const std::optional<TCodePage> was = Shown;
+    Shown = ShownCodePage();
+    if (!Document.Loaded() || !was || !Shown || *was == *Shown)
         return;
     QStringList notices;
     for (const TFontView& font : FontViews(Document.Filters(), Document.File(), Shell.Preferences().Fonts)) {
-        const std::string notice = SlotShiftNotice(font, was, Shown);
+        const std::string notice = SlotShiftNotice(font, *was, *Shown);
         if (!notice.empty())
             notices << QString::fromStdString(notice);
     }

@@ -7,6 +7,7 @@
 // version, and whose misnaming in the settings it tells when a file opens.
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "codepage/CodePage.h"
 
@@ -40,12 +41,14 @@ private:
     // After Options gave the version another code page: a notice per font
     // view whose slots now stand for other characters.
     void TellShiftedSlots();
+    std::optional<TCodePage> ShownCodePage() const;
 
     TShell& Shell;
     TDocument& Document;
     TResourceBrowser& Browser;
-    // The code page the views were last shown in.
-    TCodePage Shown;
+    // The code page the views were last shown in; none when the settings
+    // named one this system does not know.
+    std::optional<TCodePage> Shown;
     // Import texts' check box, as last left.
     bool Fallback = false;
 };

@@ -137,10 +137,10 @@ TEST_F(TCoverageTest, SlotsThatStandForOtherCharactersAfterTheCodePageChanged)
     EXPECT_EQ(shifts[0].Slot, SlotOfByte(0xA1));
     EXPECT_EQ(shifts[0].Now, char32_t(0x02C7));
     EXPECT_EQ(SlotShiftNotice(font, western, polish),
-              "Font: 5 slots now stand for other characters in windows-1250 ('\xC2\xA3' becomes '\xC5\x81', "
-              "'\xC2\xB3' becomes '\xC5\x82', '\xC2\xB9' becomes '\xC4\x85', '\xC2\xBA' becomes '\xC5\x9F', ...), "
-              "their glyphs drawn for windows-1252. Redraw them with Tools > Font maker, or fill them from a BDF "
-              "font with Tools > Import font.");
+              "Font: 5 slots now stand for other characters in windows-1250 than in windows-1252 ('\xC2\xA3' becomes "
+              "'\xC5\x81', '\xC2\xB3' becomes '\xC5\x82', '\xC2\xB9' becomes '\xC4\x85', '\xC2\xBA' becomes "
+              "'\xC5\x9F', ...). Glyphs drawn for windows-1252 are wrong there: redraw them with Tools > Font maker, "
+              "or fill them from a BDF font with Tools > Import font.");
     const std::string report = ShiftedSlotsReport(font, western, polish);
     EXPECT_EQ(report.rfind("Font: 5 slots stand for other characters than in windows-1252:\n"
                            "  slot 96 byte 0xA1: '\xC2\xA1' becomes '\xCB\x87'\n",
