@@ -172,9 +172,14 @@ int ThemeApplyCommand(TSession& s, const TArguments& a, std::ostream& out)
                                       [](const TThemeItem& i) { return i.Outcome == TThemeOutcome::Unreadable; });
         Fail(bad->Detail);
     }
+    if (a.Has("--strict") && !plan.Complete())
+        Fail("Nothing applied (--strict): " + std::to_string(plan.Items.size() - plan.Count(TThemeOutcome::Applied) -
+                                                              plan.Count(TThemeOutcome::AlreadyEqual)) +
+             " not applied");
     ApplyThemeChanges(plan.Changes);
-    // Without -o an unchanged file is left as it is.
+    // Without -o an unchanged file is left as it is. What was not applied is
+    // in the report: the file was written, so the command succeeded.
     if (!output.empty() || !plan.Changes.empty())
         s.Save(output, out);
-    return plan.Complete() ? 0 : 1;
+    return 0;
 }

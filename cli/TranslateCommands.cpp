@@ -1,13 +1,17 @@
 #include "cli/TranslateCommands.h"
 
 #include <QFileInfo>
+#include <memory>
 
 #include "filters/ViewLines.h"
 #include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
 #include "translate/Coverage.h"
+#include "translate/Fallback.h"
+#include "translate/SlotShift.h"
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
+#include "store/StoreError.h"
 #include "translate/TextsPo.h"
 
 namespace {
@@ -48,16 +52,31 @@ std::vector<TFontView> CheckedFonts(TSession& s, const TArguments& a)
     return FontViews(s.Filters, s.File, s.Options.Fonts);
 }
 
+// The code page --was names, when it does.
+std::unique_ptr<TCodePage> WasCodePage(const TArguments& a)
+{
+    if (!a.HasValue("--was"))
+        return nullptr;
+    try {
+        return std::make_unique<TCodePage>(TCodePage::Named(a.Value("--was")));
+    } catch (const EStoreError& e) {
+        throw TUsageError{std::string("--was: ") + e.what()};
+    }
+}
+
 int Coverage(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::vector<TFontView> fonts = CheckedFonts(s, a);
     if (fonts.empty())
         Fail("No font view: the settings list no font (Fonts) for this version; name one with --font NAME");
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(s.File));
+    const std::unique_ptr<TCodePage> was = WasCodePage(a);
     bool complete = true;
     for (const TFontView& font : fonts) {
         const TFontCoverage coverage = CheckCoverage(font, texts, s.CodePage());
         out << CoverageReport(coverage);
+        if (was)
+            out << ShiftedSlotsReport(font, *was, s.CodePage());
         complete = complete && coverage.Gaps.empty();
     }
     return complete ? 0 : 1;
@@ -66,18 +85,28 @@ int Coverage(TSession& s, const TArguments& a, std::ostream& out)
 int TextsImport(TSession& s, const TArguments& a, std::ostream& out)
 {
     const std::string& poFile = a.Positional[1];
-    const TTextImportPlan plan = PlanTextImport(s.File, poFile, s.CodePage());
+    TTextImportPlan plan = PlanTextImport(s.File, poFile, s.CodePage());
     if (!plan.Ok()) {
         if (!a.Has("--check"))
             Fail(ImportRefusalText(poFile, plan));
         out << ImportRefusalText(poFile, plan) << '\n';
         return 1;
     }
+    const std::string noSlot = FitTextsToSlots(plan, s.CodePage(), a.Has("--fallback"),
+                                              "--fallback writes each as its base letter");
     out << ImportSummary(plan) << '\n';
+    if (!noSlot.empty())
+        out << noSlot << '\n';
     // The font views as the translated texts would need them.
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(s.File), plan.Changes);
-    for (const TFontView& font : FontViews(s.Filters, s.File, s.Options.Fonts))
-        out << CoverageLine(CheckCoverage(font, texts, s.CodePage())) << '\n';
+    size_t lacking = 0;
+    for (const TFontView& font : FontViews(s.Filters, s.File, s.Options.Fonts)) {
+        const TFontCoverage coverage = CheckCoverage(font, texts, s.CodePage());
+        out << CoverageLine(coverage) << '\n';
+        lacking += coverage.Gaps.size();
+    }
+    if (a.Has("--strict") && lacking > 0)
+        Fail("Nothing imported (--strict): the font views cannot show every character of the texts");
     if (a.Has("--check"))
         return 0;
     ApplyTextImport(plan);
@@ -113,12 +142,16 @@ int FontImport(TSession& s, const TArguments& a, std::ostream& out)
     const std::string& fontFile = a.Positional[2];
     TFontFile font(fontFile);
     const TFontImportPlan plan = PlanFontImport(lines, font, s.CodePage(), !a.Has("--take-size"));
-    out << FontImportReport(plan, fontFile, s.CodePage()) << '\n';
+    out << FontImportReport(plan, fontFile, s.CodePage(), "--take-size gives each bitmap the cell's size") << '\n';
+    if (a.Has("--strict") && !plan.Missing.empty())
+        Fail("Nothing imported (--strict): " + fontFile + " lacks " + std::to_string(plan.Missing.size()) +
+             (plan.Missing.size() == 1 ? " slot" : " slots"));
     ApplyFontImport(plan);
-    // Without -o an unchanged file is left as it is.
+    // Without -o an unchanged file is left as it is. What the font lacks is
+    // in the report: the file was written, so the command succeeded.
     if (a.HasValue("-o") || !plan.Changes.empty())
         s.Save(a.Value("-o"), out);
-    return plan.Missing.empty() ? 0 : 1;
+    return 0;
 }
 
 }  // namespace
@@ -143,31 +176,44 @@ const std::vector<TCommand>& TranslateCommands()
          {"--filter", "-o"},
          TextsExport},
         {"texts-import",
-         "texts-import FILE PO [--check] [-o OUT]",
+         "texts-import FILE PO [--check] [--fallback] [--strict] [-o OUT]",
          "Applies every translation of the PO file (msgstr not empty, not fuzzy) to the\n"
          "text its msgctxt names, and saves the result to OUT, or over FILE when texts\n"
          "changed. The import is refused whole, every offending entry listed with its\n"
          "line, when a translation takes more than 31 bytes in the code page of the\n"
          "file's version, holds a character that code page lacks, names no text, or when\n"
          "the file is no UTF-8 PO file. Tells, per font view, the characters the\n"
-         "translated texts use that have no glyph.\n"
+         "translated texts use that have no glyph, and names each character whose byte\n"
+         "no slot of the player's font holds (bytes 0-31 and 127-160): the player\n"
+         "cannot show it. Exit status 0 when the texts were written, whatever the\n"
+         "fonts lack.\n"
          "  --check          only report; write nothing (exit status 1 when refused)\n"
+         "  --fallback       write each character without a slot as its base letter\n"
+         "                   (its Unicode decomposition: 's' for 'ś'), each one listed\n"
+         "  --strict         a character a font view cannot show is an error: nothing\n"
+         "                   is written (exit status 1)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
          2,
          2,
-         {"--check"},
+         {"--check", "--fallback", "--strict"},
          {"-o"},
          TextsImport},
         {"coverage",
-         "coverage FILE [--font NAME]",
+         "coverage FILE [--font NAME] [--was CODEPAGE]",
          "Lists the characters of the texts whose glyph is empty (all white) or missing\n"
          "in the font views (the filters whose title the settings list in Fonts), each\n"
-         "with the texts that use it. Exit status 1 when a character lacks its glyph.\n"
-         "  --font NAME      check the view of the filter NAME instead\n",
+         "with the texts that use it, and apart from them those whose byte no slot of\n"
+         "the player's font holds (bytes 0-31 and 127-160), which the player cannot\n"
+         "show at all. Exit status 1 when a character lacks its glyph or its slot, as\n"
+         "a check answers.\n"
+         "  --font NAME      check the view of the filter NAME instead\n"
+         "  --was CODEPAGE   also list the slots whose character differs between\n"
+         "                   CODEPAGE and the version's code page (glyphs drawn for\n"
+         "                   CODEPAGE that now stand for other characters)\n",
          1,
          1,
          {},
-         {"--font"},
+         {"--font", "--was"},
          Coverage},
         {"font-export",
          "font-export FILE NAME [-o OUT.bdf]",
@@ -183,18 +229,21 @@ const std::vector<TCommand>& TranslateCommands()
          {"-o"},
          FontExport},
         {"font-import",
-         "font-import FILE NAME FONT [--take-size] [-o OUT]",
+         "font-import FILE NAME FONT [--take-size] [--strict] [-o OUT]",
          "Fills every bitmap of the font view of the filter NAME with the glyph of its\n"
          "character from the bitmap font FONT (BDF or PCF, read through FreeType), the\n"
          "glyph's cell fitted as the font maker fits its glyphs, and saves the result\n"
-         "to OUT, or over FILE when glyphs changed. Lists the slots FONT lacks, which\n"
-         "keep their bitmaps (exit status 1).\n"
+         "to OUT, or over FILE when glyphs changed. Tells when the cells differ in size\n"
+         "from the bitmaps, and in how many glyphs ink was cut. Lists the slots FONT\n"
+         "lacks, which keep their bitmaps; exit status 0 when the result was written.\n"
          "  --take-size      a bitmap takes the size of the glyph's cell (default: keeps\n"
-         "                   its own, the cell copied where it fits)\n"
+         "                   its own, holding the cell where it fits, clear elsewhere)\n"
+         "  --strict         a slot FONT lacks is an error: nothing is written (exit\n"
+         "                   status 1)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
          3,
          3,
-         {"--take-size"},
+         {"--take-size", "--strict"},
          {"-o"},
          FontImport},
     };

@@ -152,19 +152,21 @@ std::vector<TCommand> OwnCommands()
          {},
          {}},
         {"theme-apply",
-         "theme-apply FILE DIR [--take-size] [-o OUT]",
+         "theme-apply FILE DIR [--take-size] [--strict] [-o OUT]",
          "Applies the theme in DIR to FILE: each bitmap goes to the bitmap of its\n"
          "display name in FILE's version (keeping its size), texts only when FILE has\n"
          "the theme's version. Reports each as applied, already equal, not found in\n"
          "this version or size mismatch, and saves the result to OUT, or over FILE when\n"
-         "anything changed. Exit status 1 when anything could not be applied. Nothing is\n"
+         "anything changed (exit status 0, whatever was not applied). Nothing is\n"
          "applied when a file of the theme cannot be read.\n"
          "  --take-size      a bitmap takes the size of its picture (default: a picture\n"
          "                   of another size is not applied)\n"
+         "  --strict         anything not applied is an error: nothing is written\n"
+         "                   (exit status 1)\n"
          "  -o OUT           write the result to OUT instead of FILE\n",
          2,
          2,
-         {"--take-size"},
+         {"--take-size", "--strict"},
          {"-o"}},
     };
 }
@@ -191,7 +193,11 @@ std::string GeneralUsage()
     text += IniHelp;
     text += "  --help           the command's own help\n"
             "  --version        the program's name and version, alone\n\n"
-            "Errors go to standard error with exit status 1; usage errors exit with 2.\n";
+            "Errors go to standard error with exit status 1; usage errors exit with 2.\n"
+            "A command that wrote its output exits with 0 and tells in its report what\n"
+            "is missing; with --strict (texts-import, font-import, theme-apply) what is\n"
+            "missing is an error and nothing is written. check, diff and coverage answer\n"
+            "1 when the file differs or something is missing.\n";
     return text;
 }
 

@@ -39,7 +39,40 @@ TMonoBitmap Cell(const TBitmapGlyph& glyph, int ascent, int height)
     return cell;
 }
 
+// Whether the cell has ink right of width or below height.
+bool InkOutside(const TMonoBitmap& cell, uint32_t width, uint32_t height)
+{
+    for (int y = 0; y < cell.Height; ++y)
+        for (int x = 0; x < cell.Width; ++x)
+            if ((uint32_t(x) >= width || uint32_t(y) >= height) && cell.GetInk(x, y))
+                return true;
+    return false;
+}
+
+std::string Span(int from, int to)
+{
+    return from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
+}
+
 }  // namespace
+
+void TSizeRange::Add(int width, int height)
+{
+    if (Empty()) {
+        MinWidth = MaxWidth = width;
+        MinHeight = MaxHeight = height;
+        return;
+    }
+    MinWidth = std::min(MinWidth, width);
+    MaxWidth = std::max(MaxWidth, width);
+    MinHeight = std::min(MinHeight, height);
+    MaxHeight = std::max(MaxHeight, height);
+}
+
+std::string TSizeRange::Text() const
+{
+    return Span(MinWidth, MaxWidth) + " x " + Span(MinHeight, MaxHeight);
+}
 
 TFontFile::TFontFile(const std::string& path) : Name(path)
 {
@@ -106,6 +139,7 @@ TFontImportPlan PlanFontImport(const std::vector<TResource*>& lines, TFontFile& 
                                bool keepSize)
 {
     TFontImportPlan plan;
+    plan.KeepSize = keepSize;
     const int height = font.Ascent() + font.Descent();
     for (int slot = 0; slot < FontSlotCount && size_t(slot) < lines.size(); ++slot) {
         TResource* line = lines[size_t(slot)];
@@ -129,11 +163,16 @@ TFontImportPlan PlanFontImport(const std::vector<TResource*>& lines, TFontFile& 
         fitted.Height = bitmap->Height;
         if (!keepSize)
             fitted.Resize(uint32_t(cell.Width), uint32_t(cell.Height));
-        const uint32_t w = std::min(fitted.Width, uint32_t(cell.Width));
-        const uint32_t h = std::min(fitted.Height, uint32_t(cell.Height));
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                fitted.SetPixel(x, y, cell.GetInk(int(x), int(y)));
+        plan.Cells.Add(cell.Width, cell.Height);
+        plan.Bitmaps.Add(int(bitmap->Width), int(bitmap->Height));
+        plan.SizesDiffer = plan.SizesDiffer || uint32_t(cell.Width) != bitmap->Width ||
+                           uint32_t(cell.Height) != bitmap->Height;
+        // The new glyph alone: clear wherever the cell does not reach.
+        for (uint32_t y = 0; y < fitted.Height; ++y)
+            for (uint32_t x = 0; x < fitted.Width; ++x)
+                fitted.SetPixel(x, y, int(x) < cell.Width && int(y) < cell.Height && cell.GetInk(int(x), int(y)));
+        if (InkOutside(cell, fitted.Width, fitted.Height))
+            ++plan.InkCut;
         const bool same =
             fitted.Width == bitmap->Width && fitted.Height == bitmap->Height &&
             fitted.Body.Length() == bitmap->Body.Length() &&
@@ -163,11 +202,29 @@ void ApplyFontImport(const TFontImportPlan& plan)
     }
 }
 
-std::string FontImportReport(const TFontImportPlan& plan, const std::string& fileName, const TCodePage& codePage)
+std::string FontImportSizeLine(const TFontImportPlan& plan, const std::string& takeSizeHint)
+{
+    const std::string cut = plan.InkCut == 0 ? std::string("no ink cut, the rest of each bitmap cleared")
+                                             : "ink cut in " + std::to_string(plan.InkCut) +
+                                                   (plan.InkCut == 1 ? " glyph" : " glyphs");
+    if (plan.KeepSize && plan.SizesDiffer)
+        return "cells " + plan.Cells.Text() + ", bitmaps " + plan.Bitmaps.Text() + ": " + cut +
+               (takeSizeHint.empty() ? std::string() : "; " + takeSizeHint);
+    // Taking the cells' size, only the bitmaps' limit can cut.
+    if (!plan.KeepSize && plan.InkCut > 0)
+        return "cells " + plan.Cells.Text() + ", bitmaps at most 128 x 40: " + cut;
+    return {};
+}
+
+std::string FontImportReport(const TFontImportPlan& plan, const std::string& fileName, const TCodePage& codePage,
+                             const std::string& takeSizeHint)
 {
     const size_t changed = plan.Changes.size();
     std::string report = std::to_string(changed) + (changed == 1 ? " glyph" : " glyphs") + " changed, " +
                          std::to_string(plan.Same) + " already so";
+    const std::string size = FontImportSizeLine(plan, takeSizeHint);
+    if (!size.empty())
+        report += "\n" + size;
     if (plan.Missing.empty())
         return report;
     report += "\nNot in " + fileName + ":";

@@ -49,19 +49,34 @@ struct TGlyphChange {
     uint32_t Height = 0;
 };
 
+// The sizes of a set of cells or bitmaps: widths and heights from-to.
+struct TSizeRange {
+    int MinWidth = 0, MaxWidth = 0, MinHeight = 0, MaxHeight = 0;
+    bool Empty() const { return MaxWidth == 0; }
+    void Add(int width, int height);
+    // "8 x 16", "5-8 x 16".
+    std::string Text() const;
+};
+
 struct TFontImportPlan {
     std::vector<TGlyphChange> Changes;  // slots whose bitmap changes, in slot order
     int Same = 0;                       // slots the file fills with what they hold
     std::vector<int> Missing;           // slots holding a bitmap whose character the file lacks
+    bool KeepSize = true;
+    TSizeRange Cells;         // the glyphs' cells of the slots filled
+    TSizeRange Bitmaps;       // and those slots' bitmaps before
+    bool SizesDiffer = false;  // a cell of another size than its slot's bitmap
+    int InkCut = 0;            // glyphs whose ink falls outside their bitmap
 };
 
 // The glyph of a slot's character (SlotCodes: slot 0 from U+E000 or else the
 // space, an undefined byte from U+E000 + slot) drawn in its cell (the
 // glyph's advance wide, the font's ascent plus descent high, the baseline at
 // the ascent) and fitted into the slot's bitmap as the font maker does it:
-// with keepSize the bitmap keeps its size and only the part of the cell that
-// fits is copied (the rest keeps its pixels); without, the bitmap takes the
-// cell's size (within the bitmaps' limit of 128 x 40). lines are the view's
+// with keepSize the bitmap keeps its size, holds the part of the cell that
+// fits and is clear elsewhere (nothing of the old glyph is left); without,
+// the bitmap takes the cell's size (within the bitmaps' limit of 128 x 40).
+// The plan counts the glyphs whose ink did not fit. lines are the view's
 // lines in slot order; lines without a bitmap are passed over.
 TFontImportPlan PlanFontImport(const std::vector<TResource*>& lines, TFontFile& font, const TCodePage& codePage,
                                bool keepSize);
@@ -69,6 +84,12 @@ TFontImportPlan PlanFontImport(const std::vector<TResource*>& lines, TFontFile& 
 // Puts the planned bodies into their bitmaps, marking them modified.
 void ApplyFontImport(const TFontImportPlan& plan);
 
-// "190 glyphs changed, 1 already so" and, when slots were missed, a second
-// line "Not in font.bdf: slots 96 'Ў', 145 (no character)".
-std::string FontImportReport(const TFontImportPlan& plan, const std::string& fileName, const TCodePage& codePage);
+// "190 glyphs changed, 1 already so"; when the cells differ from the bitmaps
+// that keep their size, a line "cells 15 x 24, bitmaps 8 x 16: ink cut in 40
+// glyphs; " followed by takeSizeHint (how to give each bitmap its cell's
+// size: an option of the command line, of the window); and when slots were
+// missed, a line "Not in font.bdf: slots 96 'Ў', 145 (no character)".
+std::string FontImportReport(const TFontImportPlan& plan, const std::string& fileName, const TCodePage& codePage,
+                             const std::string& takeSizeHint);
+// The line about the cells' size alone; empty when they fit.
+std::string FontImportSizeLine(const TFontImportPlan& plan, const std::string& takeSizeHint);

@@ -97,33 +97,63 @@ TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageTe
     }
     TFontCoverage coverage;
     coverage.View = font.Name;
-    for (int byte = 0; byte < 256; ++byte)
-        if (!users[size_t(byte)].empty())
-            coverage.Gaps.push_back(
-                {uint8_t(byte), codePage.CharacterOf(uint8_t(byte)), SlotOfByte(byte), users[size_t(byte)]});
+    coverage.CodePage = codePage.Name();
+    for (int byte = 0; byte < 256; ++byte) {
+        if (users[size_t(byte)].empty())
+            continue;
+        const int slot = SlotOfByte(byte);
+        const bool bitmap = slot >= 0 && size_t(slot) < font.Lines.size() && font.Lines[size_t(slot)] != nullptr &&
+                            font.Lines[size_t(slot)]->GetKind() == KIND_IMAGE;
+        coverage.Gaps.push_back({uint8_t(byte), codePage.CharacterOf(uint8_t(byte)), slot, bitmap, users[size_t(byte)]});
+    }
     return coverage;
 }
+
+size_t TFontCoverage::NoSlotCount() const
+{
+    return size_t(std::count_if(Gaps.begin(), Gaps.end(), [](const TCoverageGap& gap) { return gap.Slot < 0; }));
+}
+
+namespace {
+
+std::string Shown(char32_t c)
+{
+    return QChar::isPrint(c) ? "'" + QString::fromUcs4(&c, 1).toStdString() + "'" : CharacterName(c).toStdString();
+}
+
+std::string Characters(size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
+}  // namespace
 
 std::string CoverageLine(const TFontCoverage& coverage)
 {
     if (coverage.Gaps.empty())
         return coverage.View + ": every character of the texts has a glyph";
-    std::string line = coverage.View + ": no glyph for";
-    for (const TCoverageGap& gap : coverage.Gaps) {
-        const char32_t c = gap.Character;
-        line += " " + (QChar::isPrint(c) ? "'" + QString::fromUcs4(&c, 1).toStdString() + "'"
-                                         : CharacterName(c).toStdString());
-    }
-    const size_t n = coverage.Gaps.size();
-    return line + " (" + std::to_string(n) + (n == 1 ? " character)" : " characters)");
+    std::string glyphless, slotless;
+    for (const TCoverageGap& gap : coverage.Gaps)
+        (gap.Slot >= 0 ? glyphless : slotless) += " " + Shown(gap.Character);
+    const size_t noSlot = coverage.NoSlotCount(), noGlyph = coverage.Gaps.size() - noSlot;
+    std::string line = coverage.View + ":";
+    if (noGlyph > 0)
+        line += " no glyph for" + glyphless + " (" + Characters(noGlyph) + ")";
+    if (noSlot > 0)
+        line += std::string(noGlyph > 0 ? ";" : "") + " the player cannot show" + slotless + " (" +
+                Characters(noSlot) + " without a slot)";
+    return line;
 }
 
 std::string CoverageReport(const TFontCoverage& coverage)
 {
     std::string report = CoverageLine(coverage) + "\n";
     for (const TCoverageGap& gap : coverage.Gaps) {
-        report += "  " + CharacterName(gap.Character).toStdString() + " byte " + Hex(gap.Byte) +
-                  (gap.Slot >= 0 ? ", slot " + std::to_string(gap.Slot) : std::string(", no slot")) + ":";
+        if (gap.Slot >= 0)
+            report += "  " + CharacterName(gap.Character).toStdString() + " byte " + Hex(gap.Byte) + ", slot " +
+                      std::to_string(gap.Slot) + (gap.Bitmap ? ", empty glyph:" : ", no bitmap:");
+        else
+            report += "  " + NoSlotText(gap.Byte, gap.Character, coverage.CodePage) + ":";
         for (size_t i = 0; i < gap.Texts.size(); ++i)
             report += (i == 0 ? " " : ", ") + gap.Texts[i];
         report += "\n";

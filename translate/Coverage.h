@@ -34,13 +34,16 @@ std::vector<TCoverageText> CoverageTexts(const std::vector<TTextResource*>& text
 struct TCoverageGap {
     uint8_t Byte = 0;
     char32_t Character = 0;          // through the code page
-    int Slot = -1;                   // -1: no slot holds the byte
+    int Slot = -1;                   // -1: no slot holds the byte: the player cannot show it
+    bool Bitmap = false;             // the slot's line is a bitmap (its glyph empty)
     std::vector<std::string> Texts;  // id paths of the texts that use it, in order
 };
 
 struct TFontCoverage {
     std::string View;
+    std::string CodePage;            // the code page's name, as the report gives it
     std::vector<TCoverageGap> Gaps;  // by byte
+    size_t NoSlotCount() const;      // the gaps no slot holds
 };
 
 // The characters of texts whose glyph in font is missing or empty. Blank
@@ -48,9 +51,14 @@ struct TFontCoverage {
 // never count.
 TFontCoverage CheckCoverage(const TFontView& font, const std::vector<TCoverageText>& texts, const TCodePage& codePage);
 
-// One line for a report: "Font: every character of the texts has a glyph" or
-// "Font: no glyph for 'Ж' 'Щ' (2 characters)".
+// One line for a report: "Font: every character of the texts has a glyph",
+// "Font: no glyph for 'Ж' 'Щ' (2 characters)" (their slots are empty: the
+// font maker or a BDF font fills them), and for characters whose byte no slot
+// holds "the player cannot show 'ś' (1 character without a slot)", after a
+// "; " when both are there.
 std::string CoverageLine(const TFontCoverage& coverage);
 // That line, then one line per character and the texts that use it:
-// "  'Ж' (U+0416) byte 0xC6, slot 133: 002-003, 002-011".
+// "  'Ж' (U+0416) byte 0xC6, slot 133, empty glyph: 002-003, 002-011", or
+// for one without a slot "  'ś' is byte 0x9C in windows-1250: the player's
+// font has no slot for bytes 128-160, so the player cannot show it: 002-004".
 std::string CoverageReport(const TFontCoverage& coverage);

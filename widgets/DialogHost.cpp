@@ -2,6 +2,7 @@
 
 #include "widgets/BrowseFolder.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -59,6 +60,19 @@ void AddPicturePreview(QFileDialog& dialog)
     });
 }
 
+// The option's check box under the file list; null without an option.
+QCheckBox* AddOption(QFileDialog& dialog, const TFileDialogSpec& spec)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr || spec.Option.isEmpty() || spec.OptionChecked == nullptr)
+        return nullptr;
+    auto* box = new QCheckBox(spec.Option, &dialog);
+    box->setObjectName("FileDialogOption");
+    box->setChecked(*spec.OptionChecked);
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 bool RunFileDialog(QFileDialog& dialog, QString& fileName)
 {
     if (dialog.exec() != QDialog::Accepted)
@@ -90,7 +104,12 @@ bool TQtDialogHost::OpenFile(const TFileDialogSpec& spec, QString& fileName)
     dialog.setFileMode(spec.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (spec.PicturePreview)
         AddPicturePreview(dialog);
-    return RunFileDialog(dialog, fileName);
+    const QCheckBox* option = AddOption(dialog, spec);
+    if (!RunFileDialog(dialog, fileName))
+        return false;
+    if (option != nullptr)
+        *spec.OptionChecked = option->isChecked();
+    return true;
 }
 
 bool TQtDialogHost::SaveFile(const TFileDialogSpec& spec, QString& fileName)

@@ -16,6 +16,11 @@ struct TFileDialogSpec {
     bool FileMustExist = true;
     bool OverwritePrompt = false;
     bool PicturePreview = false;
+    // A check box under the file list (OpenFile), captioned Option, shown
+    // checked as *OptionChecked is; confirmed, the dialog leaves its state
+    // there. None when Option is empty or OptionChecked null.
+    QString Option;
+    bool* OptionChecked = nullptr;
 };
 
 class TDialogHost {

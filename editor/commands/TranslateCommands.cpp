@@ -12,6 +12,8 @@
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
 #include "translate/Coverage.h"
+#include "translate/Fallback.h"
+#include "translate/SlotShift.h"
 #include "translate/TextsPo.h"
 #include "widgets/DialogHost.h"
 
@@ -55,12 +57,15 @@ QString RefusalText(const std::string& fileName, const TTextImportPlan& plan)
 
 }  // namespace
 
+const char* const TTranslateCommands::FallbackOption = "Write characters without a slot as their base letters";
+
 TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
     : Shell(shell),
       Document(document),
       Browser(browser)
 {
     connect(&Document, &TDocument::FileOpened, this, [this] {
+        Shown = ShownCodePage();
         ShowCodePage();
         // The file is open, but its texts cannot be typed or translated
         // until the code page is one this system knows.
@@ -68,7 +73,33 @@ TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TReso
             Shell.ShowError(QString::fromStdString(Document.CodePageProblem()) +
                             ": the texts cannot be edited until Tools > Options names a code page");
     });
-    connect(&Document, &TDocument::CodePageChanged, this, [this] { ShowCodePage(); });
+    connect(&Document, &TDocument::CodePageChanged, this, [this] {
+        ShowCodePage();
+        Shell.Guarded([this] { TellShiftedSlots(); });
+    });
+}
+
+std::optional<TCodePage> TTranslateCommands::ShownCodePage() const
+{
+    if (!Document.CodePageProblem().empty())
+        return std::nullopt;
+    return Document.CodePage();
+}
+
+void TTranslateCommands::TellShiftedSlots()
+{
+    const std::optional<TCodePage> was = Shown;
+    Shown = ShownCodePage();
+    if (!Document.Loaded() || !was || !Shown || *was == *Shown)
+        return;
+    QStringList notices;
+    for (const TFontView& font : FontViews(Document.Filters(), Document.File(), Shell.Preferences().Fonts)) {
+        const std::string notice = SlotShiftNotice(font, *was, *Shown);
+        if (!notice.empty())
+            notices << QString::fromStdString(notice);
+    }
+    if (!notices.isEmpty())
+        Shell.Dialogs().NoticeBox(notices.join('\n'));
 }
 
 void TTranslateCommands::ShowCodePage()
@@ -106,18 +137,26 @@ void TTranslateCommands::ImportTexts()
         return;
     Document.RequireCodePage();
     QString fileName;
-    if (!Shell.Dialogs().OpenFile(FileSpec("Import texts", "po", PoFilter, true), fileName))
+    TFileDialogSpec spec = FileSpec("Import texts", "po", PoFilter, true);
+    spec.Option = FallbackOption;
+    spec.OptionChecked = &Fallback;
+    if (!Shell.Dialogs().OpenFile(spec, fileName))
         return;
     Shell.RepaintNow();
     // Nothing in the tree changes while the plan is made; a plan with a
     // single refusal is applied not at all.
-    const TTextImportPlan plan = PlanTextImport(Document.File(), NativeFileName(fileName), Document.CodePage());
+    TTextImportPlan plan = PlanTextImport(Document.File(), NativeFileName(fileName), Document.CodePage());
     if (!plan.Ok()) {
         Shell.ShowError(RefusalText(ShownName(fileName), plan));
         return;
     }
+    const std::string noSlot =
+        FitTextsToSlots(plan, Document.CodePage(), Fallback,
+                        std::string("\"") + FallbackOption + "\" of the file dialog writes each as its base letter");
     // What the font views lack for the texts as the import leaves them.
     std::string report = ImportSummary(plan);
+    if (!noSlot.empty())
+        report += "\n" + noSlot;
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(Document.File()), plan.Changes);
     for (const TFontView& font : FontViews(Document.Filters(), Document.File(), Shell.Preferences().Fonts))
         report += "\n" + CoverageLine(CheckCoverage(font, texts, Document.CodePage()));
@@ -152,5 +191,7 @@ void TTranslateCommands::ImportFont()
         Document.RecordedEdit(targets, "Import font", [&] { ApplyFontImport(plan); });
     }
     Browser.RefreshList(false);
-    Shell.Dialogs().NoticeBox(QString::fromStdString(FontImportReport(plan, ShownName(fileName), Document.CodePage())));
+    Shell.Dialogs().NoticeBox(QString::fromStdString(FontImportReport(
+        plan, ShownName(fileName), Document.CodePage(),
+        "without \"Import keeps original size\" (Tools > Options) each bitmap takes the cell's size")));
 }

@@ -115,10 +115,16 @@ TEST_F(CompareCommandsTest, AThemeTravelsFromTheDemoToItsNextVersion)
     EXPECT_TRUE(QFile::exists(Path("theme/theme.ini")));
 
     // On the next version: both icons land at their new places; the text
-    // belongs to the other version and is not applied, hence status 1.
+    // belongs to the other version and is not applied, which the report
+    // says; the file is written, so the status is 0.
     ASSERT_TRUE(QFile::copy(DemoPath("demo-next.bin"), Path("next.bin")));
+    // --strict: what is not applied is an error, and nothing is written.
+    const TRun strict = Run({"theme-apply", Local("next.bin"), theme, "--strict", "-o", Local("themed.bin")});
+    EXPECT_EQ(strict.Status, 1);
+    EXPECT_EQ(strict.Err, "Nothing applied (--strict): 1 not applied.\n");
+    EXPECT_FALSE(QFile::exists(Path("themed.bin")));
     const TRun applied = Run({"theme-apply", Local("next.bin"), theme, "-o", Local("themed.bin")});
-    EXPECT_EQ(applied.Status, 1) << applied.Err;
+    EXPECT_EQ(applied.Status, 0) << applied.Err;
     EXPECT_EQ(Split(applied.Out),
               (std::vector<std::string>{"Icon_0  applied", "Icon_4  applied", "002-001  text of another version",
                                         "2 applied, 0 already equal, 1 not applied", "Resources saved"}));
@@ -131,7 +137,7 @@ TEST_F(CompareCommandsTest, AThemeTravelsFromTheDemoToItsNextVersion)
 
     // On the same version everything applies, over the file itself; a second
     // time everything is already there and the file is left alone.
-    const TRun same = Run({"theme-apply", File, theme});
+    const TRun same = Run({"theme-apply", File, theme, "--strict"});
     EXPECT_EQ(same.Status, 0) << same.Out << same.Err;
     EXPECT_TRUE(Has(same.Out, "002-001  applied\n3 applied, 0 already equal, 0 not applied\nResources saved\n"));
     EXPECT_EQ(Run({"diff", File, Local("modded.bin")}).Status, 0);

@@ -14,6 +14,7 @@
 
 #include "tests/ReadOnlyFolder.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/fontfile/CellFont.h"
 
 TEST_F(OrvekResTest, CheckFindsBothDemoFormsByteForByteAndShowsWhereACopyDiffers)
 {
@@ -285,6 +286,13 @@ TEST_F(OrvekResTest, ExitStatusTellsDoneErrorOrUsage)
     };
     const std::string missing = Local("nothing.bin");
     const std::string folder = Dir.path().toStdString();
+    // A font of one glyph: font-import writes its 'A' and names the other 189 slots.
+    const std::string bdf = Local("a.bdf");
+    {
+        QFile font(Path("a.bdf"));
+        ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+        font.write(QByteArray::fromStdString(CellFont(8, 16, 4, {U'A'})));
+    }
     const TCase cases[] = {
         {{"info", File}, 0, ""},
         {{"info", missing}, 1, "Error opening file " + missing + ": " + Reason(ENOENT) + ".\n"},
@@ -310,6 +318,18 @@ TEST_F(OrvekResTest, ExitStatusTellsDoneErrorOrUsage)
          2,
          "orvekres render-text: --width must be a number from 8 to 1024 : wide\n"},
         {{"transform", File, "003-009", "spin"}, 2, "orvekres transform: unknown operation spin\n"},
+        // A command that wrote its output is done, whatever the report says is missing...
+        {{"font-import", File, "Font", bdf, "-o", Local("a.bin"), "--ini", Settings}, 0, ""},
+        // ... unless --strict makes it an error, before anything is written.
+        {{"font-import", File, "Font", bdf, "--strict", "-o", Local("b.bin"), "--ini", Settings},
+         1,
+         "Nothing imported (--strict): " + bdf + " lacks 189 slots.\n"},
+        // coverage is a check: 1 when something is missing.
+        {{"coverage", File, "--ini", Settings}, 0, ""},
+        {{"coverage", File, "--font", "Icons", "--ini", Settings}, 1, ""},
+        {{"coverage", File, "--was", "Klingon", "--ini", Settings},
+         2,
+         "orvekres coverage: --was: Unknown code page Klingon"},
     };
     for (const TCase& c : cases) {
         const std::string line = c.Arguments.empty() ? std::string("(none)") : c.Arguments[0] + " ...";
@@ -321,8 +341,10 @@ TEST_F(OrvekResTest, ExitStatusTellsDoneErrorOrUsage)
             EXPECT_EQ(out.str(), "") << line;
         }
     }
-    for (const char* command :
-         {"info", "tree", "show", "export-bitmaps", "import-bitmaps", "export", "import", "check"}) {
+    EXPECT_TRUE(QFileInfo::exists(Path("a.bin")));
+    EXPECT_FALSE(QFileInfo::exists(Path("b.bin")));
+    for (const char* command : {"info", "tree", "show", "export-bitmaps", "import-bitmaps", "export", "import", "check",
+                                "texts-import", "coverage", "font-import"}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunOrvekRes({command, "--help"}, "", out, err), 0) << command;
         EXPECT_EQ(out.str().rfind(std::string("usage: orvekres ") + command + " ", 0), 0u) << out.str();

@@ -175,6 +175,8 @@ inline const char* WorkedSection = "[1.004-2.017]\r\n"
 class TScriptedDialogs : public TDialogHost {
 public:
     std::deque<QString> OpenAnswers;  // empty text = Cancel
+    // The state the user leaves an open dialog's check box in (TFileDialogSpec::Option); none left: as shown.
+    std::deque<bool> OptionAnswers;
     std::deque<QString> SaveAnswers;
     std::deque<bool> YesNoAnswers;          // none left = No
     std::deque<TThreeAnswer> ThreeAnswers;  // none left = No
@@ -194,6 +196,10 @@ public:
     bool OpenFile(const TFileDialogSpec& spec, QString& fileName) override
     {
         OpenSpecs.push_back(spec);
+        if (spec.OptionChecked != nullptr && !spec.Option.isEmpty() && !OptionAnswers.empty()) {
+            *spec.OptionChecked = OptionAnswers.front();
+            OptionAnswers.pop_front();
+        }
         return Take(OpenAnswers, fileName);
     }
     bool SaveFile(const TFileDialogSpec& spec, QString& fileName) override

@@ -15,7 +15,10 @@
 #include "codepage/VersionCodePage.h"
 #include "editor/dialogs/EditPrefs.h"
 #include "editor/dialogs/FontSample.h"
+#include "codepage/FontSlots.h"
+#include "editor/commands/TranslateCommands.h"
 #include "fontfile/Bdf.h"
+#include "tests/fontfile/CellFont.h"
 
 using namespace fixture;
 
@@ -67,6 +70,40 @@ protected:
     TGraphicResource* Glyph(int line) const
     {
         return static_cast<TGraphicResource*>(Form->Browser().LineResource(line));
+    }
+
+    // The Western demo, its version's section of the settings naming
+    // codePage when one is given.
+    TfrmMainForm& OpenWesternDemo(const char* codePage = nullptr)
+    {
+        std::string ini = ReadFile(DemoPath("demo.ini")).empty()
+                              ? std::string()
+                              : [] {
+                                    const Bytes b = ReadFile(DemoPath("demo.ini"));
+                                    return std::string(b.begin(), b.end());
+                                }();
+        if (codePage != nullptr) {
+            const size_t section = ini.find("[9.001-9.042]");
+            EXPECT_NE(section, std::string::npos);
+            ini.insert(ini.find('\n', section) + 1, std::string("CodePage=") + codePage + "\r\n");
+        }
+        WriteText(SettingsPath(), ini);
+        EXPECT_TRUE(QFile::copy(DemoPath("demo.bin"), Path("demo.bin")));
+        TfrmMainForm& w = Create();
+        w.OpenResourceFile(Path("demo.bin"));
+        EXPECT_TRUE(Dialogs.Errors.empty());
+        return w;
+    }
+
+    // Tools > Options, choosing the code page key.
+    void ChooseCodePage(const char* key)
+    {
+        Dialogs.OnDialog = [key](QDialog& d) {
+            auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
+            prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QString::fromLatin1(key)));
+            return int(QDialog::Accepted);
+        };
+        Form->Options1->trigger();
     }
 };
 
@@ -278,6 +315,113 @@ TEST_F(TranslateTest, ImportFontFillsTheSlotsAsOneEditAndNamesThoseTheFileLacks)
     EXPECT_EQ(w.Undo1->text(), "Undo Import font");
     w.Undo1->trigger();
     EXPECT_TRUE(Glyph('A' - 31)->GetPixel(0, 0));
+}
+
+// The demo's font was drawn for 1252; made 1250 in Options, 46 of its slots
+// stand for other letters, and a notice says so and how to redraw them.
+TEST_F(TranslateTest, ACodePageChangeTellsWhichSlotsNowStandForOtherCharacters)
+{
+    TfrmMainForm& w = OpenWesternDemo();
+    ChooseCodePage("1250");
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0],
+              U("Font: 46 slots now stand for other characters in windows-1250 than in windows-1252 ('£' becomes 'Ł', "
+                "'¥' becomes 'Ą', 'ª' becomes 'Ş', '¯' becomes 'Ż', ...). Glyphs drawn for windows-1252 are wrong "
+                "there: redraw them with Tools > Font maker, or fill them from a BDF font with Tools > Import font."));
+    // The same code page once more: nothing changed, nothing to tell.
+    ChooseCodePage("1250");
+    EXPECT_EQ(Dialogs.Notices.size(), 1u);
+    // And back: the same slots, the other way round (the cased letters first).
+    ChooseCodePage("1252");
+    ASSERT_EQ(Dialogs.Notices.size(), 2u);
+    EXPECT_TRUE(Dialogs.Notices[1].startsWith(
+        U("Font: 46 slots now stand for other characters in windows-1252 than in windows-1250 ('Ŕ' becomes 'À', ")))
+        << Dialogs.Notices[1].toStdString();
+    EXPECT_EQ(w.Document.History().count(), 0);  // only words: the glyphs are as they were
+
+    // A file without a font view hears nothing.
+    Form.reset();
+    Dialogs.Notices.clear();
+    WriteText(SettingsPath(), "[1.004-2.017]\r\nCodePage=1251\r\n");
+    Create();
+    OpenFile({Text(1, "abc"), Image(2, 8, 16, {0xFF})});
+    ChooseCodePage("1250");
+    EXPECT_TRUE(Dialogs.Notices.empty());
+}
+
+// The Western demo as Polish firmware: "Ściśle" for "Music" holds two
+// letters whose bytes (0x8C, 0x9C) no slot holds.
+TEST_F(TranslateTest, ImportTextsNamesWhatThePlayerCannotShowOrWritesBaseLetters)
+{
+    TfrmMainForm& w = OpenWesternDemo("1250");
+    WriteText(Path("pl.po"), "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                             "msgctxt \"002-001\"\nmsgid \"Music\"\nmsgstr \"Ściśle\"\n");
+    // As it is: the report names each letter and the check box.
+    Dialogs.OpenAnswers.push_back(Path("pl.po"));
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_EQ(Dialogs.OpenSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenSpecs[0].Option, TTranslateCommands::FallbackOption);
+    ASSERT_TRUE(Dialogs.OpenSpecs[0].OptionChecked != nullptr);
+    EXPECT_FALSE(*Dialogs.OpenSpecs[0].OptionChecked);
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0],
+              U("1 text changed, 0 already so, 0 untranslated, 0 fuzzy passed over\n"
+                "'Ś' is byte 0x8C in windows-1250: the player's font has no slot for bytes 128-160, so the player "
+                "cannot show it: 002-001\n"
+                "'ś' is byte 0x9C in windows-1250: the player's font has no slot for bytes 128-160, so the player "
+                "cannot show it: 002-001\n"
+                "\"Write characters without a slot as their base letters\" of the file dialog writes each as its "
+                "base letter\n"
+                "Font: the player cannot show 'Ś' 'ś' (2 characters without a slot)"));
+    EXPECT_EQ(Stored("002-001"), "\x8C" "ci\x9Cle");
+    w.Undo1->trigger();
+    EXPECT_EQ(Stored("002-001"), "Music");
+
+    // Checked: base letters, each substitution listed, one edit.
+    Dialogs.OptionAnswers.push_back(true);
+    Dialogs.OpenAnswers.push_back(Path("pl.po"));
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_EQ(Dialogs.Notices.size(), 2u);
+    EXPECT_EQ(Dialogs.Notices[1], U("1 text changed, 0 already so, 0 untranslated, 0 fuzzy passed over\n"
+                                    "2 characters without a slot written as their base letters:\n"
+                                    "  002-001: 'Ś' as 'S', 'ś' as 's'\n"
+                                    "Font: every character of the texts has a glyph"));
+    EXPECT_EQ(Stored("002-001"), "Scisle");
+    EXPECT_EQ(w.Undo1->text(), "Undo Import texts");
+    // The box is shown as it was left.
+    Dialogs.OpenAnswers.push_back(QString());  // Cancel
+    w.Menus().Action("ImportTexts1")->trigger();
+    EXPECT_TRUE(*Dialogs.OpenSpecs.back().OptionChecked);
+}
+
+// An 8 x 13 font into the demo's 8 x 16 glyphs: the report box names the
+// cells' size, and nothing of the old glyphs stays below row 12.
+TEST_F(TranslateTest, ImportFontOfAnotherCellSaysSoInTheReport)
+{
+    TfrmMainForm& w = OpenWesternDemo();
+    ChooseFilter(FontFilter);
+    std::vector<char32_t> letters;
+    for (char32_t c = 'a'; c <= 'z'; ++c)
+        letters.push_back(c);
+    WriteText(Path("small.bdf"), CellFont(8, 13, 3, letters, {U'g'}));
+    TGraphicResource* g = Glyph(SlotOfByte('g'));
+    bool tail = false;
+    for (uint32_t x = 0; x < 8; ++x)
+        tail = tail || g->GetPixel(x, 14);
+    ASSERT_TRUE(tail);
+    Dialogs.OpenAnswers.push_back(Path("small.bdf"));
+    w.Menus().Action("ImportFont1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    const QStringList lines = Dialogs.Notices[0].split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "cells 8 x 13, bitmaps 8 x 16: no ink cut, the rest of each bitmap cleared; without "
+                        "\"Import keeps original size\" (Tools > Options) each bitmap takes the cell's size");
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            EXPECT_EQ(g->GetPixel(x, y), x == 1 && y == 1) << x << "," << y;
 }
 
 TEST_F(TranslateTest, FontViewsAndTheSampleFollowTheCodePage)

@@ -408,3 +408,68 @@ TEST(BrowseFolderDialog, OpensOnTheFolderAndAnswersTheConfirmedOne)
     EXPECT_FALSE(browse.Execute());
     EXPECT_EQ(browse.Folder, before);
 }
+
+namespace {
+
+// The real file dialog's check box (Import texts' fallback): shown as the
+// caller's flag is, its state handed back only when the dialog is confirmed.
+TEST(OpenFileDialog, AnOptionsCheckBoxComesBackOnlyWhenConfirmed)
+{
+    TTempCurrentDir dir;
+    QFile file(dir.File("texts.po"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TQtDialogHost host(nullptr);
+    TFileDialogSpec spec;
+    spec.Title = "Import texts";
+    spec.Filter = "PO files (*.po);;All files (*)";
+    spec.Directory = dir.Path();
+    spec.Option = "Write characters without a slot as their base letters";
+    bool checked = false;
+    spec.OptionChecked = &checked;
+
+    bool shownChecked = true, confirm = true;
+    QString caption;
+    const auto answer = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        auto* box = dialog->findChild<QCheckBox*>("FileDialogOption");
+        if (box == nullptr) {
+            dialog->reject();
+            return;
+        }
+        caption = box->text();
+        shownChecked = box->isChecked();
+        box->setChecked(!box->isChecked());
+        if (confirm) {
+            dialog->selectFile(dir.File("texts.po"));
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    };
+    QString chosen;
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(host.OpenFile(spec, chosen));
+    EXPECT_EQ(caption, spec.Option);
+    EXPECT_FALSE(shownChecked);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QFileInfo(chosen).fileName(), "texts.po");
+
+    // Cancelled: the flag stays as it was, though the box was clicked.
+    confirm = false;
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(host.OpenFile(spec, chosen));
+    EXPECT_TRUE(shownChecked);
+    EXPECT_TRUE(checked);
+
+    // Without a flag there is no box.
+    spec.OptionChecked = nullptr;
+    caption.clear();
+    QTimer::singleShot(0, answer);
+    EXPECT_FALSE(host.OpenFile(spec, chosen));
+    EXPECT_TRUE(caption.isEmpty());
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "fontfile/FontImport.h"
 #include "store/StoreError.h"
 #include "store/stream.h"
+#include "tests/fontfile/CellFont.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
         TFontFile font(HandWritten(koi8), "hand.bdf");
         const TFontImportPlan plan = PlanFontImport(view.Lines, font, cyrillic, true);
         EXPECT_EQ(plan.Missing, (std::vector<int>{1, 190}));
-        EXPECT_EQ(FontImportReport(plan, "hand.bdf", cyrillic),
+        EXPECT_EQ(FontImportReport(plan, "hand.bdf", cyrillic, ""),
                   "2 glyphs changed, 0 already so\nNot in hand.bdf: slot 1 U+0020, slot 190 '\xD1\x8F' (U+044F)");
         ApplyFontImport(plan);
         EXPECT_EQ(Rows(*a), (std::vector<std::string>{"......", "......", "..#...", ".#.#..", "#...#.", "#####.",
@@ -157,6 +158,91 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
     EXPECT_EQ(a->Width, 6u);
     EXPECT_EQ(a->Height, 9u);
     EXPECT_EQ(Rows(*a)[5], "#####.");
+}
+
+// Fonts of another cell than the view's 8 x 16 bitmaps, the old glyphs all
+// ink: a smaller cell leaves nothing of them (no rows 13-15 of the old 'g'),
+// a larger one is cut, and the report says which and how often.
+TEST(Bdf, ACellOfAnotherSizeReplacesTheOldGlyphWholeAndTheReportSaysSo)
+{
+    std::vector<char32_t> letters;
+    for (char32_t c = 'A'; c <= 'Z'; ++c)
+        letters.push_back(c);
+    const auto oldView = [&](TView& view) {
+        for (const char32_t c : letters) {
+            TGraphicResource* bitmap = view.Put(SlotOfByte(int(c)), 8, 16, 0);
+            for (uint32_t y = 0; y < 16; ++y)
+                for (uint32_t x = 0; x < 8; ++x)
+                    bitmap->SetPixel(x, y, true);
+        }
+    };
+    const TCodePage western;
+    const std::string hint = "--take-size gives each bitmap the cell's size";
+    {
+        SCOPED_TRACE("8 x 13");
+        TView view;
+        oldView(view);
+        TFontFile font(CellFont(8, 13, 3, letters, {'B'}), "small.bdf");
+        const TFontImportPlan plan = PlanFontImport(view.Lines, font, western, true);
+        EXPECT_EQ(plan.InkCut, 0);
+        EXPECT_EQ(FontImportReport(plan, "small.bdf", western, hint),
+                  "26 glyphs changed, 0 already so\n"
+                  "cells 8 x 13, bitmaps 8 x 16: no ink cut, the rest of each bitmap cleared; " + hint);
+        ApplyFontImport(plan);
+        for (const auto& bitmap : view.Owned) {
+            const std::vector<std::string> rows = Rows(*bitmap);
+            ASSERT_EQ(rows.size(), 16u);
+            const bool dot = bitmap.get() == view.Lines[size_t(SlotOfByte('B'))];
+            for (size_t y = 0; y < 16; ++y)
+                EXPECT_EQ(rows[y], y >= 13 ? "........" : dot ? (y == 1 ? ".#......" : "........") : "########")
+                    << y;
+        }
+    }
+    {
+        SCOPED_TRACE("15 x 24");
+        TView view;
+        oldView(view);
+        view.Put(SlotOfByte('Z'), 6, 16, 0);  // a narrower bitmap too
+        // The even letters, all ink before and after, are already so where the bitmaps hold them.
+        std::set<char32_t> dots;  // the odd letters: one pixel, which fits
+        for (const char32_t c : letters)
+            if (c % 2 == 1)
+                dots.insert(c);
+        const std::string bdf = CellFont(15, 24, 5, letters, dots);
+        TFontFile font(bdf, "large.bdf");
+        const TFontImportPlan plan = PlanFontImport(view.Lines, font, western, true);
+        EXPECT_EQ(plan.InkCut, 13);  // B, D, ..., Z
+        EXPECT_EQ(FontImportReport(plan, "large.bdf", western, hint),
+                  "14 glyphs changed, 12 already so\ncells 15 x 24, bitmaps 6-8 x 16: ink cut in 13 glyphs; " + hint);
+        ApplyFontImport(plan);
+        const std::vector<std::string> a = Rows(*static_cast<TGraphicResource*>(view.Lines[size_t(SlotOfByte('A'))]));
+        EXPECT_EQ(a[1], ".#......");
+        EXPECT_EQ(a[2], "........");
+        EXPECT_EQ(a[15], "........");
+        EXPECT_EQ(Rows(*static_cast<TGraphicResource*>(view.Lines[size_t(SlotOfByte('Z'))]))[15], "######");
+
+        // Taking the cell's size: nothing cut, no size line.
+        TView taking;
+        oldView(taking);
+        TFontFile again(bdf, "large.bdf");
+        const TFontImportPlan taken = PlanFontImport(taking.Lines, again, western, false);
+        EXPECT_EQ(taken.InkCut, 0);
+        EXPECT_EQ(FontImportReport(taken, "large.bdf", western, hint), "26 glyphs changed, 0 already so");
+        ApplyFontImport(taken);
+        const auto* b = static_cast<TGraphicResource*>(taking.Lines[size_t(SlotOfByte('B'))]);
+        EXPECT_EQ(b->Width, 15u);
+        EXPECT_EQ(b->Height, 24u);
+        EXPECT_EQ(Rows(*b)[23], std::string(15, '#'));
+    }
+    // A cell larger than a bitmap may be: cut at 128 x 40 even when taking its size.
+    {
+        TView view;
+        oldView(view);
+        TFontFile font(CellFont(8, 48, 8, {'A'}), "tall.bdf");
+        const TFontImportPlan plan = PlanFontImport(view.Lines, font, western, false);
+        EXPECT_EQ(plan.InkCut, 1);
+        EXPECT_EQ(FontImportSizeLine(plan, hint), "cells 8 x 48, bitmaps at most 128 x 40: ink cut in 1 glyph");
+    }
 }
 
 TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
