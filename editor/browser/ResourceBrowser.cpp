@@ -98,9 +98,22 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* 
     connect(&Document, &TDocument::LiveEdit, this, [this] { MarkCurrentItem(); });
     connect(&Document, &TDocument::MarksChanged, this, [this] { ShowMarks(); });
     connect(&Document, &TDocument::ListChanged, this, [this] { ShowListPath(); });
+    // A text's line shows the text as it is now.
+    connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
+        const int fontSlots = FontViewShown() ? fontsample::SlotCount : 0;
+        for (const TResource* r : resources) {
+            if (r == nullptr || r->GetKind() != KIND_TEXT)
+                continue;
+            for (size_t row = 0; row < LineObjects.size() && int(row) < mcListe->count(); ++row)
+                if (LineObjects[row] == r) {
+                    mcListe->item(int(row))->setToolTip(LineTip(int(row), fontSlots));
+                    TooltipLines = std::max(TooltipLines, int(row) + 1);
+                }
+        }
+    });
     // The characters of a font view's slots are the code page's.
     connect(&Document, &TDocument::CodePageChanged, this, [this] {
-        ShowLineCharacters();
+        ShowLineTips();
         ShowGlyphCharacter();
     });
 }
@@ -206,7 +219,7 @@ void TResourceBrowser::RefreshList(bool clearSelection)
             }
         }
         FlushLines();
-        ShowLineCharacters();
+        ShowLineTips();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
@@ -241,6 +254,24 @@ void TResourceBrowser::ShowLineOf(const TResource* resource)
     SelectLine(row);
     mcListe->scrollToItem(mcListe->item(row));
     ShowSelectedLine();
+}
+
+void TResourceBrowser::ShowResource(TResource* resource)
+{
+    if (resource == nullptr || !Document.IsAttached(resource))
+        return;
+    if (std::find(LineObjects.begin(), LineObjects.end(), resource) == LineObjects.end()) {
+        if (resource->Parent == nullptr)
+            return;
+        if (View > 0) {
+            View = 0;
+            mcFilter->setCurrentIndex(0);
+        }
+        Document.SetCurrentList(resource->Parent);
+        RefreshList(true);
+    }
+    ShowLineOf(resource);
+    mcListe->setFocus();
 }
 
 void TResourceBrowser::Forget()
@@ -430,10 +461,33 @@ void TResourceBrowser::ShowGlyphCharacter()
                          shown ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
 }
 
-void TResourceBrowser::ShowLineCharacters()
+QString TResourceBrowser::LineTip(int row, int fontSlots) const
+{
+    if (row < fontSlots)
+        return fontsample::SlotCharacterText(row, Document.CodePage());
+    const TResource* r = LineResource(row);
+    if (r == nullptr || r->GetKind() != KIND_TEXT)
+        return QString();
+    // As the text box shows it; a damaged file's megabyte stays out of the tooltip.
+    constexpr int MaxTipText = 256;
+    const std::string& stored = static_cast<const TTextResource*>(r)->GetText();
+    const std::string head = stored.substr(0, MaxTipText * 4);
+    const QString text = Document.CodePageNamed() ? Document.CodePage().Decode(head) : Cp1252ToQString(head);
+    return text.left(MaxTipText);
+}
+
+void TResourceBrowser::ShowLineTips()
 {
     const int count = mcListe->count();
-    const int tipped = FontViewShown() ? std::min(count, fontsample::SlotCount) : 0;
+    const int fontSlots = FontViewShown() ? std::min(count, fontsample::SlotCount) : 0;
+    int tipped = fontSlots;
+    for (int row = count - 1; row >= tipped; --row) {
+        const TResource* r = LineResource(row);
+        if (r != nullptr && r->GetKind() == KIND_TEXT) {
+            tipped = row + 1;
+            break;
+        }
+    }
     const int touched = std::min(count, std::max(tipped, TooltipLines));
     if (touched == 0) {
         TooltipLines = 0;
@@ -442,9 +496,8 @@ void TResourceBrowser::ShowLineCharacters()
     QAbstractItemModel* model = mcListe->model();
     {
         const QSignalBlocker blocker(model);
-        const TCodePage& codePage = Document.CodePage();
         for (int i = 0; i < touched; ++i)
-            mcListe->item(i)->setToolTip(i < tipped ? fontsample::SlotCharacterText(i, codePage) : QString());
+            mcListe->item(i)->setToolTip(i < tipped ? LineTip(i, fontSlots) : QString());
     }
     emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
     TooltipLines = tipped;
