@@ -85,14 +85,18 @@ void TContentPanels::ShowSelection()
     if (resource != nullptr && kind == KIND_TEXT) {
         const QString text = ShownText(static_cast<TTextResource*>(resource)->GetText());
         mcEdit->setMaxLength(Document.CodePageNamed() ? EntryLimit : std::max<int>(TextLimit, int(text.size())));
+        // The text typed into shown anew (an undo, a redo from the box):
+        // the cursor at its end, where the typing goes on.
+        const bool typingOn = resource == TextShown && mcEdit->hasFocus();
         mcEdit->setText(text);
-        mcEdit->setCursorPosition(0);
+        mcEdit->setCursorPosition(typingOn ? int(text.size()) : 0);
     } else {
         mcEdit->setMaxLength(TextLimit);
         mcEdit->clear();  // no textEdited: not a change of the user's
     }
     // A code page the settings name but this system lacks: what is typed
     // could not be stored as the player reads it.
+    TextShown = resource != nullptr && kind == KIND_TEXT ? resource : nullptr;
     mcEdit->setReadOnly(!Document.CodePageProblem().empty());
     Shell.SetStatusPanel(statuspanel::TextEntry, QString());
     mcPnlHex->setVisible(resource != nullptr && kind == KIND_DATA);

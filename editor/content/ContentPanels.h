@@ -62,4 +62,5 @@ private:
 
     TShell& Shell;
     TDocument& Document;
+    const TResource* TextShown = nullptr;  // the text the box shows
 };

@@ -96,10 +96,11 @@ TEST_F(TextBoxHistoryTest, TheUndoKeysInTheBoxStepTheDocumentsHistory)
         ASSERT_TRUE(w.mcEdit->hasFocus());
         QTest::keyClick(w.mcEdit, k.Key, k.Modifiers);
         ExpectAgreeing(k.Text, k.Changed);
+        // The typing goes on at the end of the text shown anew.
+        EXPECT_EQ(w.mcEdit->cursorPosition(), int(k.Text.size()));
     }
     // Typing goes on after an undo as a new edit, and undoes as one.
     QTest::keyClick(w.mcEdit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.mcEdit, Qt::Key_End);
     QTest::keyClicks(w.mcEdit, "x");
     ExpectAgreeing("Hellox", true);
     EXPECT_EQ(w.Undo1->text(), "Undo Text");
