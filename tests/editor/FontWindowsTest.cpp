@@ -141,7 +141,10 @@ TEST_F(FontWindowsTest, ExportFontIsOfferedInFontViewsAndAFailedWriteGivesTheRea
     exportFont->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_TRUE(Dialogs.Errors[0].contains("font.bdf")) << Dialogs.Errors[0].toStdString();
+    EXPECT_FALSE(Dialogs.ErrorDetails[0].isEmpty());
+#ifndef _WIN32
     EXPECT_EQ(Dialogs.ErrorDetails[0], "No such file or directory");
+#endif
     EXPECT_TRUE(Dialogs.Notices.empty());
     EXPECT_FALSE(QFile::exists(Path("no-such-folder/font.bdf")));
 }
