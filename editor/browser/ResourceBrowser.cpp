@@ -134,6 +134,10 @@ void TResourceBrowser::AddLine(const QString& text, TResource* resource)
     } else {
         mcListe->addItem(text);
     }
+    // While its label is made the resource is at hand: the tooltips need
+    // not walk two thousand lines again to find the last text.
+    if (resource != nullptr && resource->GetKind() == KIND_TEXT)
+        TextLines = int(LineObjects.size()) + 1;
     LineObjects.push_back(resource);
 }
 
@@ -196,6 +200,7 @@ void TResourceBrowser::RefreshList(bool clearSelection)
         const QSignalBlocker blocker(mcListe);
         mcListe->setUpdatesEnabled(false);
         LineObjects.clear();
+        TextLines = 0;
         CollectingLines = true;
         auto addFrames = [this](TResource* r) {
             if (r != nullptr && r->GetKind() == KIND_IMAGE)
@@ -278,6 +283,7 @@ void TResourceBrowser::Forget()
 {
     // Nothing may keep pointing into the old tree.
     LineObjects.clear();
+    TextLines = 0;
     ViewFrames.clear();
     Row = -1;
     const QSignalBlocker blocker(mcListe);
@@ -480,14 +486,7 @@ void TResourceBrowser::ShowLineTips()
 {
     const int count = mcListe->count();
     const int fontSlots = FontViewShown() ? std::min(count, fontsample::SlotCount) : 0;
-    int tipped = fontSlots;
-    for (int row = count - 1; row >= tipped; --row) {
-        const TResource* r = LineResource(row);
-        if (r != nullptr && r->GetKind() == KIND_TEXT) {
-            tipped = row + 1;
-            break;
-        }
-    }
+    const int tipped = std::max(fontSlots, std::min(count, TextLines));
     const int touched = std::min(count, std::max(tipped, TooltipLines));
     if (touched == 0) {
         TooltipLines = 0;
@@ -496,8 +495,13 @@ void TResourceBrowser::ShowLineTips()
     QAbstractItemModel* model = mcListe->model();
     {
         const QSignalBlocker blocker(model);
-        for (int i = 0; i < touched; ++i)
-            mcListe->item(i)->setToolTip(i < tipped ? LineTip(i, fontSlots) : QString());
+        // Most lines keep the tooltip they had: only a change is written.
+        for (int i = 0; i < touched; ++i) {
+            QListWidgetItem* item = mcListe->item(i);
+            const QString tip = i < tipped ? LineTip(i, fontSlots) : QString();
+            if (item->toolTip() != tip)
+                item->setToolTip(tip);
+        }
     }
     emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
     TooltipLines = tipped;

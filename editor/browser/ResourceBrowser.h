@@ -129,6 +129,7 @@ private:
     bool CollectingLines = false;
     QStringList PendingTexts;
     int TooltipLines = 0;  // leading lines of mcListe that may carry a tooltip
+    int TextLines = 0;     // leading lines up to the last text's
     QString ExtraViewName;
     std::function<std::vector<TResource*>()> ExtraViewLines;
 };

@@ -211,10 +211,10 @@ void TComparison::MarkLines()
             const bool marked = item->data(Qt::ForegroundRole).isValid();
             // The line's own tooltip (a text, a slot's character) comes first,
             // the comparison's word on a line of its own under it.
-            const QString own = item->toolTip();
-            const bool tipped = own.contains(tip);
-            if (differs == marked && differs == tipped)
+            // A rebuilt line keeps its colour but may have lost the word.
+            if (differs == marked && (!differs || item->toolTip().contains(tip)))
                 continue;
+            const QString own = item->toolTip();
             touched = true;
             QStringList lines = own.isEmpty() ? QStringList() : own.split('\n');
             lines.erase(std::remove_if(lines.begin(), lines.end(),

@@ -67,6 +67,8 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_EQ(Lines(), labels);  // the labels keep their text
     // Under the text the line's tooltip shows anyway.
     EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
+    Form->RefreshList(false);  // the lines made again keep both
+    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
     EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
     ASSERT_EQ(Form->mcFilter->count(), 6);
     EXPECT_EQ(Form->mcFilter->itemText(5), "Changed");
