@@ -182,6 +182,16 @@ TEST_F(FontWindowsTest, TheFontMakerFitsA1024x768ScreenAtEveryZoom)
             s.MaximumHeight = d.maximumHeight();
             seen.push_back(s);
         }
+        // The screen the dialog is on, as given by the platform, the same way.
+        d.SetScreenArea(QRect());
+        const QRect real = AvailableArea(&d);
+        for (int zoom = TfrmChooseFont::MaxZoom; zoom >= 1; --zoom) {
+            d.udZoom->setValue(zoom);
+            EXPECT_TRUE(real.contains(d.frameGeometry()))
+                << "zoom " << zoom << " on " << real.width() << "x" << real.height();
+        }
+        d.SetScreenArea(Screen1024);
+        d.udZoom->setValue(TfrmChooseFont::MaxZoom);
         // Made shorter by hand: the preview shrinks, the row under it follows.
         d.resize(513, 400);
         byHand.Panel = d.Panel1->height();
