@@ -82,5 +82,7 @@ TCommandState ComputeCommandState(const TViewState& v)
     if (v.ChangedView)
         s.FontMaker = s.FontSample = false;
     s.ImportFont = s.FontMaker;
+    s.ExportFont = s.ImportFont;
+    s.Find = s.FindNext = v.FileLoaded;
     return s;
 }

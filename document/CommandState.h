@@ -80,7 +80,12 @@ struct TViewState {
     /* into the font view, offered exactly with the font maker */                                                      \
     X(ExportTexts)                                                                                                     \
     X(ImportTexts)                                                                                                     \
-    X(ImportFont)
+    X(ImportFont)                                                                                                      \
+    /* File: the font view out to a BDF file, offered with Import font; Edit: */                                       \
+    /* find a text or a bitmap anywhere in the tree, and the next one */                                               \
+    X(ExportFont)                                                                                                      \
+    X(Find)                                                                                                            \
+    X(FindNext)
 
 struct TCommandState {
 #define ORVEK_COMMAND_FIELD(name) bool name = false;

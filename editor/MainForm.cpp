@@ -20,6 +20,7 @@
 #include "editor/StatusPanels.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/commands/CommandTable.h"
+#include "editor/commands/FindCommands.h"
 #include "editor/commands/MainMenu.h"
 #include "editor/commands/TranslateCommands.h"
 #include "editor/commands/ViewState.h"
@@ -80,6 +81,7 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
       ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *BrowserPart)),
       ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *BrowserPart)),
       TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *BrowserPart)),
+      FindPart(std::make_unique<TFindCommands>(*ShellPart, Document, *BrowserPart)),
       Table(std::make_unique<TCommandTable>()),
       Placement(std::make_unique<TWindowPlacement>()),
       LastPaintColumn(CanvasPart->LastPaintColumn),
@@ -189,6 +191,7 @@ void TfrmMainForm::BuildMenus()
                          *ResourcesPart,
                          *ComparisonPart,
                          *TranslatePart,
+                         *FindPart,
                          *CanvasPart,
                          *PreviewPart,
                          *WindowsPart,

@@ -45,6 +45,7 @@ class QToolButton;
 class TCommandTable;
 class TComparison;
 class TDesktop;
+class TFindCommands;
 class TPaintBox;
 class TRecentFilesMenu;
 class TRecoverySession;
@@ -75,6 +76,7 @@ public:
     // ---- the parts ----
     TWindowShell& Shell() { return *ShellPart; }
     TResourceBrowser& Browser() { return *BrowserPart; }
+    TContentPanels& Content() { return *ContentPart; }
     TCanvasController& Canvas() { return *CanvasPart; }
     TPreviewPanel& Preview() { return *PreviewPart; }
     TComparison& Comparison() { return *ComparisonPart; }
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<TResourceCommands> ResourcesPart;
     std::unique_ptr<TComparison> ComparisonPart;
     std::unique_ptr<TTranslateCommands> TranslatePart;
+    std::unique_ptr<TFindCommands> FindPart;
     std::unique_ptr<TCommandTable> Table;
     std::unique_ptr<TRecentFilesMenu> RecentPart;
     std::unique_ptr<TWindowPlacement> Placement;

@@ -9,6 +9,15 @@
 #include "editor/dialogs/FontSample.h"
 #include "fontmaker/ChooseFont.h"
 #include "fontmaker/FontMakerSettings.h"
+#include "widgets/ScreenPlace.h"
+
+namespace {
+
+// The title bar a window manager adds, before the window has been shown and
+// measured.
+constexpr int TitleBarGuess = 32;
+
+}  // namespace
 
 TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser)
     : Shell(shell),
@@ -38,15 +47,21 @@ TfrmChangeBitmapSize* TSmallWindows::ChangeSizeWindow()
     return frmChangeBitmapSize;
 }
 
-TfrmChooseFont* TSmallWindows::ChooseFontWindow()
+TfrmChooseFont* TSmallWindows::ChooseFontWindow(int bitmapHeight)
 {
     if (frmChooseFont == nullptr)
         frmChooseFont = new TfrmChooseFont(Shell.Dialogs(), Shell.Window());
     // The font maker's choices of the settings file, once per dialog.
     if (!FontMakerChoicesRestored) {
         FontMakerChoicesRestored = true;
-        if (const auto kept = LoadFontMakerChoices(Shell.SettingsPath()))
+        const auto kept = LoadFontMakerChoices(Shell.SettingsPath());
+        if (kept)
             frmChooseFont->RestoreChoices(*kept);
+        FontMakerStartsFresh = !kept;
+    }
+    if (FontMakerStartsFresh && bitmapHeight > 0) {
+        FontMakerStartsFresh = false;
+        frmChooseFont->StartOnMonospace(bitmapHeight);
     }
     return frmChooseFont;
 }
@@ -84,7 +99,26 @@ void TSmallWindows::ShowFontSample()
     if (!Shell.Commands().FontSample)
         return;
     TfrmFontSample* window = FontSampleWindow();
+    QWidget* owner = Shell.Window();
+    const QRect area = AvailableArea(owner);
+    if (!window->isVisible()) {
+        // The first time beside the main window, later where the user left
+        // it; either way wholly on the screen.
+        QRect frame = window->frameGeometry();
+        if (!FontSamplePlaced)
+            frame = PlacedBeside(owner->frameGeometry(), window->size() + QSize(0, TitleBarGuess), area);
+        FontSamplePlaced = true;
+        frame = KeptOnScreen(frame, area);
+        window->move(frame.topLeft());
+    }
     window->show();
+    // Shown, its frame is known: what the guess left off the screen comes back.
+    const QRect frame = window->frameGeometry();
+    const QRect kept = KeptOnScreen(frame, area);
+    if (kept.size() != frame.size())
+        window->resize(window->size() - (frame.size() - kept.size()));
+    if (kept.topLeft() != frame.topLeft())
+        window->move(kept.topLeft());
     window->raise();
     window->activateWindow();
     UpdateFontSample();

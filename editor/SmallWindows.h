@@ -29,8 +29,10 @@ public:
 
     TfrmAbout* AboutWindow();
     TfrmChangeBitmapSize* ChangeSizeWindow();
-    // With the choices of the settings file, restored once.
-    TfrmChooseFont* ChooseFontWindow();
+    // With the choices of the settings file, restored once. When the file
+    // kept none, the first use with a bitmap height (the view's) starts the
+    // dialog on a monospace family at that height.
+    TfrmChooseFont* ChooseFontWindow(int bitmapHeight = 0);
     TfrmEditPrefs* EditPrefsWindow();
     TfrmFontSample* FontSampleWindow();
 
@@ -52,4 +54,6 @@ private:
     TDocument& Document;
     TResourceBrowser& Browser;
     bool FontMakerChoicesRestored = false;
+    bool FontMakerStartsFresh = false;
+    bool FontSamplePlaced = false;
 };

@@ -4,8 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -103,8 +108,16 @@ TfrmChooseFont::TfrmChooseFont(TDialogHost& host, QWidget* parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
     Panel1->setGeometry(4, 32, 437, 132);
-    PaintBox1 = new TGlyphPreviewBox(this, Panel1);
-    PaintBox1->setGeometry(2, 2, 433, 128);
+    PreviewArea = new QScrollArea(Panel1);
+    PreviewArea->setObjectName("PreviewArea");
+    PreviewArea->setFrameStyle(QFrame::NoFrame);
+    PreviewArea->setGeometry(2, 2, 433, 128);
+    PreviewArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PreviewArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PreviewArea->setWidgetResizable(false);
+    PaintBox1 = new TGlyphPreviewBox(this, nullptr);
+    PaintBox1->setGeometry(0, 0, 433, 128);
+    PreviewArea->setWidget(PaintBox1);
     // Not one of the designed controls: placed in the free corner under
     // Cancel, so the designed layout stays as it is.
     udZoom = new QSpinBox(this);
@@ -421,23 +434,148 @@ std::vector<QPoint> TfrmChooseFont::ZoomedPositions(int width, int& bottom) cons
     return at;
 }
 
+namespace {
+
+// The dialog's height beyond its preview: the controls above it, its frame
+// and the row under it.
+constexpr int AroundPreview = 167 - 128 + TfrmChooseFont::BottomRowHeight;
+constexpr int DesignedWidth = 513;
+constexpr int DesignedHeight = 128 + AroundPreview;
+constexpr int PreviewWidth = 433;
+// Where the window manager's title bar is not known yet (the dialog not yet
+// shown), this much is kept free for it.
+constexpr int TitleBarGuess = 32;
+
+}  // namespace
+
+void TfrmChooseFont::SetScreenArea(const QRect& area)
+{
+    GivenScreenArea = area;
+    FitPreview();
+}
+
+QRect TfrmChooseFont::ScreenArea() const
+{
+    if (!GivenScreenArea.isEmpty())
+        return GivenScreenArea;
+    QScreen* shown = screen();
+    if (shown == nullptr)
+        shown = QGuiApplication::primaryScreen();
+    return shown != nullptr ? shown->availableGeometry() : QRect();
+}
+
 void TfrmChooseFont::FitPreview()
 {
-    int height = 128;
+    if (Zoom <= 1) {
+        setFixedSize(DesignedWidth, DesignedHeight);
+        LayoutPreview();
+        return;
+    }
+    int bottom = 0;
+    ZoomedPositions(PreviewWidth, bottom);
+    const int full = std::max(DesignedHeight, bottom + AroundPreview);
+    // The whole dialog, title bar included, stays on the screen; below that
+    // the rows scroll.
+    const QRect area = ScreenArea();
+    const int frame = isVisible() ? frameGeometry().height() - height() : TitleBarGuess;
+    const int fits = area.isEmpty() ? full : std::max(DesignedHeight, area.height() - std::max(frame, 0));
+    setMinimumSize(DesignedWidth, DesignedHeight);
+    setMaximumSize(DesignedWidth, std::max(full, DesignedHeight));
+    resize(DesignedWidth, std::min(full, fits));
+    LayoutPreview();
+    if (isVisible() && !area.isEmpty()) {
+        // Grown downward: moved up as far as it must to show its last row.
+        const QRect outer = frameGeometry();
+        if (outer.bottom() > area.bottom())
+            move(x(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    }
+}
+
+void TfrmChooseFont::LayoutPreview()
+{
+    const int panel = std::max(132, height() - AroundPreview + 4);
+    Panel1->resize(437, panel);
+    const int shown = panel - 4;
+    PreviewArea->resize(PreviewWidth, shown);
+    int width = PreviewWidth;
+    int rows = 128;
+    bool scrolls = false;
     if (Zoom > 1) {
         int bottom = 0;
-        ZoomedPositions(433, bottom);
-        height = std::max(height, bottom);
-        // As far down as the screen allows; below that the rows are cut.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            height = std::min(height, std::max(128, screen->availableGeometry().height() - 120));
+        ZoomedPositions(width, bottom);
+        if (bottom > shown) {
+            // The scroll bar takes its width from the rows.
+            scrolls = true;
+            width -= PreviewArea->verticalScrollBar()->sizeHint().width();
+            ZoomedPositions(width, bottom);
+        }
+        rows = std::max(shown, bottom);
     }
-    if (PaintBox1->height() == height)
-        return;
-    PaintBox1->resize(433, height);
-    Panel1->resize(437, height + 4);
+    PreviewArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (PaintBox1->size() != QSize(width, rows))
+        PaintBox1->resize(width, rows);
     PlaceBottomRow();
-    setFixedSize(513, 167 - 128 + height + BottomRowHeight);
+}
+
+void TfrmChooseFont::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutPreview();
+}
+
+namespace {
+
+// Whether the family's narrow and wide letters take the same advance, as
+// the font maker draws them: what a desktop calls monospace may not be.
+bool DrawsMonospace(const QString& family, int height)
+{
+    try {
+        TRasterFont font(family.toStdString(), std::max(height, TfrmChooseFont::MinHeight), false, false);
+        const int advance = font.AdvanceWidth('i');
+        for (uint8_t code : {'W', 'M', '.', '0'})
+            if (font.AdvanceWidth(code) != advance)
+                return false;
+        return advance > 0;
+    } catch (...) {
+        return false;  // a family whose file cannot be read is no start
+    }
+}
+
+}  // namespace
+
+void TfrmChooseFont::StartOnMonospace(int bitmapHeight)
+{
+    // The desktop's own monospace family first, then those the font
+    // database calls fixed-pitch, each as the font maker draws it.
+    std::vector<int> candidates;
+    const int system =
+        cbFont->findText(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), Qt::MatchFixedString);
+    if (system >= 0)
+        candidates.push_back(system);
+    for (int i = 0; i < cbFont->count(); ++i)
+        if (i != system && QFontDatabase::isFixedPitch(cbFont->itemText(i)))
+            candidates.push_back(i);
+    int family = -1;
+    for (int i : candidates)
+        if (DrawsMonospace(cbFont->itemText(i), bitmapHeight)) {
+            family = i;
+            break;
+        }
+    if (family < 0)
+        return;
+    cbFont->setCurrentIndex(family);
+    Font.Family = cbFont->currentText().toStdString();
+    FillHeights(cbFont->currentText());
+    int best = -1;
+    for (int i = 0; i < cbHeight->count(); ++i) {
+        const int h = cbHeight->itemText(i).toInt();
+        if (h <= bitmapHeight && (best < 0 || h > cbHeight->itemText(best).toInt()))
+            best = i;
+    }
+    if (best >= 0)
+        cbHeight->setCurrentIndex(best);
+    Font.CellHeight = HeightFromText();
+    RenderAndRepaint();
 }
 
 void TfrmChooseFont::cbFontChange()

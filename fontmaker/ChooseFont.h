@@ -23,6 +23,8 @@ class QFrame;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QResizeEvent;
+class QScrollArea;
 class QSpinBox;
 class TDialogHost;
 class TGraphicResource;
@@ -91,10 +93,22 @@ public:
 
     // The preview's zoom, 1 to 4. At 1 the preview is as designed; above, the
     // glyph rows are set again to the preview's width and the dialog grows
-    // downward to show them, as far as the screen allows.
+    // downward to show them, as far as the screen allows; the rows it cannot
+    // show scroll, and the dialog can be made taller or shorter by hand.
     void SetPreviewZoom(int zoom);
     int PreviewZoom() const { return Zoom; }
     static constexpr int MaxZoom = 4;
+    // The part of the screen the dialog keeps within (its title bar
+    // included): the available geometry of its screen unless set here (an
+    // empty rectangle: the screen's again).
+    void SetScreenArea(const QRect& area);
+    QRect ScreenArea() const;
+
+    // The start without kept choices: the system's monospace family (else
+    // the first fixed-pitch one listed) at the height of the view's bitmaps
+    // when the family offers it, else at the tallest offered below it.
+    // Nothing changes when no monospace family is listed.
+    void StartOnMonospace(int bitmapHeight);
 
     TFamilyProbe ProbeFontFamily(const QString& name) const;
     void FillHeights(const QString& name);
@@ -120,7 +134,10 @@ public:
     TUpDown* udRight;
     QPushButton* btApply;
     QPushButton* btCancel;
+    // The preview's sunken frame, which scrolls PaintBox1 when the glyphs'
+    // rows are taller than it.
     QFrame* Panel1;
+    QScrollArea* PreviewArea;
     QWidget* PaintBox1;
     QSpinBox* udZoom;    // zoom of the preview, under Cancel
     QCheckBox* ckWiden;  // "Widen glyphs to keep their ink", under the preview
@@ -128,6 +145,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -139,8 +157,10 @@ private:
     // Runs a handler's work; an error goes to the error box.
     void Guarded(const std::function<void()>& work);
     int HeightFromText() const;
-    // The preview's size for the glyphs and the zoom.
+    // The dialog's height for the glyphs and the zoom, within the screen.
     void FitPreview();
+    // The preview and the row under it placed for the dialog's height.
+    void LayoutPreview();
     // Top-left corners of the glyphs in the zoomed preview, wrapping at width.
     std::vector<QPoint> ZoomedPositions(int width, int& bottom) const;
 
@@ -154,6 +174,7 @@ private:
     QImage Mark;
     bool RenderedOk = true;
     int Zoom = 1;
+    QRect GivenScreenArea;
 };
 
 // The apply step of the font maker. entries are the lines of the list as

@@ -98,9 +98,22 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* 
     connect(&Document, &TDocument::LiveEdit, this, [this] { MarkCurrentItem(); });
     connect(&Document, &TDocument::MarksChanged, this, [this] { ShowMarks(); });
     connect(&Document, &TDocument::ListChanged, this, [this] { ShowListPath(); });
+    // A text's line shows the text as it is now.
+    connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
+        const int fontSlots = FontViewShown() ? fontsample::SlotCount : 0;
+        for (const TResource* r : resources) {
+            if (r == nullptr || r->GetKind() != KIND_TEXT)
+                continue;
+            for (size_t row = 0; row < LineObjects.size() && int(row) < mcListe->count(); ++row)
+                if (LineObjects[row] == r) {
+                    mcListe->item(int(row))->setToolTip(LineTip(int(row), fontSlots));
+                    TooltipLines = std::max(TooltipLines, int(row) + 1);
+                }
+        }
+    });
     // The characters of a font view's slots are the code page's.
     connect(&Document, &TDocument::CodePageChanged, this, [this] {
-        ShowLineCharacters();
+        ShowLineTips();
         ShowGlyphCharacter();
     });
 }
@@ -121,6 +134,10 @@ void TResourceBrowser::AddLine(const QString& text, TResource* resource)
     } else {
         mcListe->addItem(text);
     }
+    // While its label is made the resource is at hand: the tooltips need
+    // not walk two thousand lines again to find the last text.
+    if (resource != nullptr && resource->GetKind() == KIND_TEXT)
+        TextLines = int(LineObjects.size()) + 1;
     LineObjects.push_back(resource);
 }
 
@@ -183,6 +200,7 @@ void TResourceBrowser::RefreshList(bool clearSelection)
         const QSignalBlocker blocker(mcListe);
         mcListe->setUpdatesEnabled(false);
         LineObjects.clear();
+        TextLines = 0;
         CollectingLines = true;
         auto addFrames = [this](TResource* r) {
             if (r != nullptr && r->GetKind() == KIND_IMAGE)
@@ -206,7 +224,7 @@ void TResourceBrowser::RefreshList(bool clearSelection)
             }
         }
         FlushLines();
-        ShowLineCharacters();
+        ShowLineTips();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
@@ -243,10 +261,29 @@ void TResourceBrowser::ShowLineOf(const TResource* resource)
     ShowSelectedLine();
 }
 
+void TResourceBrowser::ShowResource(TResource* resource)
+{
+    if (resource == nullptr || !Document.IsAttached(resource))
+        return;
+    if (std::find(LineObjects.begin(), LineObjects.end(), resource) == LineObjects.end()) {
+        if (resource->Parent == nullptr)
+            return;
+        if (View > 0) {
+            View = 0;
+            mcFilter->setCurrentIndex(0);
+        }
+        Document.SetCurrentList(resource->Parent);
+        RefreshList(true);
+    }
+    ShowLineOf(resource);
+    mcListe->setFocus();
+}
+
 void TResourceBrowser::Forget()
 {
     // Nothing may keep pointing into the old tree.
     LineObjects.clear();
+    TextLines = 0;
     ViewFrames.clear();
     Row = -1;
     const QSignalBlocker blocker(mcListe);
@@ -430,10 +467,26 @@ void TResourceBrowser::ShowGlyphCharacter()
                          shown ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
 }
 
-void TResourceBrowser::ShowLineCharacters()
+QString TResourceBrowser::LineTip(int row, int fontSlots) const
+{
+    if (row < fontSlots)
+        return fontsample::SlotCharacterText(row, Document.CodePage());
+    const TResource* r = LineResource(row);
+    if (r == nullptr || r->GetKind() != KIND_TEXT)
+        return QString();
+    // As the text box shows it; a damaged file's megabyte stays out of the tooltip.
+    constexpr int MaxTipText = 256;
+    const std::string& stored = static_cast<const TTextResource*>(r)->GetText();
+    const std::string head = stored.substr(0, MaxTipText * 4);
+    const QString text = Document.CodePageNamed() ? Document.CodePage().Decode(head) : Cp1252ToQString(head);
+    return text.left(MaxTipText);
+}
+
+void TResourceBrowser::ShowLineTips()
 {
     const int count = mcListe->count();
-    const int tipped = FontViewShown() ? std::min(count, fontsample::SlotCount) : 0;
+    const int fontSlots = FontViewShown() ? std::min(count, fontsample::SlotCount) : 0;
+    const int tipped = std::max(fontSlots, std::min(count, TextLines));
     const int touched = std::min(count, std::max(tipped, TooltipLines));
     if (touched == 0) {
         TooltipLines = 0;
@@ -442,9 +495,13 @@ void TResourceBrowser::ShowLineCharacters()
     QAbstractItemModel* model = mcListe->model();
     {
         const QSignalBlocker blocker(model);
-        const TCodePage& codePage = Document.CodePage();
-        for (int i = 0; i < touched; ++i)
-            mcListe->item(i)->setToolTip(i < tipped ? fontsample::SlotCharacterText(i, codePage) : QString());
+        // Most lines keep the tooltip they had: only a change is written.
+        for (int i = 0; i < touched; ++i) {
+            QListWidgetItem* item = mcListe->item(i);
+            const QString tip = i < tipped ? LineTip(i, fontSlots) : QString();
+            if (item->toolTip() != tip)
+                item->setToolTip(tip);
+        }
     }
     emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
     TooltipLines = tipped;

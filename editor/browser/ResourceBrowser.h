@@ -58,6 +58,9 @@ public:
     bool SelectNeighbourLine(int step);
     // Shows the line of resource, if the view has one.
     void ShowLineOf(const TResource* resource);
+    // Selects resource where it is: on its line in the view shown, else in
+    // its own list in the view "All", walked into.
+    void ShowResource(TResource* resource);
     QString ListItemLabel(const TResource* resource) const;
 
     // ---- views and walking ----
@@ -107,7 +110,10 @@ private:
     void Forget();
     void AddLine(const QString& text, TResource* resource);
     void FlushLines();
-    void ShowLineCharacters();
+    // Each line's tooltip: in a font view the character of its slot, on a
+    // text's line the text.
+    void ShowLineTips();
+    QString LineTip(int row, int fontSlots) const;
     void ShowGlyphCharacter();
     void ShowListPath();
 
@@ -122,7 +128,8 @@ private:
     // RefreshList gathers its lines and hands them to the list at once.
     bool CollectingLines = false;
     QStringList PendingTexts;
-    int TooltipLines = 0;  // leading lines of mcListe that carry a tooltip
+    int TooltipLines = 0;  // leading lines of mcListe that may carry a tooltip
+    int TextLines = 0;     // leading lines up to the last text's
     QString ExtraViewName;
     std::function<std::vector<TResource*>()> ExtraViewLines;
 };

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <map>
 
 #include "document/Document.h"
 #include "editor/Shell.h"
@@ -12,6 +13,27 @@
 #include "editor/dialogs/ChangeBitmapSize.h"
 #include "fontmaker/ChooseFont.h"
 #include "fontmaker/FontMakerSettings.h"
+
+namespace {
+
+// The height most of the view's bitmaps have (the taller on a tie), 0 when
+// it has none: the cell a font of the view is drawn at.
+int CommonBitmapHeight(const std::vector<TResource*>& lines)
+{
+    std::map<int, int> counts;
+    for (const TResource* r : lines)
+        if (r != nullptr && r->GetKind() == KIND_IMAGE)
+            ++counts[int(static_cast<const TGraphicResource*>(r)->Height)];
+    int height = 0, most = 0;
+    for (const auto& [h, n] : counts)
+        if (n >= most) {
+            height = h;
+            most = n;
+        }
+    return height;
+}
+
+}  // namespace
 
 TBitmapCommands::TBitmapCommands(TShell& shell, TDocument& document, TResourceBrowser& browser,
                                  TCanvasController& canvas, TSmallWindows& windows)
@@ -86,7 +108,7 @@ void TBitmapCommands::FontMaker()
     Document.RequireCodePage();
     bool applied = false;
     const std::vector<TResource*> lines = Browser.LineResources();
-    TfrmChooseFont& dialog = *Windows.ChooseFontWindow();
+    TfrmChooseFont& dialog = *Windows.ChooseFontWindow(CommonBitmapHeight(lines));
     Document.RecordedEdit(lines, "Font maker", [&] {
         // Each slot takes the whole new glyph: nothing of the old one stays beside it.
         applied = ExecFontMaker(

@@ -9,6 +9,7 @@
 #include "editor/commands/BitmapCommands.h"
 #include "editor/commands/CommandTable.h"
 #include "editor/commands/FileCommands.h"
+#include "editor/commands/FindCommands.h"
 #include "editor/commands/ResourceCommands.h"
 #include "editor/commands/TranslateCommands.h"
 #include "editor/comparison/Comparison.h"
@@ -97,12 +98,16 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme, [p] { p.Comparison.ImportTheme(); }),
         Item("Fichier1", "ExportTexts1", "Export texts ...", {}, &S::ExportTexts, [p] { p.Translate.ExportTexts(); }),
         Item("Fichier1", "ImportTexts1", "Import texts ...", {}, &S::ImportTexts, [p] { p.Translate.ImportTexts(); }),
+        Item("Fichier1", "ExportFont1", "Export font ...", {}, &S::ExportFont, [p] { p.Translate.ExportFont(); }),
         Separator("Fichier1", "N7"),
         Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, p.Quit),
 
         Menu("Edit1", "Edit"),
         Item("Edit1", "Undo1", "Undo", {Ctrl(Qt::Key_Z)}, &S::Undo, [p] { p.Document.Undo(); }),
         Item("Edit1", "Redo1", "Redo", {Ctrl(Qt::Key_Y), CtrlShift(Qt::Key_Z)}, &S::Redo, [p] { p.Document.Redo(); }),
+        Separator("Edit1", "NFind1"),
+        Item("Edit1", "Find1", "Find ...", {Ctrl(Qt::Key_F)}, &S::Find, [p] { p.Finder.Find(); }),
+        Item("Edit1", "FindNext1", "Find next", {QKeySequence(Qt::Key_F3)}, &S::FindNext, [p] { p.Finder.FindNext(); }),
 
         Menu("Bitmap1", "Bitmap", &S::BitmapMenu),
         Item("Bitmap1", "Copy1", "Copy", {Ctrl(Qt::Key_C)}, nullptr, [p] { p.Bitmaps.Copy(); }),

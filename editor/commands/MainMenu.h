@@ -13,6 +13,7 @@ class TCanvasController;
 class TComparison;
 class TDocument;
 class TFileCommands;
+class TFindCommands;
 class TPreviewPanel;
 class TResourceCommands;
 class TSmallWindows;
@@ -25,6 +26,7 @@ struct TMainMenuParts {
     TResourceCommands& Resources;
     TComparison& Comparison;
     TTranslateCommands& Translate;
+    TFindCommands& Finder;
     TCanvasController& Canvas;
     TPreviewPanel& Preview;
     TSmallWindows& Windows;

@@ -4,10 +4,12 @@
 #include <QStringList>
 
 #include "codepage/CodePage.h"
+#include "codepage/Cp1252.h"
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
 #include "editor/browser/ResourceBrowser.h"
+#include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
@@ -21,6 +23,7 @@ namespace {
 
 const char* const PoFilter = "PO files (*.po);;All files (*)";
 const char* const FontFilter = "Bitmap fonts (*.bdf *.pcf);;All files (*)";
+const char* const BdfFilter = "BDF fonts (*.bdf);;All files (*)";
 // A refusal lists this many entries at most: a file of a hundred thousand
 // wrong entries must not make an error box taller than the screen.
 constexpr int MaxListedProblems = 20;
@@ -194,4 +197,21 @@ void TTranslateCommands::ImportFont()
     Shell.Dialogs().NoticeBox(QString::fromStdString(FontImportReport(
         plan, ShownName(fileName), Document.CodePage(),
         "without \"Import keeps original size\" (Tools > Options) each bitmap takes the cell's size")));
+}
+
+void TTranslateCommands::ExportFont()
+{
+    if (!Shell.Offered(&TCommandState::ExportFont))
+        return;
+    // Each slot's glyph stands at the character of its byte in the code page.
+    Document.RequireCodePage();
+    const std::string view = Document.Filters().GetFilterName(Browser.ViewIndex() - 1);
+    QString fileName;
+    if (!Shell.Dialogs().SaveFile(FileSpec("Export font", "bdf", BdfFilter, false), fileName))
+        return;
+    Shell.RepaintNow();
+    const std::string bdf = WriteBdf(Browser.LineResources(), Document.CodePage(), view);
+    WriteFileSafelyOrRaise(NativeFileName(fileName), bdf.data(), bdf.size());
+    Shell.Dialogs().NoticeBox(
+        QString("Font view %1 written to %2").arg(StoreText(view), QFileInfo(fileName).fileName()));
 }

@@ -32,6 +32,9 @@ public:
     // its bitmap (keeping its size as the options say), as one edit; the
     // report names the slots the file lacks.
     void ImportFont();
+    // File > Export font: the font view shown as a BDF file, as
+    // `orvekres font-export` writes it.
+    void ExportFont();
 
     // The caption of Import texts' check box.
     static const char* const FallbackOption;

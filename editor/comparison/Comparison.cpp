@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
 
 #include "codepage/Cp1252.h"
 #include "compare/Theme.h"
@@ -208,18 +209,24 @@ void TComparison::MarkLines()
             const TResource* r = Browser.LineResource(i);
             const bool differs = r != nullptr && !Marked.empty() && Marked.count(r->GetIdPath()) != 0;
             const bool marked = item->data(Qt::ForegroundRole).isValid();
-            if (differs == marked)
+            // The line's own tooltip (a text, a slot's character) comes first,
+            // the comparison's word on a line of its own under it.
+            // A rebuilt line keeps its colour but may have lost the word.
+            if (differs == marked && (!differs || item->toolTip().contains(tip)))
                 continue;
+            const QString own = item->toolTip();
             touched = true;
+            QStringList lines = own.isEmpty() ? QStringList() : own.split('\n');
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [](const QString& line) { return line.startsWith("Differs from "); }),
+                        lines.end());
             if (differs) {
                 item->setForeground(QBrush(DifferColour));
-                if (item->toolTip().isEmpty())
-                    item->setToolTip(tip);
+                lines << tip;
             } else {
                 item->setData(Qt::ForegroundRole, QVariant());
-                if (item->toolTip().startsWith("Differs from "))
-                    item->setToolTip(QString());
             }
+            item->setToolTip(lines.join('\n'));
         }
     }
     if (touched && count > 0)

@@ -1,7 +1,13 @@
 #include "editor/content/ContentPanels.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "codepage/CodePage.h"
@@ -52,6 +58,9 @@ TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* clie
     mcEdit->setGeometry(layout::TextBox);
     mcEdit->setMaxLength(TextLimit);
 
+    // The box's undo keys and menu go to the history.
+    mcEdit->installEventFilter(this);
+
     // textEdited: changes by the user only; showing a text does not count.
     connect(mcEdit, &QLineEdit::textEdited, this, [this] { Shell.Guarded([this] { TextTyped(); }); });
     connect(&Document, &TDocument::SelectionChanged, this, [this] { ShowSelection(); });
@@ -79,8 +88,11 @@ void TContentPanels::ShowSelection()
         if (resource != nullptr && kind == KIND_TEXT) {
             const QString text = ShownText(static_cast<TTextResource*>(resource)->GetText());
             mcEdit->setMaxLength(Document.CodePageNamed() ? EntryLimit : std::max<int>(TextLimit, int(text.size())));
+            // The text typed into shown anew (an undo, a redo from the box):
+            // the cursor at its end, where the typing goes on.
+            const bool typingOn = resource == TextShown && mcEdit->hasFocus();
             mcEdit->setText(text);
-            mcEdit->setCursorPosition(0);
+            mcEdit->setCursorPosition(typingOn ? int(text.size()) : 0);
         } else {
             mcEdit->setMaxLength(TextLimit);
             mcEdit->clear();  // no textEdited: not a change of the user's
@@ -88,6 +100,7 @@ void TContentPanels::ShowSelection()
     }
     // A code page the settings name but this system lacks: what is typed
     // could not be stored as the player reads it.
+    TextShown = resource != nullptr && kind == KIND_TEXT ? resource : nullptr;
     mcEdit->setReadOnly(!Document.CodePageProblem().empty());
     Shell.SetStatusPanel(statuspanel::TextEntry, QString());
     mcPnlHex->setVisible(resource != nullptr && kind == KIND_DATA);
@@ -194,6 +207,79 @@ void TContentPanels::ShowResourceInfo()
     const TGraphicResource* g = Document.CurrentGraphic();
     Shell.SetStatusPanel(statuspanel::Bitmap,
                          g != nullptr ? QString("Bitmap: %1 x %2").arg(g->Width).arg(g->Height) : QString());
+}
+
+int TContentPanels::HistoryStep(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->matches(QKeySequence::Undo) || (key->key() == Qt::Key_Z && modifiers == Qt::ControlModifier))
+        return -1;
+    if (key->matches(QKeySequence::Redo) || (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+        (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)))
+        return 1;
+    return 0;
+}
+
+void TContentPanels::StepHistory(int step)
+{
+    // Edit > Undo and Redo themselves: the same step, the same marks.
+    if (step < 0 && Shell.Offered(&TCommandState::Undo))
+        Document.Undo();
+    else if (step > 0 && Shell.Offered(&TCommandState::Redo))
+        Document.Redo();
+}
+
+QMenu* TContentPanels::TextBoxMenu()
+{
+    QMenu* menu = mcEdit->createStandardContextMenu();
+    // The box's own Undo and Redo, as it names them (with their keys after a
+    // tab unless a shortcut of the window has them).
+    const QString undoText = QCoreApplication::translate("QLineEdit", "&Undo");
+    const QString redoText = QCoreApplication::translate("QLineEdit", "&Redo");
+    const auto is = [](const QAction* action, const QString& text) {
+        return action->text() == text || action->text().startsWith(text + '\t');
+    };
+    for (QAction* action : menu->actions()) {
+        const int step = is(action, undoText) ? -1 : is(action, redoText) ? 1 : 0;
+        if (step == 0)
+            continue;
+        action->setObjectName(step < 0 ? "edit-undo" : "edit-redo");
+        // Not the box's own undo, which knows nothing of the history.
+        disconnect(action, &QAction::triggered, mcEdit, nullptr);
+        action->setEnabled(Shell.Offered(step < 0 ? &TCommandState::Undo : &TCommandState::Redo));
+        connect(action, &QAction::triggered, this,
+                [this, step] { Shell.Guarded([this, step] { StepHistory(step); }); });
+    }
+    return menu;
+}
+
+bool TContentPanels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mcEdit)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The box takes its undo keys itself, before the window's shortcuts,
+        // and hands them to the history below.
+        if (HistoryStep(static_cast<QKeyEvent*>(event)) != 0) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress:
+        if (const int step = HistoryStep(static_cast<QKeyEvent*>(event))) {
+            Shell.Guarded([this, step] { StepHistory(step); });
+            return true;
+        }
+        return false;
+    case QEvent::ContextMenu: {
+        QMenu* menu = TextBoxMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void TContentPanels::Grow(int dw, int dh)

@@ -1,6 +1,7 @@
 #include "editor/dialogs/FontSample.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -133,6 +134,15 @@ void TfrmFontSample::SaveSettings()
     } catch (const std::exception& e) {
         Host.ErrorBox(ErrorBoxText(StoreText(e.what())));
     }
+}
+
+void TfrmFontSample::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmFontSample::hideEvent(QHideEvent* event)

@@ -69,6 +69,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Escape closes the window, wherever its focus is.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Redraw();

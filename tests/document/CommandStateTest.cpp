@@ -33,7 +33,7 @@ void Select(TViewState& v, int row, TLineKind kind)
 
 const char* const LoadedCommands =
     "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomIn ZoomOut ZoomReset ApplyToView "
-    "Compare ExportTheme ImportTheme ExportTexts ImportTexts";
+    "Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext";
 
 TEST(CommandStateTest, EveryFieldFollowsTheViewState)
 {
@@ -48,7 +48,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
              v.CanUndo = v.CanRedo = true;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Undo Redo ResourceMenu Add FilterBox ZoomIn ZoomOut ZoomReset "
-         "ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
+         "ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"a square bitmap selected",
          [](TViewState& v) {
              v = Loaded();
@@ -57,7 +57,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
          "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms QuarterTurns ApplyToView Compare ExportTheme "
-         "ImportTheme ExportTexts ImportTexts"},
+         "ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"a bitmap that is not square: no quarter turns",
          [](TViewState& v) {
              v = Loaded();
@@ -65,7 +65,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
          "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms ApplyToView Compare ExportTheme ImportTheme ExportTexts "
-         "ImportTexts"},
+         "ImportTexts Find FindNext"},
         {"a bitmap that is not square, every bitmap of the view: the square ones turn",
          [](TViewState& v) {
              v = Loaded();
@@ -74,14 +74,14 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps BitmapMenu ResourceMenu Clear Add ExportResource ImportResource "
          "FilterBox ZoomIn ZoomOut ZoomReset Tools Transforms QuarterTurns ApplyToView Compare ExportTheme "
-         "ImportTheme ExportTexts ImportTexts"},
+         "ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"the last line selected: Remove",
          [](TViewState& v) {
              v = Loaded();
              Select(v, 4, TLineKind::Data);
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Clear Remove Add ExportResource ImportResource "
-         "FilterBox ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
+         "FilterBox ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"a separator selected: nothing to act on",
          [](TViewState& v) {
              v = Loaded();
@@ -97,7 +97,7 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenuVisible ResourceMenu Clear Add ExportResource "
          "ImportResource FilterBox OpenList ParentList ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme "
-         "ImportTheme ExportTexts ImportTexts"},
+         "ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"a font view with frames, a text selected",
          [](TViewState& v) {
              v = Loaded();
@@ -106,28 +106,28 @@ TEST(CommandStateTest, EveryFieldFollowsTheViewState)
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Clear Add ExportResource ImportResource FontMaker FontSample "
          "FilterBox Playback FolderDrop ZoomIn ZoomOut ZoomReset ApplyToView Compare ExportTheme ImportTheme "
-         "ExportTexts ImportTexts ImportFont"},
+         "ExportTexts ImportTexts ImportFont ExportFont Find FindNext"},
         {"the view of differences, even inside a list: no fonts, no walking out",
          [](TViewState& v) {
              v = Loaded();
              v.FilterView = v.FontView = v.ChangedView = v.InsideList = true;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps Add FilterBox FolderDrop ZoomIn ZoomOut ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"zoom at its largest",
          [](TViewState& v) {
              v = Loaded();
              v.Zoom = 32;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomOut ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext"},
         {"zoom at its smallest",
          [](TViewState& v) {
              v = Loaded();
              v.Zoom = 1;
          },
          "Save SaveAs ExportBitmaps ImportBitmaps ResourceMenu Add FilterBox ZoomIn ZoomReset ApplyToView "
-         "Compare ExportTheme ImportTheme ExportTexts ImportTexts"},
+         "Compare ExportTheme ImportTheme ExportTexts ImportTexts Find FindNext"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Situation);

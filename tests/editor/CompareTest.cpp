@@ -65,7 +65,10 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_TRUE(Form->Comparison().Comparing());
     EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
     EXPECT_EQ(Lines(), labels);  // the labels keep their text
-    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Differs from other.bin");
+    // Under the text the line's tooltip shows anyway.
+    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
+    Form->RefreshList(false);  // the lines made again keep both
+    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
     EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
     ASSERT_EQ(Form->mcFilter->count(), 6);
     EXPECT_EQ(Form->mcFilter->itemText(5), "Changed");
@@ -109,8 +112,8 @@ TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
     for (QAction* a : Form->Fichier1->actions())
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
-                                  "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1", "N7",
-                                  "Quitter1"}));
+                                  "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1",
+                                  "ExportFont1", "N7", "Quitter1"}));
     for (QAction* a :
          {Form->Menus().Action("Compare1"), Form->Menus().Action("ExportTheme1"), Form->Menus().Action("ImportTheme1")})
         EXPECT_FALSE(a->isEnabled());

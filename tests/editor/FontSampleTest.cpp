@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -246,7 +247,9 @@ TEST_F(FontSampleTest, TheFontMakerPreviewZoomsWithoutMovingItsControls)
     d.udZoom->setValue(1);
     EXPECT_EQ(d.size(), designed);
     EXPECT_EQ(d.Panel1->geometry(), QRect(4, 32, 437, 132));
-    EXPECT_EQ(d.PaintBox1->geometry(), QRect(2, 2, 433, 128));
+    // The preview, scrolled inside the frame, at the top of its rows.
+    EXPECT_EQ(d.PreviewArea->geometry(), QRect(2, 2, 433, 128));
+    EXPECT_EQ(d.PaintBox1->geometry(), QRect(0, 0, 433, 128));
 }
 
 TEST_F(FontSampleTest, ThePreviewWindowShowsTheFrameOfThePlaybackEnlarged)

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,6 +39,7 @@
 #include "codepage/Cp1252.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
 #include "editor/dialogs/EditPrefs.h"
+#include "editor/dialogs/FindText.h"
 #include "filters/ViewLines.h"
 #include "store/stream.h"
 
@@ -105,6 +107,7 @@ private:
     void SaveAs();
     void Open();
     void Preview();
+    void Find();
 
     QImage RandomPicture(int maxWidth, int maxHeight);
     Bytes RandomBmp(int maxWidth, int maxHeight);
@@ -228,7 +231,7 @@ void TSession::Step()
         {1, &TSession::BulkExport},  {2, &TSession::BulkImport},    {6, &TSession::ResourceCommand},
         {1, &TSession::FontMaker},   {2, &TSession::Options},       {10, &TSession::UndoRedo},
         {2, &TSession::Save},        {1, &TSession::SaveAs},        {3, &TSession::Open},
-        {2, &TSession::Preview},
+        {2, &TSession::Preview},     {2, &TSession::Find},
     };
     int total = 0;
     for (const TCommand& c : commands)
@@ -561,13 +564,35 @@ void TSession::UndoRedo()
 {
     const bool undo = Chance(60);
     const int depth = Chance(10) ? 1000 : 1 + Below(4);
-    Note(std::string(undo ? "undo " : "redo ") + std::to_string(depth));
+    // The text box's keys are the same steps, when it is shown.
+    const bool box = Form->mcEdit->isVisible() && Chance(40);
+    Note(std::string(undo ? "undo " : "redo ") + std::to_string(depth) + (box ? " in the text box" : ""));
     QAction* action = undo ? Form->Undo1 : Form->Redo1;
     for (int i = 0; i < depth && action->isEnabled(); ++i) {
-        action->trigger();
+        if (box && Form->mcEdit->isVisible()) {
+            QKeyEvent press(QEvent::KeyPress, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            QApplication::sendEvent(Form->mcEdit, &press);
+        } else {
+            action->trigger();
+        }
         if (!CheckConsistent())
             return;
     }
+}
+
+void TSession::Find()
+{
+    // A word of a text or a display name the tree holds, or one it does not.
+    static const char* const words[] = {"icon_1", "Record", "power off", "MUSIC", "Battery_", "e", "no such thing"};
+    const QString query = QString::fromLatin1(words[Below(int(std::size(words)))]);
+    const bool next = Chance(40);
+    Note((next ? "find next " : "find ") + query.toStdString());
+    Dialogs.OnDialog = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmFind&>(dialog);
+        d.edFind->setText(query);
+        return int(QDialog::Accepted);
+    };
+    Form->Menus().Action(next ? "FindNext1" : "Find1")->trigger();
 }
 
 void TSession::Save()
