@@ -11,6 +11,7 @@
 class TBitmapCommands;
 class TCanvasController;
 class TComparison;
+class TPictureCommands;
 class TDocument;
 class TFileCommands;
 class TPreviewPanel;
@@ -22,6 +23,7 @@ struct TMainMenuParts {
     TDocument& Document;
     TFileCommands& Files;
     TBitmapCommands& Bitmaps;
+    TPictureCommands& Pictures;
     TResourceCommands& Resources;
     TComparison& Comparison;
     TTranslateCommands& Translate;
