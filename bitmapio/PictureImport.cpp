@@ -413,10 +413,21 @@ TAnimationCounts ApplyAnimation(const std::vector<TGraphicResource*>& bitmaps, c
     for (size_t i = 0; i < n; ++i)
         converted.push_back(ConvertPicture(frames.Frames[i], *bitmaps[i], options));
     for (size_t i = 0; i < n; ++i) {
-        const bool wasModified = bitmaps[i]->Modified;
-        ApplyConverted(bitmaps[i], converted[i]);
+        TGraphicResource* b = bitmaps[i];
+        const uint32_t w = b->Width;
+        const uint32_t h = b->Height;
+        std::vector<bool> before;
+        before.reserve(size_t(w) * h);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                before.push_back(b->GetPixel(x, y));
+        ApplyConverted(b, converted[i]);
         ++counts.Imported;
-        if (!wasModified && bitmaps[i]->Modified)
+        bool changed = b->Width != w || b->Height != h;
+        for (uint32_t y = 0; y < h && !changed; ++y)
+            for (uint32_t x = 0; x < w && !changed; ++x)
+                changed = b->GetPixel(x, y) != before[size_t(y) * w + x];
+        if (changed)
             ++counts.Changed;
     }
     counts.PassedOver = int(frames.Frames.size() - n);

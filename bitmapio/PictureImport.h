@@ -138,7 +138,7 @@ void ApplyConverted(TGraphicResource* bitmap, const QImage& mono);
 
 struct TAnimationCounts {
     int Imported = 0;    // frames put into bitmaps
-    int Changed = 0;     // of those, bitmaps unmodified before and modified after
+    int Changed = 0;     // of those, bitmaps whose size or pixels changed
     int PassedOver = 0;  // frames beyond the last bitmap
     int LeftAsTheyWere = 0;  // bitmaps beyond the last frame
 };

@@ -499,6 +499,8 @@ TEST(AnimationImport, FrameIGoesIntoBitmapI)
         EXPECT_EQ(AnimationReport(counts), QString::fromLatin1(c.Report));
         for (int i = 0; i < c.Bitmaps; ++i)
             EXPECT_TRUE(LitExactly(*bitmaps[size_t(i)], i < c.Frames ? QRect(i, 0, 1, 1) : QRect())) << i;
+        // The same again changes nothing, although the bitmaps are modified by now.
+        EXPECT_EQ(ApplyAnimation(bitmaps, frames, TPictureOptions()).Changed, 0);
     }
 }
 
