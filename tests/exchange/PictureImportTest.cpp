@@ -317,6 +317,7 @@ TEST_F(PictureImport, PixelsLessThanHalfOpaqueAreClear)
     const Case cases[] = {
         {qRgba(0, 0, 0, 127), false, false},       // below half: clear although black
         {qRgba(0, 0, 0, 127), true, false},        // ... and inverted too
+        {qRgba(0, 0, 0, 128), false, true},        // half opaque counts: grey 127 over white
         {qRgba(0, 0, 0, 0), false, false},
         {qRgba(0, 0, 0, 255), false, true},
         {qRgba(0, 0, 0, 160), false, true},        // black over white: grey 95
@@ -404,6 +405,7 @@ TEST(PictureRead, AnAnimatedGifGivesEachFrameAndItsDelay)
     const TPictureFrames frames = DecodePicture(gif, QStringLiteral("spin.gif"), MaxAnimationFrames);
     ASSERT_EQ(frames.Frames.size(), 8u);
     EXPECT_EQ(frames.Delay(), 120);
+    EXPECT_EQ(frames.Delays, std::vector<int>(8, 120));
     for (int f = 0; f < 8; ++f) {
         TTestList list;
         TGraphicResource* b = list.AddBitmap(1, 32, 32);
