@@ -17,6 +17,7 @@
 #include "bitmapio/BitmapExchange.h"
 #include "codepage/Cp1252.h"
 #include "cli/CompareCommands.h"
+#include "cli/PictureCommands.h"
 #include "cli/Session.h"
 #include "cli/TranslateCommands.h"
 #include "cli/Usage.h"
@@ -382,9 +383,10 @@ THandler HandlerOf(const std::string& name)
         {"theme-apply", ThemeApplyCommand},
         {"render-text", RenderTextCommand},
     };
-    for (const TCommand& c : TranslateCommands())
-        if (name == c.Name)
-            return c.Handler;
+    for (const auto* table : {&TranslateCommands(), &PictureCommands()})
+        for (const TCommand& c : *table)
+            if (name == c.Name)
+                return c.Handler;
     return handlers.at(name);
 }
 

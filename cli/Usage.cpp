@@ -1,5 +1,6 @@
 #include "cli/Usage.h"
 
+#include "cli/PictureCommands.h"
 #include "cli/TranslateCommands.h"
 
 namespace {
@@ -177,6 +178,8 @@ const std::vector<TCommand>& Commands()
 {
     static const std::vector<TCommand> commands = [] {
         std::vector<TCommand> all = OwnCommands();
+        const std::vector<TCommand>& pictures = PictureCommands();
+        all.insert(all.end(), pictures.begin(), pictures.end());
         const std::vector<TCommand>& translation = TranslateCommands();
         all.insert(all.end(), translation.begin(), translation.end());
         return all;

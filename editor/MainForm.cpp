@@ -22,6 +22,7 @@
 #include "editor/commands/CommandTable.h"
 #include "editor/commands/FindCommands.h"
 #include "editor/commands/MainMenu.h"
+#include "editor/commands/PictureCommands.h"
 #include "editor/commands/TranslateCommands.h"
 #include "editor/commands/ViewState.h"
 #include "editor/comparison/Comparison.h"
@@ -78,6 +79,8 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
       WindowsPart(std::make_unique<TSmallWindows>(*ShellPart, Document, *BrowserPart)),
       FilesPart(std::make_unique<TFileCommands>(*ShellPart, Document, *BrowserPart)),
       BitmapsPart(std::make_unique<TBitmapCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *WindowsPart)),
+      PicturesPart(
+          std::make_unique<TPictureCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *PreviewPart)),
       ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *BrowserPart)),
       ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *BrowserPart)),
       TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *BrowserPart)),
@@ -188,6 +191,7 @@ void TfrmMainForm::BuildMenus()
     TMainMenuParts parts{Document,
                          *FilesPart,
                          *BitmapsPart,
+                         *PicturesPart,
                          *ResourcesPart,
                          *ComparisonPart,
                          *TranslatePart,

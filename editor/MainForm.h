@@ -52,6 +52,7 @@ class TRecoverySession;
 class TSmallWindows;
 class TStatusBar;
 class TTranslateCommands;
+class TPictureCommands;
 class TUpDown;
 class TWindowPlacement;
 
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<TSmallWindows> WindowsPart;
     std::unique_ptr<TFileCommands> FilesPart;
     std::unique_ptr<TBitmapCommands> BitmapsPart;
+    std::unique_ptr<TPictureCommands> PicturesPart;
     std::unique_ptr<TResourceCommands> ResourcesPart;
     std::unique_ptr<TComparison> ComparisonPart;
     std::unique_ptr<TTranslateCommands> TranslatePart;

@@ -3,9 +3,9 @@
 
     make_seeds.py FOLDER [BUILD_DIR]
 
-FOLDER/readers, FOLDER/bmp, FOLDER/settings, FOLDER/import, FOLDER/po and
-FOLDER/bdf receive the seeds of fuzz_readers, fuzz_bmp, fuzz_settings,
-fuzz_import, fuzz_po and fuzz_bdf. With the build folder of the normal build
+FOLDER/readers, FOLDER/bmp, FOLDER/settings, FOLDER/import, FOLDER/po,
+FOLDER/bdf and FOLDER/picture receive the seeds of fuzz_readers, fuzz_bmp,
+fuzz_settings, fuzz_import, fuzz_po, fuzz_bdf and fuzz_picture. With the build folder of the normal build
 (which holds demo/ and orvekres), the demo's settings file, its bitmaps,
 exchange files of its resources, its texts as PO files and its fonts as BDF
 files join them.
@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 
 def u24(v):
@@ -208,11 +209,65 @@ def demo_seeds(build, seeds):
             seeds["po"]["demo-ru-translated.po"] = b"\1" + f.read()
 
 
+def png(width, height, colour_type, rows_bytes):
+    """A PNG file of 8-bit samples; rows_bytes: the raw rows, each without its filter byte."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + row for row in rows_bytes)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def gif(width, height, frames, delay, lit):
+    """An animated GIF of two colours, each pixel coded after a clear code (as tests/exchange/GifBytes.h)."""
+    out = bytearray(b"GIF89a" + struct.pack("<HH", width, height) + b"\x80\0\0" + b"\0\0\0\xff\xff\xff")
+    out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\0\0\0"
+    for f in range(frames):
+        out += b"\x21\xf9\x04\x04" + struct.pack("<H", delay) + b"\0\0"
+        out += b"\x2c" + struct.pack("<HHHH", 0, 0, width, height) + b"\0\x02"
+        bits, count, data = 0, 0, bytearray()
+        codes = []
+        for y in range(height):
+            for x in range(width):
+                codes += [4, 0 if lit(f, x, y) else 1]
+        for code in codes + [5]:
+            bits |= code << count
+            count += 3
+            while count >= 8:
+                data.append(bits & 0xFF)
+                bits >>= 8
+                count -= 8
+        if count:
+            data.append(bits & 0xFF)
+        for i in range(0, len(data), 255):
+            block = data[i:i + 255]
+            out += bytes((len(block),)) + block
+        out += b"\0"
+    return bytes(out + b"\x3b")
+
+
+def picture_seeds():
+    # Three bytes before the file: fit, dithering, invert, take-size and animation;
+    # the threshold; the bitmaps' size.
+    ramp = [bytes(x * 16 for x in range(16))] * 8
+    rgba = [b"".join(bytes((x * 40, 0, 255 - x * 40, x * 42)) for x in range(6))] * 5
+    files = {
+        "ramp.png": (0x00, png(16, 8, 0, ramp)),
+        "alpha.png": (0x11, png(6, 5, 6, rgba)),
+        "wide.png": (0x05, png(40, 4, 0, [bytes((x * 6) & 0xFF for x in range(40))] * 4)),
+        "spin.gif": (0x48, gif(12, 12, 4, 10, lambda f, x, y: (x + y + f) % 4 == 0)),
+        "one.gif": (0x22, gif(9, 5, 1, 0, lambda f, x, y: x == y)),
+        "grey.bmp": (0x09, bmp(7, 6, 8, rows(7, 6, 8, lambda y, i: (y * 40 + i * 30) & 0xFF),
+                              b"".join(bytes((g, g, g, 0)) for g in range(256)))),
+    }
+    return {name: bytes((options, 128, 0x4F)) + data for name, (options, data) in files.items()}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     readers = reader_seeds()
     seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers),
-             "po": po_seeds(), "bdf": bdf_seeds()}
+             "po": po_seeds(), "bdf": bdf_seeds(), "picture": picture_seeds()}
     if len(sys.argv) > 2:
         demo_seeds(sys.argv[2], seeds)
     for target, files in seeds.items():

@@ -10,6 +10,7 @@
 #include "editor/commands/CommandTable.h"
 #include "editor/commands/FileCommands.h"
 #include "editor/commands/FindCommands.h"
+#include "editor/commands/PictureCommands.h"
 #include "editor/commands/ResourceCommands.h"
 #include "editor/commands/TranslateCommands.h"
 #include "editor/comparison/Comparison.h"
@@ -117,6 +118,9 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Separator("Bitmap1", "N5"),
         Item("Bitmap1", "Export1", "Export", {}, nullptr, [p] { p.Bitmaps.Export(); }),
         Item("Bitmap1", "Import1", "Import", {}, nullptr, [p] { p.Bitmaps.Import(); }),
+        Item("Bitmap1", "ImportPicture1", "Import picture ...", {}, nullptr, [p] { p.Pictures.ImportPicture(); }),
+        Item("Bitmap1", "ImportAnimation1", "Import animation ...", {}, &S::Playback,
+             [p] { p.Pictures.ImportAnimation(); }),
         Separator("Bitmap1", "NTool1"),
         Submenu("Bitmap1", "Tool1", "Tool", &S::Tools),
     };

@@ -11,6 +11,7 @@
 class TBitmapCommands;
 class TCanvasController;
 class TComparison;
+class TPictureCommands;
 class TDocument;
 class TFileCommands;
 class TFindCommands;
@@ -23,6 +24,7 @@ struct TMainMenuParts {
     TDocument& Document;
     TFileCommands& Files;
     TBitmapCommands& Bitmaps;
+    TPictureCommands& Pictures;
     TResourceCommands& Resources;
     TComparison& Comparison;
     TTranslateCommands& Translate;

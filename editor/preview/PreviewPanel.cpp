@@ -161,6 +161,12 @@ void TPreviewPanel::mcUpDownClick()
     mcDelay->adjustSize();
 }
 
+void TPreviewPanel::SetDelay(int milliseconds)
+{
+    mcUpDown->SetPosition(milliseconds);
+    mcUpDownClick();
+}
+
 TfrmPreview* TPreviewPanel::PreviewWindow()
 {
     if (frmPreview == nullptr)

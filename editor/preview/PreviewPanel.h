@@ -50,6 +50,9 @@ public:
     void mcPrevClick();
     void mcNextClick();
     void mcUpDownClick();
+    // The delay between frames, brought into the up-down's range (an
+    // animation's own delay, taken by Bitmap > Import animation).
+    void SetDelay(int milliseconds);
     // View > Preview window, made on first use.
     TfrmPreview* PreviewWindow();
     void ShowPreviewWindow();

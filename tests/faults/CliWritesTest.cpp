@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include <QImage>
+
 #include "cli/OrvekRes.h"
+#include "tests/exchange/GifBytes.h"
 #include "tests/faults/FaultSweep.h"
 
 namespace {
@@ -60,6 +63,14 @@ protected:
         ASSERT_EQ(Run({"export-bitmaps", Data("mod.bin"), Data("icons"), "--filter", "Icons", "--names"}), 0);
         ASSERT_EQ(Run({"export", Data("mod.bin"), "007", Data("")}), 0);
         ASSERT_EQ(Run({"theme-export", Data("mod.bin"), Data("demo.bin"), Data("theme")}), 0);
+        // A picture and an animation.
+        QImage logo(64, 20, QImage::Format_RGB32);
+        logo.fill(Qt::black);
+        ASSERT_TRUE(logo.save(QString::fromStdString(Data("logo.png"))));
+        QFile gif(QString::fromStdString(Data("spin.gif")));
+        ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+        gif.write(gifbytes::AnimatedGif(32, 32, 8, 10, [](int f, int x, int) { return x == f; }));
+        gif.close();
         for (const char* name : {"themed.bin", "sample.png", "demo-copy.bin"}) {
             QFile older(QString::fromStdString(Out(name)));
             older.open(QIODevice::WriteOnly);
@@ -99,6 +110,10 @@ TEST_F(CliWrites, EveryCommandThatWritesAFile)
         Case("transform -o", {"transform", Data("demo.bin"), "--filter", "Icons", "flip-h", "-o", Out("new.bin")},
              {"new.bin"}),
         Case("transform over FILE", {"transform", Out("over.bin"), "007", "invert"}, {"over.bin"}),
+        Case("import-picture -o", {"import-picture", Data("demo.bin"), "007", Data("logo.png"), "-o", Out("themed.bin")},
+             {"themed.bin"}),
+        Case("import-animation over FILE",
+             {"import-animation", Out("over.bin"), "--filter", "Animation", Data("spin.gif")}, {"over.bin"}),
         Case("theme-apply -o", {"theme-apply", Data("demo.bin"), Data("theme"), "-o", Out("themed.bin")},
              {"themed.bin"}),
         Case("render-text -o", {"render-text", Data("demo.bin"), "--filter", "Font", "Hello", "-o", Out("sample.png")},

@@ -159,6 +159,21 @@ TEST_F(ReadFaults, EveryCommandThatReadsAFile)
         {"Error reading bitmap "}));
     cases.back().PassesOverRefused = true;
     cases.push_back(Case(
+        "Bitmap > Import picture",
+        [this] {
+            Started(0, 6);  // 007, 128 x 40
+            QImage logo(64, 20, QImage::Format_RGB32);
+            logo.fill(Qt::black);
+            ASSERT_TRUE(logo.save(In("logo.png")));
+        },
+        [this] {
+            Bench.Dialogs.OpenAnswers.push_back(In("logo.png"));
+            Bench.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
+            Bench.Form->Menus().Action("ImportPicture1")->trigger();
+            Bench.Dialogs.OnDialog = nullptr;
+        },
+        {"Error reading picture "}));
+    cases.push_back(Case(
         "File > Import bitmaps",
         [this] {
             // Icons: 004 as Menu_0 and 007 as Icon_1; Menu_0 selected, where

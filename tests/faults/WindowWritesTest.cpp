@@ -4,6 +4,7 @@
 // keeps its edits, and the command works once the fault is gone.
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QPlainTextEdit>
 
 #include "editor/dialogs/EditPrefs.h"
@@ -305,6 +306,20 @@ TEST_F(WindowWrites, EveryWriterOfTheSettingsFile)
          [this, noError] {
              Bench.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Rejected); };
              Bench.Form->Font1->trigger();
+             return noError();
+         }},
+        {"picture import section",
+         [this, opened] {
+             opened();
+             Bench.SelectRow(3);  // 004, a bitmap
+             QImage logo(16, 8, QImage::Format_RGB32);
+             logo.fill(Qt::black);
+             ASSERT_TRUE(logo.save(Bench.Data("logo.png")));
+         },
+         [this, noError] {
+             Bench.Dialogs.OpenAnswers.push_back(Bench.Data("logo.png"));
+             Bench.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
+             Bench.Form->Menus().Action("ImportPicture1")->trigger();
              return noError();
          }},
         {"font sample section",
