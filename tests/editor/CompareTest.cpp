@@ -102,6 +102,31 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_EQ(MarkedRows(), std::vector<int>({2, 3}));
 }
 
+// In a font view each line's tooltip names its character; the comparison's
+// word goes only where there is none, and its end leaves the character.
+TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
+{
+    Start();
+    WriteFile(Path("other.bin"), ResourceFileBytes(WorkedExample()));
+    Dialogs.OpenAnswers.push_back(Path("other.bin"));
+    Form->Menus().Action("Compare1")->trigger();
+    ASSERT_TRUE(Form->Comparison().Comparing());
+    ChooseFilter(4);  // Glyphs, the font view "Small font"
+    const QString tip = Form->mcListe->item(0)->toolTip();
+    ASSERT_EQ(tip, "' ' 32 0x20");
+    SelectRow(0);
+    Stroke(2, 2, 20, 2);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({0}));
+    EXPECT_EQ(Form->mcListe->item(0)->toolTip(), tip);
+    Form->Undo1->trigger();
+    ASSERT_EQ(Form->mcFilter->currentIndex(), 4);
+    EXPECT_TRUE(MarkedRows().empty());
+    EXPECT_EQ(Form->mcListe->item(0)->toolTip(), tip);
+    Form->Redo1->trigger();
+    EXPECT_EQ(MarkedRows(), std::vector<int>({0}));
+    EXPECT_EQ(Form->mcListe->item(0)->toolTip(), tip);
+}
+
 TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
 {
     Create();

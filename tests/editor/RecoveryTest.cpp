@@ -274,6 +274,27 @@ TEST_F(RecoverySessionTest, GoesWhenTheChangesAreSavedOrUndoneAndStaysWhileTheyA
     EXPECT_FALSE(CopyOnDisk());
 }
 
+// Saved, the file on disk is the one the later copies build on: their
+// description gives its size and time, so that a crash after the Save asks
+// no question about a file changed on disk.
+TEST_F(RecoverySessionTest, AfterSaveTheDescriptionSpeaksOfTheSavedFile)
+{
+    auto* text = static_cast<TTextResource*>(Document.File().GetChild(2));
+    Document.RecordedEdit({text}, "Type", [text] { text->SetText("Hello, world"); });
+    Document.Save(Dir.filePath("res.bin"));
+    Paint(0);
+    ASSERT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    QFile info(Session->InfoPath());
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    TRecoveryInfo read;
+    ASSERT_TRUE(read.Parse(info.readAll()));
+    const QFileInfo saved(Dir.filePath("res.bin"));
+    EXPECT_EQ(read.Size, saved.size());
+    EXPECT_EQ(read.ModifiedMs, saved.lastModified().toMSecsSinceEpoch());
+    EXPECT_FALSE(read.OriginalChanged());
+}
+
 TEST_F(RecoverySessionTest, ASecondProgramLeavesARunningOnesCopyAlone)
 {
     Paint(0);
@@ -635,6 +656,26 @@ TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
     EXPECT_FALSE(w.Document.Loaded());
     EXPECT_TRUE(CopiesLeft().empty());
     EXPECT_TRUE(QDir(Folder()).entryList({"*.lock"}, QDir::Files).size() == 1u);  // this program's own
+}
+
+// With copies turned off, the copy recovered goes once its changes are in
+// the window: the next start does not offer them again.
+TEST_F(RecoveryWindowTest, TurnedOffARecoveredCopyIsNotOfferedAgain)
+{
+    const Bytes painted = LeaveCopy();
+    WriteText(SettingsPath(), "[General]\r\nRecoveryCopies=0\r\n");
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+    Form.reset();
+    Dialogs = TScriptedDialogs();
+    CreateWithRecovery();
+    Form->OfferRecovery();
+    EXPECT_TRUE(Dialogs.Questions.empty());
 }
 
 TEST_F(RecoveryWindowTest, TheQuestionSaysWhenTheOriginalChangedOnDisk)

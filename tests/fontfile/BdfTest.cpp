@@ -71,6 +71,9 @@ TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
     }
     view.Put(60, 128, 40, 99);
     const std::vector<std::vector<uint8_t>> before = view.Bodies();
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& bitmap : view.Owned)
+        rows.push_back(Rows(*bitmap));
 
     const std::string bdf = WriteBdf(view.Lines, greek, "Font");
     EXPECT_NE(bdf.find("STARTFONT 2.1\n"), std::string::npos);
@@ -104,6 +107,43 @@ TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
     const TFontImportPlan again = PlanFontImport(view.Lines, font, greek, true);
     EXPECT_TRUE(again.Changes.empty());
     EXPECT_EQ(again.Same, int(view.Owned.size()));
+
+    // Taking the cell's size, each glyph comes back at its own width (its
+    // advance) and the cell's height, its rows at the top.
+    for (auto& bitmap : view.Owned)
+        bitmap->Resize(1, 1);
+    ApplyFontImport(PlanFontImport(view.Lines, font, greek, false));
+    for (size_t i = 0; i < view.Owned.size(); ++i) {
+        std::vector<std::string> expected = rows[i];
+        expected.resize(40, std::string(rows[i][0].size(), '.'));
+        EXPECT_EQ(Rows(*view.Owned[i]), expected) << "slot of bitmap " << view.Owned[i]->Id - 1;
+    }
+}
+
+// FontForge and the X11 tools write the space with an empty box and no rows,
+// and keep glyphs of no character (".notdef") under ENCODING -1. Slot 0,
+// without a glyph at U+E000, takes the space.
+TEST(Bdf, EmptyBoxesAndUnencodedGlyphsAsFontForgeWritesThem)
+{
+    const std::string bdf = "STARTFONT 2.1\nFONT -ff-test\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 8 0 -1\n"
+                            "STARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
+                            "STARTCHAR .notdef\nENCODING -1\nSWIDTH 625 0\nDWIDTH 5 0\nBBX 5 2 0 0\nBITMAP\n"
+                            "F8\nF8\nENDCHAR\n"
+                            "STARTCHAR space\nENCODING 32\nSWIDTH 375 0\nDWIDTH 3 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
+                            "STARTCHAR exclam\nENCODING 33\nSWIDTH 250 0\nDWIDTH 2 0\nBBX 1 2 0 0\nBITMAP\n"
+                            "80\n80\nENDCHAR\nENDFONT\n";
+    TView view;
+    TGraphicResource* second = view.Put(0, 4, 4, 1);
+    TGraphicResource* space = view.Put(SlotOfByte(' '), 4, 4, 2);
+    TGraphicResource* exclam = view.Put(SlotOfByte('!'), 4, 4, 3);
+    TFontFile font(bdf, "ff.bdf");
+    const TFontImportPlan plan = PlanFontImport(view.Lines, font, TCodePage(), false);
+    EXPECT_TRUE(plan.Missing.empty()) << FontImportReport(plan, "ff.bdf", TCodePage());
+    ApplyFontImport(plan);
+    const std::vector<std::string> blank(8, "...");
+    EXPECT_EQ(Rows(*space), blank);
+    EXPECT_EQ(Rows(*second), blank);
+    EXPECT_EQ(Rows(*exclam), (std::vector<std::string>{"..", "..", "..", "..", "..", "#.", "#.", ".."}));
 }
 
 // Ascent 7, descent 2: "A" five wide on the baseline, "Ж" in KOI8-R at 0xF6

@@ -113,6 +113,28 @@ TEST_F(TTranslateTest, UndefinedBytesOfAnUntouchedTextComeBackAsTheyWere)
     EXPECT_EQ(TreeBytes(), before);
 }
 
+// What translators' tools write beside the plain entries: a lower-case
+// charset name, entries kept as obsolete ("#~"), a fuzzy mark on an entry
+// nobody translated yet, and a translation of exactly the limit.
+TEST_F(TTranslateTest, ObsoleteFuzzyEmptyAndLimitEntriesCountAsTheToolsMeanThem)
+{
+    std::string limit;  // 31 letters: 31 bytes in 1251
+    for (int i = 0; i < 31; ++i)
+        limit += "\xD0\x96";
+    const std::string po = PoHead("utf-8") + PoEntry("002-001", "Music", limit) + "#, fuzzy\n" +
+                           PoEntry("002-002", "Settings", "") +
+                           "#~ msgctxt \"002-003\"\n#~ msgid \"x\"\n#~ msgstr \"Old\"\n";
+    const TTextImportPlan plan = PlanTextImport(Root, Write("t.po", po), Cyrillic);
+    ASSERT_TRUE(plan.Ok()) << ProblemLine("t.po", plan.Problems.front());
+    ASSERT_EQ(plan.Changes.size(), 1u);
+    EXPECT_EQ(plan.Changes[0].Text, Root.FindByPath("002-001"));
+    EXPECT_EQ(plan.Changes[0].Bytes, std::string(31, '\xC6'));
+    EXPECT_EQ(ImportSummary(plan), "1 text changed, 0 already so, 1 untranslated, 0 fuzzy passed over");
+    ApplyTextImport(plan);
+    EXPECT_EQ(Text("002-003"), "\xC0\xE1");
+    EXPECT_FALSE(Root.FindByPath("002-003")->Modified);
+}
+
 TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
 {
     const std::string music = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";
@@ -137,6 +159,9 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
         {"an image", PoHead() + PoEntry("003", "x", "y"), {"t.po:5: 003: not a text but an image"}},
         {"a list", PoHead() + PoEntry("004", "x", "y"), {"t.po:5: 004: not a text but a list"}},
         {"nothing there", PoHead() + PoEntry("009-001", "x", "y"), {"t.po:5: 009-001: no resource at this id path"}},
+        {"after an obsolete entry",
+         PoHead() + "#~ msgctxt \"002-002\"\n#~ msgid \"Settings\"\n#~ msgstr \"x\"\n\n" + PoEntry("003", "x", "y"),
+         {"t.po:9: 003: not a text but an image"}},
         {"no msgctxt",
          PoHead() + "msgid \"Music\"\nmsgstr \"x\"\n",
          {"t.po:5: the entry names no text (no msgctxt with the text's id path)"}},
