@@ -30,6 +30,7 @@ struct TBmpSpec {
     std::vector<uint32_t> Masks;  // after a 40-byte header (BI_BITFIELDS)
     QByteArray Pixels;            // as stored: rows, or RLE codes
     bool Core = false;            // the 12-byte header of Windows 2 and OS/2 1, 3-byte palette entries
+    int64_t Offset = -1;          // the pixels' offset as the header gives it; -1: where they are
 };
 
 // The file with a 12-byte core header.
@@ -66,7 +67,7 @@ QByteArray Build(const TBmpSpec& s)
     out[0] = 'B';
     out[1] = 'M';
     put32(2, offset + uint32_t(s.Pixels.size()));
-    put32(10, offset);
+    put32(10, s.Offset >= 0 ? uint32_t(s.Offset) : offset);
     put32(14, 40);
     put32(18, uint32_t(s.Width));
     put32(22, uint32_t(s.Height));
@@ -199,6 +200,12 @@ std::vector<TLayoutCase> Cases()
     cases.push_back({"CoreHeaderPaletteOfThreeByteEntries",
                      {4, 1, 8, 0, {White, Black, Grey}, {}, Bytes({0, 1, 2, 1}), true},
                      {".###"},
+                     0});
+    // A pixel offset of 0 (left unset by some writers) points into the
+    // headers: the pixels follow the palette.
+    cases.push_back({"PixelOffsetZeroMeansAfterThePalette",
+                     {4, 1, 8, 0, {Black, White}, {}, Bytes({0, 1, 1, 0}), false, 0},
+                     {"#..#"},
                      0});
     return cases;
 }

@@ -197,6 +197,33 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
     EXPECT_EQ(a->Width, 6u);
     EXPECT_EQ(a->Height, 9u);
     EXPECT_EQ(Rows(*a)[5], "#####.");
+    // Keeping its size, a bitmap larger than the cell keeps its pixels outside it.
+    TView large;
+    TGraphicResource* big = large.Put(SlotOfByte('A'), 8, 12, 0);
+    for (uint32_t y = 0; y < 12; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            big->SetPixel(x, y, true);
+    ApplyFontImport(PlanFontImport(large.Lines, font, cyrillic, true));
+    const std::vector<std::string> rows = Rows(*big);
+    EXPECT_EQ(rows[0], "......##");
+    EXPECT_EQ(rows[5], "#####.##");
+    for (size_t y = 9; y < 12; ++y)
+        EXPECT_EQ(rows[y], "########") << y;
+}
+
+// A glyph that gives no advance is as wide as its ink reaches, its left
+// offset included.
+TEST(Bdf, AGlyphWithoutAnAdvanceIsAsWideAsItsInkReaches)
+{
+    const std::string bdf =
+        "STARTFONT 2.1\nFONT -hand-test\nSIZE 2 75 75\nFONTBOUNDINGBOX 5 2 0 0\n"
+        "STARTPROPERTIES 2\nFONT_ASCENT 2\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+        "STARTCHAR A\nENCODING 65\nSWIDTH 0 0\nDWIDTH 0 0\nBBX 3 1 2 0\nBITMAP\nE0\nENDCHAR\nENDFONT\n";
+    TView view;
+    TGraphicResource* a = view.Put(SlotOfByte('A'), 1, 1, 0);
+    TFontFile font(bdf, "a.bdf");
+    ApplyFontImport(PlanFontImport(view.Lines, font, TCodePage(), false));
+    EXPECT_EQ(Rows(*a), (std::vector<std::string>{".....", "..###"}));
 }
 
 TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
@@ -235,6 +262,12 @@ TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
          "bad.bdf:13: more glyphs than CHARS says (1)"},
         {"SIZE missing", "STARTFONT 2.1\nFONT x\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 0\nENDFONT\n",
          "bad.bdf:4: SIZE missing before CHARS"},
+        {"FONTBOUNDINGBOX missing", "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nCHARS 0\nENDFONT\n",
+         "bad.bdf:4: FONTBOUNDINGBOX missing before CHARS"},
+        {"fewer glyphs than CHARS",
+         "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 2\n" +
+             glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:13: 1 glyphs where CHARS says 2"},
         {"not a font at all", "Hello\n", "bad.bdf: neither a BDF nor a PCF font file"},
         {"empty", "", "bad.bdf: neither a BDF nor a PCF font file"},
     };

@@ -133,6 +133,35 @@ TEST_F(TTranslateTest, ObsoleteFuzzyEmptyAndLimitEntriesCountAsTheToolsMeanThem)
     ApplyTextImport(plan);
     EXPECT_EQ(Text("002-003"), "\xC0\xE1");
     EXPECT_FALSE(Root.FindByPath("002-003")->Modified);
+    // The other spelling of the charset that gettext's tools accept.
+    const TTextImportPlan utf8 =
+        PlanTextImport(Root, Write("u.po", PoHead("UTF8") + PoEntry("001", "x", "y")), Cyrillic);
+    EXPECT_TRUE(utf8.Ok()) << ProblemLine("u.po", utf8.Problems.front());
+}
+
+// A damaged file's text longer than a text may hold comes back as it stands:
+// only a translation that changes it must keep to the limit.
+TEST_F(TTranslateTest, ATextLongerThanTheLimitStandsAsItIs)
+{
+    static_cast<TTextResource*>(Root.FindByPath("002-002"))->SetText(std::string(40, 'a'));
+    const std::string filled = Write("filled.po", ExportTexts(TreeTexts(Root), Filters, Cyrillic, "t", true));
+    const TTextImportPlan plan = PlanTextImport(Root, filled, Cyrillic);
+    ASSERT_TRUE(plan.Ok()) << ProblemLine("filled.po", plan.Problems.front());
+    EXPECT_TRUE(plan.Changes.empty());
+    EXPECT_EQ(plan.Same, 4);
+}
+
+// The most entries a file may hold are read; one more is refused.
+TEST_F(TTranslateTest, AFileOfTheMostEntriesIsRead)
+{
+    std::string po = PoHead();
+    for (size_t i = 0; i < MaxPoEntries; ++i)
+        po += "msgctxt \"002-001\"\nmsgid \"m" + std::to_string(i) + "\"\nmsgstr \"\"\n\n";
+    const TPoFile most = ReadPoFile(Write("most.po", po));
+    EXPECT_TRUE(most.Problems.empty());
+    EXPECT_EQ(most.Entries.size(), MaxPoEntries);
+    po += "msgctxt \"002-001\"\nmsgid \"one more\"\nmsgstr \"\"\n";
+    EXPECT_EQ(ReadPoFile(Write("more.po", po)).Problems.size(), 1u);
 }
 
 TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
