@@ -143,7 +143,12 @@ TEST_F(TTranslateTest, ObsoleteFuzzyEmptyAndLimitEntriesCountAsTheToolsMeanThem)
 // only a translation that changes it must keep to the limit.
 TEST_F(TTranslateTest, ATextLongerThanTheLimitStandsAsItIs)
 {
-    static_cast<TTextResource*>(Root.FindByPath("002-002"))->SetText(std::string(40, 'a'));
+    auto* damaged = static_cast<TTextResource*>(Root.FindByPath("002-002"));  // as a file holds it: SetText cuts
+    damaged->Body.Clear();
+    for (int i = 0; i < 40; ++i)
+        damaged->Body.AppendByte('a');
+    damaged->Body.AppendByte(0);
+    ASSERT_EQ(Text("002-002"), std::string(40, 'a'));
     const std::string filled = Write("filled.po", ExportTexts(TreeTexts(Root), Filters, Cyrillic, "t", true));
     const TTextImportPlan plan = PlanTextImport(Root, filled, Cyrillic);
     ASSERT_TRUE(plan.Ok()) << ProblemLine("filled.po", plan.Problems.front());
