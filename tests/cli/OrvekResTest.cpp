@@ -358,10 +358,15 @@ TEST_F(OrvekResTest, ASaveTheFolderRefusesSaysWhy)
     const std::string card = Local("card/demo.bin");
     ASSERT_TRUE(QFile::copy(Path("demo.bin"), Path("card/demo.bin")));
     const Bytes before = ReadAll(Path("card/demo.bin"));
-    // The user nobody must reach and read the file to be refused by its folder.
+    // The user nobody must reach and read the file to be refused by its
+    // folder, and read the settings: a copy beside it, since the build's
+    // own may lie where nobody may enter (a checkout in a private folder).
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), Path("demo.ini")));
+    Settings = Local("demo.ini");
     ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::permissions(Dir.path()) | TReadOnlyFolder::Reachable));
-    ASSERT_TRUE(QFile::setPermissions(Path("card/demo.bin"),
-                                      QFile::permissions(Path("card/demo.bin")) | QFile::ReadGroup | QFile::ReadOther));
+    for (const char* name : {"card/demo.bin", "demo.ini"})
+        ASSERT_TRUE(
+            QFile::setPermissions(Path(name), QFile::permissions(Path(name)) | QFile::ReadGroup | QFile::ReadOther));
     TRun over, beside;
     {
         const TReadOnlyFolder folder(Local("card"));

@@ -200,7 +200,9 @@ TEST(CodePage, NamesAndTheDefault)
 {
     EXPECT_EQ(TCodePage::Named(" Windows-1251 "), TCodePage::Named("1251"));
     EXPECT_EQ(TCodePage::Named("cp1251"), TCodePage::Named("1251"));
+    EXPECT_EQ(TCodePage::Named("windows1251"), TCodePage::Named("1251"));  // without the dash
     EXPECT_EQ(TCodePage::Named("koi8r").Key(), "KOI8-R");
+    EXPECT_EQ(TCodePage::Named("koi8_u").Key(), "KOI8-U");
     EXPECT_EQ(TCodePage::Named("iso8859-5").Name(), "ISO-8859-5");
     EXPECT_EQ(TCodePage::Named("iso_8859_2").Key(), "ISO-8859-2");
     // 1252 is the default, whatever the spelling.

@@ -261,6 +261,26 @@ TEST_F(BrowserTest, RebuildBeforeAnyFileLeavesTheListEmpty)
     EXPECT_FALSE(w.Resource1->menuAction()->isEnabled());
 }
 
+// The preview's buttons are there for any view that lists a bitmap, one
+// bitmap included (it plays as a single frame); a view of texts has none.
+TEST_F(BrowserTest, ThePreviewButtonsFollowTheBitmapsOfTheView)
+{
+    WriteText(SettingsPath(), std::string(WorkedSection) + "Splash=007\r\nWords=003, 005-003\r\n");
+    TfrmMainForm& w = Create();
+    OpenFile(WorkedExample());
+    const struct {
+        int Filter;
+        size_t Frames;
+    } views[] = {{5, 1}, {6, 0}, {1, 2}, {0, 0}};
+    for (const auto& v : views) {
+        ChooseFilter(v.Filter);
+        SCOPED_TRACE(w.mcFilter->currentText().toStdString());
+        EXPECT_EQ(w.PreviewFrames.size(), v.Frames);
+        for (QToolButton* b : {w.mcPrev, w.mcPlay, w.mcNext})
+            EXPECT_EQ(b->isEnabled(), v.Frames > 0) << b->objectName().toStdString();
+    }
+}
+
 class FilterViewTest : public BrowserTest {
 protected:
     void SetUp() override

@@ -203,6 +203,23 @@ TEST_F(CanvasZoomTest, FastStrokesPaintEveryCellOnTheWay)
             EXPECT_EQ(Graphic()->GetPixel(x, 3), x % 3 != 0) << x;
         w.Undo1->trigger();
         EXPECT_EQ(Body(), before);
+
+        // Pressed beside the bitmap, a stroke that comes in with one move
+        // paints from the edge on; one that leaves paints up to the edge.
+        for (uint32_t x = 0; x < 16; ++x) {
+            Graphic()->SetPixel(x, 5, false);
+            Graphic()->SetPixel(x, 6, false);
+        }
+        Press(CellCentre(22, 5));
+        Move(CellCentre(10, 5));
+        Release(CellCentre(10, 5));
+        Press(CellCentre(4, 6));
+        Move(CellCentre(30, 6));
+        Release(CellCentre(30, 6));
+        for (uint32_t x = 0; x < 16; ++x) {
+            EXPECT_EQ(Graphic()->GetPixel(x, 5), x >= 10) << x;
+            EXPECT_EQ(Graphic()->GetPixel(x, 6), x >= 4) << x;
+        }
     }
     EXPECT_TRUE(Dialogs.Errors.empty());
 }

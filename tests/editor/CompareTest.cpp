@@ -105,6 +105,40 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_EQ(MarkedRows(), std::vector<int>({2, 3}));
 }
 
+// In a font view each line's tooltip names its character; the comparison's
+// word goes only where there is none, and its end leaves the character. The
+// undo here leaves another change, so the history does not come back to the
+// saved state (which rebuilds every line).
+TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
+{
+    Start();
+    WriteFile(Path("other.bin"), ResourceFileBytes(WorkedExample()));
+    Dialogs.OpenAnswers.push_back(Path("other.bin"));
+    Form->Menus().Action("Compare1")->trigger();
+    ASSERT_TRUE(Form->Comparison().Comparing());
+    ChooseFilter(4);  // Glyphs, the font view "Small font"
+    // The tooltips of the two glyphs' lines (slot 0 and 1: both spaces).
+    const auto tipsNow = [&] {
+        return std::vector<std::string>{Form->mcListe->item(0)->toolTip().toStdString(),
+                                        Form->mcListe->item(1)->toolTip().toStdString()};
+    };
+    const std::vector<std::string> tips = tipsNow();
+    ASSERT_EQ(tips, (std::vector<std::string>{"' ' 32 0x20", "' ' 32 0x20"}));
+    SelectRow(1);
+    Stroke(2, 2, 20, 2);
+    SelectRow(0);
+    Stroke(2, 2, 20, 2);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
+    EXPECT_EQ(tipsNow(), tips);
+    Form->Undo1->trigger();
+    ASSERT_EQ(Form->mcFilter->currentIndex(), 4);
+    EXPECT_EQ(MarkedRows(), std::vector<int>({1}));
+    EXPECT_EQ(tipsNow(), tips);
+    Form->Redo1->trigger();
+    EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
+    EXPECT_EQ(tipsNow(), tips);
+}
+
 TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
 {
     Create();

@@ -170,29 +170,36 @@ TEST_F(DesktopTest, ReturnDoubleClickAndBackspaceWalkTheLists)
 {
     TfrmMainForm& w = Create();
     OpenFile(Nested);
-    auto walkIn = [&](int row, bool byMouse) {
-        SelectRow(row);
-        if (byMouse) {
-            w.mcListe->doItemsLayout();  // the lines have their places
-            DoubleClick(w.mcListe->viewport(), w.mcListe->visualItemRect(w.mcListe->item(row)).center());
-        } else
-            QTest::keyClick(w.mcListe, Qt::Key_Return);
-    };
     struct Way {
+        const char* Name;
         bool ByMouse;
+        Qt::Key InKey;  // without the mouse
+        Qt::KeyboardModifiers InModifiers;
         Qt::Key OutKey;
         Qt::KeyboardModifiers OutModifiers;
     };
-    for (const Way& way : {Way{false, Qt::Key_Backspace, Qt::NoModifier}, Way{true, Qt::Key_Up, Qt::AltModifier}}) {
-        SCOPED_TRACE(way.ByMouse ? "double-click, Alt+Up" : "Return, Backspace");
-        walkIn(1, way.ByMouse);
+    auto walkIn = [&](int row, const Way& way) {
+        SelectRow(row);
+        if (way.ByMouse) {
+            w.mcListe->doItemsLayout();  // the lines have their places
+            DoubleClick(w.mcListe->viewport(), w.mcListe->visualItemRect(w.mcListe->item(row)).center());
+        } else
+            QTest::keyClick(w.mcListe, way.InKey, way.InModifiers);
+    };
+    for (const Way& way :
+         {Way{"Return, Backspace", false, Qt::Key_Return, Qt::NoModifier, Qt::Key_Backspace, Qt::NoModifier},
+          Way{"double-click, Alt+Up", true, Qt::Key_Return, Qt::NoModifier, Qt::Key_Up, Qt::AltModifier},
+          Way{"keypad Enter, Backspace", false, Qt::Key_Enter, Qt::KeypadModifier, Qt::Key_Backspace,
+              Qt::NoModifier}}) {
+        SCOPED_TRACE(way.Name);
+        walkIn(1, way);
         EXPECT_EQ(Lines(), (QStringList{"001 - image", "003 - list: 1", "004 - text"}));
         EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005");
-        walkIn(1, way.ByMouse);
+        walkIn(1, way);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
         EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005 > 003");
         // A line that is no list goes nowhere.
-        walkIn(0, way.ByMouse);
+        walkIn(0, way);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
 
         // Out again, one level at a time, landing on the list just left.

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
@@ -91,6 +92,13 @@ TEST(RecoveryInfo, RoundTripsAndTellsAChangedOriginal)
     QFile::remove(original);
     EXPECT_TRUE(back.OriginalChanged());
 
+    // A size and time that are no numbers are unknown: they tell no change.
+    WriteFile(original, {1, 2, 3, 4});
+    ASSERT_TRUE(back.Parse(info.Format().replace("Size=3", "Size=three").replace("Modified=", "Modified=x")));
+    EXPECT_EQ(back.Size, -1);
+    EXPECT_EQ(back.ModifiedMs, -1);
+    EXPECT_FALSE(back.OriginalChanged());
+
     for (const char* damaged :
          {"", "garbage\x01\x02", "[Recovery]\nOriginal=relative.bin\nCopied=2026-01-01T00:00:00Z\n",
           "[Recovery]\nOriginal=%2Fa.bin\nCopied=not a time\n"})
@@ -113,6 +121,10 @@ TEST(RecoveryOptions, DefaultsAndTheKeysOptionsLeaveAlone)
 
     WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=0\r\n");
     EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 2);
+    WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=3600\r\n");
+    EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 3600);
+    WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=86400\r\n");
+    EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 3600);
     WriteText(dir.filePath("OrvekResEdit.ini"), "[General]\r\nRecoveryInterval=x\r\n");
     EXPECT_EQ(LoadRecoveryOptions(ini).IntervalSeconds, 30);
 }
@@ -272,6 +284,27 @@ TEST_F(RecoverySessionTest, GoesWhenTheChangesAreSavedOrUndoneAndStaysWhileTheyA
     Paint(2);
     EXPECT_FALSE(Session->WriteNow());
     EXPECT_FALSE(CopyOnDisk());
+}
+
+// Saved, the file on disk is the one the later copies build on: their
+// description gives its size and time, so that a crash after the Save asks
+// no question about a file changed on disk.
+TEST_F(RecoverySessionTest, AfterSaveTheDescriptionSpeaksOfTheSavedFile)
+{
+    auto* text = static_cast<TTextResource*>(Document.File().GetChild(2));
+    Document.RecordedEdit({text}, "Type", [text] { text->SetText("Hello, world"); });
+    Document.Save(Dir.filePath("res.bin"));
+    Paint(0);
+    ASSERT_TRUE(Session->WriteNow());
+    ASSERT_TRUE(CopyOnDisk());
+    QFile info(Session->InfoPath());
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    TRecoveryInfo read;
+    ASSERT_TRUE(read.Parse(info.readAll()));
+    const QFileInfo saved(Dir.filePath("res.bin"));
+    EXPECT_EQ(read.Size, saved.size());
+    EXPECT_EQ(read.ModifiedMs, saved.lastModified().toMSecsSinceEpoch());
+    EXPECT_FALSE(read.OriginalChanged());
 }
 
 TEST_F(RecoverySessionTest, ASecondProgramLeavesARunningOnesCopyAlone)
@@ -540,6 +573,9 @@ TEST_F(RecoveryWindowTest, WithoutItsOriginalTheRecoveredTreeComesAloneAndStaysU
     EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);
     w.Enregistrer1->trigger();
     EXPECT_EQ(ReadFile(Path("res.bin")), painted);
+    // Saved: nothing unsaved is shown any more.
+    EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
+    EXPECT_FALSE(Lines()[3].startsWith("*"));
 }
 
 TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
@@ -635,6 +671,47 @@ TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
     EXPECT_FALSE(w.Document.Loaded());
     EXPECT_TRUE(CopiesLeft().empty());
     EXPECT_TRUE(QDir(Folder()).entryList({"*.lock"}, QDir::Files).size() == 1u);  // this program's own
+}
+
+// With copies turned off, the copy recovered goes once its changes are in
+// the window: the next start does not offer them again.
+TEST_F(RecoveryWindowTest, TurnedOffARecoveredCopyIsNotOfferedAgain)
+{
+    const Bytes painted = LeaveCopy();
+    WriteText(SettingsPath(), "[General]\r\nRecoveryCopies=0\r\n");
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    ASSERT_EQ(Dialogs.Questions.size(), 1u);
+    EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
+    w.Recovery()->WaitForWrites();
+    EXPECT_TRUE(CopiesLeft().empty());
+    Form.reset();
+    Dialogs = TScriptedDialogs();
+    CreateWithRecovery();
+    Form->OfferRecovery();
+    EXPECT_TRUE(Dialogs.Questions.empty());
+}
+
+// Two programs killed: the first copy recovered, the other waits for the
+// next start rather than asking over the changes just recovered.
+TEST_F(RecoveryWindowTest, OneCopyIsRecoveredAtATimeTheOtherWaits)
+{
+    LeaveCopy();
+    QThread::msleep(5);  // each program's copy has a name of its own
+    LeaveCopy();
+    const std::vector<QString> left = CopiesLeft();
+    ASSERT_EQ(left.size(), 4u);
+    TfrmMainForm& w = CreateWithRecovery();
+    Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes, TDialogHost::TThreeAnswer::Yes};
+    w.OfferRecovery();
+    EXPECT_EQ(Dialogs.Questions.size(), 1u);
+    w.Recovery()->WaitForWrites();
+    const std::vector<QString> now = CopiesLeft();
+    EXPECT_EQ(now.size(), 4u);  // this program's own copy, and the one waiting
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [&](const QString& n) { return std::find(now.begin(), now.end(), n) != now.end(); }),
+              2);
 }
 
 TEST_F(RecoveryWindowTest, TheQuestionSaysWhenTheOriginalChangedOnDisk)

@@ -29,10 +29,37 @@ struct TBmpSpec {
     std::vector<QRgb> Palette;
     std::vector<uint32_t> Masks;  // after a 40-byte header (BI_BITFIELDS)
     QByteArray Pixels;            // as stored: rows, or RLE codes
+    bool Core = false;            // the 12-byte header of Windows 2 and OS/2 1, 3-byte palette entries
+    int64_t Offset = -1;          // the pixels' offset as the header gives it; -1: where they are
 };
+
+// The file with a 12-byte core header.
+QByteArray BuildCore(const TBmpSpec& s)
+{
+    const uint32_t offset = uint32_t(14 + 12 + 3 * s.Palette.size());
+    QByteArray out(int(offset), '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    qToLittleEndian<quint32>(offset + uint32_t(s.Pixels.size()), out.data() + 2);
+    qToLittleEndian<quint32>(offset, out.data() + 10);
+    qToLittleEndian<quint32>(12, out.data() + 14);
+    qToLittleEndian<quint16>(uint16_t(s.Width), out.data() + 18);
+    qToLittleEndian<quint16>(uint16_t(s.Height), out.data() + 20);
+    qToLittleEndian<quint16>(1, out.data() + 22);
+    qToLittleEndian<quint16>(uint16_t(s.Bits), out.data() + 24);
+    int at = 26;
+    for (QRgb c : s.Palette) {
+        out[at++] = char(qBlue(c));
+        out[at++] = char(qGreen(c));
+        out[at++] = char(qRed(c));
+    }
+    return out + s.Pixels;
+}
 
 QByteArray Build(const TBmpSpec& s)
 {
+    if (s.Core)
+        return BuildCore(s);
     const uint32_t offset = uint32_t(14 + 40 + 4 * s.Masks.size() + 4 * s.Palette.size());
     QByteArray out(int(offset), '\0');
     auto put32 = [&](int at, uint32_t v) { qToLittleEndian<quint32>(v, out.data() + at); };
@@ -40,7 +67,7 @@ QByteArray Build(const TBmpSpec& s)
     out[0] = 'B';
     out[1] = 'M';
     put32(2, offset + uint32_t(s.Pixels.size()));
-    put32(10, offset);
+    put32(10, s.Offset >= 0 ? uint32_t(s.Offset) : offset);
     put32(14, 40);
     put32(18, uint32_t(s.Width));
     put32(22, uint32_t(s.Height));
@@ -150,6 +177,35 @@ std::vector<TLayoutCase> Cases()
                       {0x3FF00000, 0x000FFC00, 0x000003FF},
                       PackedRows({{0xFFFFFFFF, 0x3FFFFFFE, 0x20080200, 0x00000000}}, 32)},
                      {".###"},
+                     0});
+    // RLE4 literal runs of an odd number of nibbles (5, 9, 13): each takes
+    // its last byte half used and is padded to an even number of bytes; the
+    // codes after it start behind the padding. 13 x 3, palette black, white.
+    const QByteArray oddRuns =
+        Bytes({0, 5,  0x01, 0x01, 0x00, 0,    0,    0,              // 0 1 0 1 0; end of line
+               0, 9,  0x10, 0x10, 0x10, 0x10, 0x10, 0,    0,    0,  // 1 0 1 0 1 0 1 0 1; end of line
+               0, 13, 0x00, 0x11, 0x00, 0x11, 0x00, 0x11, 0x00, 0,  // 0 0 1 1 0 0 1 1 0 0 1 1 0
+               0, 1});
+    cases.push_back({"Rle4OddLiteralRuns",
+                     {13, 3, 4, 2, {Black, White}, {}, oddRuns},
+                     {"##..##..##..#", ".#.#.#.#.....", "#.#.#........"},
+                     8 + 4});
+    // 2 bits per pixel, the first pixel in the top bits of its byte:
+    // indices 0 0 1 1 | 0 1 over a palette black, white.
+    cases.push_back({"TwoBitsLeftmostPixelInTheTopBits",
+                     {6, 1, 2, 0, {Black, White}, {}, Bytes({0x05, 0x10, 0, 0})},
+                     {"##..#."},
+                     0});
+    // A core (12-byte) header: its palette entries take 3 bytes each.
+    cases.push_back({"CoreHeaderPaletteOfThreeByteEntries",
+                     {4, 1, 8, 0, {White, Black, Grey}, {}, Bytes({0, 1, 2, 1}), true},
+                     {".###"},
+                     0});
+    // A pixel offset of 0 (left unset by some writers) points into the
+    // headers: the pixels follow the palette.
+    cases.push_back({"PixelOffsetZeroMeansAfterThePalette",
+                     {4, 1, 8, 0, {Black, White}, {}, Bytes({0, 1, 1, 0}), false, 0},
+                     {"#..#"},
                      0});
     return cases;
 }

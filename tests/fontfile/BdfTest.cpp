@@ -72,6 +72,9 @@ TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
     }
     view.Put(60, 128, 40, 99);
     const std::vector<std::vector<uint8_t>> before = view.Bodies();
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& bitmap : view.Owned)
+        rows.push_back(Rows(*bitmap));
 
     const std::string bdf = WriteBdf(view.Lines, greek, "Font");
     EXPECT_NE(bdf.find("STARTFONT 2.1\n"), std::string::npos);
@@ -105,6 +108,43 @@ TEST(Bdf, ExportOpensInFreeTypeAndImportsBackBitForBit)
     const TFontImportPlan again = PlanFontImport(view.Lines, font, greek, true);
     EXPECT_TRUE(again.Changes.empty());
     EXPECT_EQ(again.Same, int(view.Owned.size()));
+
+    // Taking the cell's size, each glyph comes back at its own width (its
+    // advance) and the cell's height, its rows at the top.
+    for (auto& bitmap : view.Owned)
+        bitmap->Resize(1, 1);
+    ApplyFontImport(PlanFontImport(view.Lines, font, greek, false));
+    for (size_t i = 0; i < view.Owned.size(); ++i) {
+        std::vector<std::string> expected = rows[i];
+        expected.resize(40, std::string(rows[i][0].size(), '.'));
+        EXPECT_EQ(Rows(*view.Owned[i]), expected) << "slot of bitmap " << view.Owned[i]->Id - 1;
+    }
+}
+
+// FontForge and the X11 tools write the space with an empty box and no rows,
+// and keep glyphs of no character (".notdef") under ENCODING -1. Slot 0,
+// without a glyph at U+E000, takes the space.
+TEST(Bdf, EmptyBoxesAndUnencodedGlyphsAsFontForgeWritesThem)
+{
+    const std::string bdf = "STARTFONT 2.1\nFONT -ff-test\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 8 0 -1\n"
+                            "STARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
+                            "STARTCHAR .notdef\nENCODING -1\nSWIDTH 625 0\nDWIDTH 5 0\nBBX 5 2 0 0\nBITMAP\n"
+                            "F8\nF8\nENDCHAR\n"
+                            "STARTCHAR space\nENCODING 32\nSWIDTH 375 0\nDWIDTH 3 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
+                            "STARTCHAR exclam\nENCODING 33\nSWIDTH 250 0\nDWIDTH 2 0\nBBX 1 2 0 0\nBITMAP\n"
+                            "80\n80\nENDCHAR\nENDFONT\n";
+    TView view;
+    TGraphicResource* second = view.Put(0, 4, 4, 1);
+    TGraphicResource* space = view.Put(SlotOfByte(' '), 4, 4, 2);
+    TGraphicResource* exclam = view.Put(SlotOfByte('!'), 4, 4, 3);
+    TFontFile font(bdf, "ff.bdf");
+    const TFontImportPlan plan = PlanFontImport(view.Lines, font, TCodePage(), false);
+    EXPECT_TRUE(plan.Missing.empty()) << FontImportReport(plan, "ff.bdf", TCodePage());
+    ApplyFontImport(plan);
+    const std::vector<std::string> blank(8, "...");
+    EXPECT_EQ(Rows(*space), blank);
+    EXPECT_EQ(Rows(*second), blank);
+    EXPECT_EQ(Rows(*exclam), (std::vector<std::string>{"..", "..", "..", "..", "..", "#.", "#.", ".."}));
 }
 
 // Ascent 7, descent 2: "A" five wide on the baseline, "Ж" in KOI8-R at 0xF6
@@ -158,6 +198,33 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
     EXPECT_EQ(a->Width, 6u);
     EXPECT_EQ(a->Height, 9u);
     EXPECT_EQ(Rows(*a)[5], "#####.");
+    // Keeping its size, a bitmap larger than the cell keeps its pixels outside it.
+    TView large;
+    TGraphicResource* big = large.Put(SlotOfByte('A'), 8, 12, 0);
+    for (uint32_t y = 0; y < 12; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            big->SetPixel(x, y, true);
+    ApplyFontImport(PlanFontImport(large.Lines, font, cyrillic, true));
+    const std::vector<std::string> rows = Rows(*big);
+    EXPECT_EQ(rows[0], "......##");
+    EXPECT_EQ(rows[5], "#####.##");
+    for (size_t y = 9; y < 12; ++y)
+        EXPECT_EQ(rows[y], "########") << y;
+}
+
+// A glyph that gives no advance is as wide as its ink reaches, its left
+// offset included.
+TEST(Bdf, AGlyphWithoutAnAdvanceIsAsWideAsItsInkReaches)
+{
+    const std::string bdf =
+        "STARTFONT 2.1\nFONT -hand-test\nSIZE 2 75 75\nFONTBOUNDINGBOX 5 2 0 0\n"
+        "STARTPROPERTIES 2\nFONT_ASCENT 2\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+        "STARTCHAR A\nENCODING 65\nSWIDTH 0 0\nDWIDTH 0 0\nBBX 3 1 2 0\nBITMAP\nE0\nENDCHAR\nENDFONT\n";
+    TView view;
+    TGraphicResource* a = view.Put(SlotOfByte('A'), 1, 1, 0);
+    TFontFile font(bdf, "a.bdf");
+    ApplyFontImport(PlanFontImport(view.Lines, font, TCodePage(), false));
+    EXPECT_EQ(Rows(*a), (std::vector<std::string>{".....", "..###"}));
 }
 
 // Fonts of another cell than the view's 8 x 16 bitmaps, the old glyphs all
@@ -281,6 +348,12 @@ TEST(Bdf, DamagedFilesAreRefusedWithTheirLine)
          "bad.bdf:13: more glyphs than CHARS says (1)"},
         {"SIZE missing", "STARTFONT 2.1\nFONT x\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 0\nENDFONT\n",
          "bad.bdf:4: SIZE missing before CHARS"},
+        {"FONTBOUNDINGBOX missing", "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nCHARS 0\nENDFONT\n",
+         "bad.bdf:4: FONTBOUNDINGBOX missing before CHARS"},
+        {"fewer glyphs than CHARS",
+         "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 2\n" +
+             glyph("8 1 0 0", "00\nENDCHAR\nENDFONT\n"),
+         "bad.bdf:13: 1 glyphs where CHARS says 2"},
         {"not a font at all", "Hello\n", "bad.bdf: neither a BDF nor a PCF font file"},
         {"empty", "", "bad.bdf: neither a BDF nor a PCF font file"},
     };

@@ -96,6 +96,26 @@ TEST_F(SafeSave, FolderGoneBeforeTheSaveFailsAndLeavesNothing)
     }
 }
 
+#ifndef _WIN32
+// A file opened through a symbolic link: the save writes the file the link
+// names, in its own folder, and the link stays a link.
+TEST_F(SafeSave, ThroughALinkTheRealFileIsWrittenAndTheLinkStays)
+{
+    fs::create_directory("data");
+    Store("data/real.bin", 0x11);
+    const Bytes edited = Store("edited.bin", 0x22);
+    fs::remove("edited.bin");
+    fs::create_symlink("data/real.bin", "link.bin");
+    TFirmware fw;
+    OpenAndEdit(fw, "link.bin", 0x22);
+    fw.SaveToFile("link.bin");
+    EXPECT_TRUE(fs::is_symlink("link.bin"));
+    EXPECT_EQ(ReadFile("data/real.bin"), edited);
+    EXPECT_EQ(TempFolder::Entries(Dir), (std::vector<std::string>{"data", "link.bin"}));
+    EXPECT_EQ(TempFolder::Entries(Path("data")), std::vector<std::string>{"real.bin"});
+}
+#endif
+
 #ifdef _WIN32
 // Another program holds the file open without sharing: Windows forbids
 // replacing it, so the save fails and the file keeps its bytes.

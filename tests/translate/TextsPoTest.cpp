@@ -113,6 +113,62 @@ TEST_F(TTranslateTest, UndefinedBytesOfAnUntouchedTextComeBackAsTheyWere)
     EXPECT_EQ(TreeBytes(), before);
 }
 
+// What translators' tools write beside the plain entries: a lower-case
+// charset name, entries kept as obsolete ("#~"), a fuzzy mark on an entry
+// nobody translated yet, and a translation of exactly the limit.
+TEST_F(TTranslateTest, ObsoleteFuzzyEmptyAndLimitEntriesCountAsTheToolsMeanThem)
+{
+    std::string limit;  // 31 letters: 31 bytes in 1251
+    for (int i = 0; i < 31; ++i)
+        limit += "\xD0\x96";
+    const std::string po = PoHead("utf-8") + PoEntry("002-001", "Music", limit) + "#, fuzzy\n" +
+                           PoEntry("002-002", "Settings", "") +
+                           "#~ msgctxt \"002-003\"\n#~ msgid \"x\"\n#~ msgstr \"Old\"\n";
+    const TTextImportPlan plan = PlanTextImport(Root, Write("t.po", po), Cyrillic);
+    ASSERT_TRUE(plan.Ok()) << ProblemLine("t.po", plan.Problems.front());
+    ASSERT_EQ(plan.Changes.size(), 1u);
+    EXPECT_EQ(plan.Changes[0].Text, Root.FindByPath("002-001"));
+    EXPECT_EQ(plan.Changes[0].Bytes, std::string(31, '\xC6'));
+    EXPECT_EQ(ImportSummary(plan), "1 text changed, 0 already so, 1 untranslated, 0 fuzzy passed over");
+    ApplyTextImport(plan);
+    EXPECT_EQ(Text("002-003"), "\xC0\xE1");
+    EXPECT_FALSE(Root.FindByPath("002-003")->Modified);
+    // The other spelling of the charset that gettext's tools accept.
+    const TTextImportPlan utf8 =
+        PlanTextImport(Root, Write("u.po", PoHead("UTF8") + PoEntry("001", "x", "y")), Cyrillic);
+    EXPECT_TRUE(utf8.Ok()) << ProblemLine("u.po", utf8.Problems.front());
+}
+
+// A damaged file's text longer than a text may hold comes back as it stands:
+// only a translation that changes it must keep to the limit.
+TEST_F(TTranslateTest, ATextLongerThanTheLimitStandsAsItIs)
+{
+    auto* damaged = static_cast<TTextResource*>(Root.FindByPath("002-002"));  // as a file holds it: SetText cuts
+    damaged->Body.Clear();
+    for (int i = 0; i < 40; ++i)
+        damaged->Body.AppendByte('a');
+    damaged->Body.AppendByte(0);
+    ASSERT_EQ(Text("002-002"), std::string(40, 'a'));
+    const std::string filled = Write("filled.po", ExportTexts(TreeTexts(Root), Filters, Cyrillic, "t", true));
+    const TTextImportPlan plan = PlanTextImport(Root, filled, Cyrillic);
+    ASSERT_TRUE(plan.Ok()) << ProblemLine("filled.po", plan.Problems.front());
+    EXPECT_TRUE(plan.Changes.empty());
+    EXPECT_EQ(plan.Same, 4);
+}
+
+// The most entries a file may hold are read; one more is refused.
+TEST_F(TTranslateTest, AFileOfTheMostEntriesIsRead)
+{
+    std::string po = PoHead();
+    for (size_t i = 0; i < MaxPoEntries; ++i)
+        po += "msgctxt \"002-001\"\nmsgid \"m" + std::to_string(i) + "\"\nmsgstr \"\"\n\n";
+    const TPoFile most = ReadPoFile(Write("most.po", po));
+    EXPECT_TRUE(most.Problems.empty());
+    EXPECT_EQ(most.Entries.size(), MaxPoEntries);
+    po += "msgctxt \"002-001\"\nmsgid \"one more\"\nmsgstr \"\"\n";
+    EXPECT_EQ(ReadPoFile(Write("more.po", po)).Problems.size(), 1u);
+}
+
 TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
 {
     const std::string music = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";
@@ -137,6 +193,9 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
         {"an image", PoHead() + PoEntry("003", "x", "y"), {"t.po:5: 003: not a text but an image"}},
         {"a list", PoHead() + PoEntry("004", "x", "y"), {"t.po:5: 004: not a text but a list"}},
         {"nothing there", PoHead() + PoEntry("009-001", "x", "y"), {"t.po:5: 009-001: no resource at this id path"}},
+        {"after an obsolete entry",
+         PoHead() + "#~ msgctxt \"002-002\"\n#~ msgid \"Settings\"\n#~ msgstr \"x\"\n\n" + PoEntry("003", "x", "y"),
+         {"t.po:9: 003: not a text but an image"}},
         {"no msgctxt",
          PoHead() + "msgid \"Music\"\nmsgstr \"x\"\n",
          {"t.po:5: the entry names no text (no msgctxt with the text's id path)"}},
