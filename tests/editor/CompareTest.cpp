@@ -106,7 +106,7 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
 }
 
 // In a font view each line's tooltip names its character; the comparison's
-// word goes only where there is none, and its end leaves the character. The
+// word goes on a line under it, and its end leaves the character. The
 // undo here leaves another change, so the history does not come back to the
 // saved state (which rebuilds every line).
 TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
@@ -128,15 +128,16 @@ TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
     Stroke(2, 2, 20, 2);
     SelectRow(0);
     Stroke(2, 2, 20, 2);
+    const std::string differs = "' ' 32 0x20\nDiffers from other.bin";
     EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
-    EXPECT_EQ(tipsNow(), tips);
+    EXPECT_EQ(tipsNow(), (std::vector<std::string>{differs, differs}));
     Form->Undo1->trigger();
     ASSERT_EQ(Form->mcFilter->currentIndex(), 4);
     EXPECT_EQ(MarkedRows(), std::vector<int>({1}));
-    EXPECT_EQ(tipsNow(), tips);
+    EXPECT_EQ(tipsNow(), (std::vector<std::string>{tips[0], differs}));
     Form->Redo1->trigger();
     EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
-    EXPECT_EQ(tipsNow(), tips);
+    EXPECT_EQ(tipsNow(), (std::vector<std::string>{differs, differs}));
 }
 
 TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)

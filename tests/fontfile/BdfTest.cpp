@@ -139,7 +139,7 @@ TEST(Bdf, EmptyBoxesAndUnencodedGlyphsAsFontForgeWritesThem)
     TGraphicResource* exclam = view.Put(SlotOfByte('!'), 4, 4, 3);
     TFontFile font(bdf, "ff.bdf");
     const TFontImportPlan plan = PlanFontImport(view.Lines, font, TCodePage(), false);
-    EXPECT_TRUE(plan.Missing.empty()) << FontImportReport(plan, "ff.bdf", TCodePage());
+    EXPECT_TRUE(plan.Missing.empty()) << FontImportReport(plan, "ff.bdf", TCodePage(), "");
     ApplyFontImport(plan);
     const std::vector<std::string> blank(8, "...");
     EXPECT_EQ(Rows(*space), blank);
@@ -198,7 +198,8 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
     EXPECT_EQ(a->Width, 6u);
     EXPECT_EQ(a->Height, 9u);
     EXPECT_EQ(Rows(*a)[5], "#####.");
-    // Keeping its size, a bitmap larger than the cell keeps its pixels outside it.
+    // Keeping its size, a bitmap larger than the cell holds the new glyph
+    // alone: nothing of what it held outside the cell is left.
     TView large;
     TGraphicResource* big = large.Put(SlotOfByte('A'), 8, 12, 0);
     for (uint32_t y = 0; y < 12; ++y)
@@ -206,10 +207,10 @@ TEST(Bdf, AHandWrittenFontFillsItsCharactersAndNamesWhatItLacks)
             big->SetPixel(x, y, true);
     ApplyFontImport(PlanFontImport(large.Lines, font, cyrillic, true));
     const std::vector<std::string> rows = Rows(*big);
-    EXPECT_EQ(rows[0], "......##");
-    EXPECT_EQ(rows[5], "#####.##");
+    EXPECT_EQ(rows[0], "........");
+    EXPECT_EQ(rows[5], "#####...");
     for (size_t y = 9; y < 12; ++y)
-        EXPECT_EQ(rows[y], "########") << y;
+        EXPECT_EQ(rows[y], "........") << y;
 }
 
 // A glyph that gives no advance is as wide as its ink reaches, its left
