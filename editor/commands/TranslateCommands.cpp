@@ -117,7 +117,7 @@ void TTranslateCommands::ImportTexts()
         return;
     }
     // What the font views lack for the texts as the import leaves them.
-    std::string report = ImportSummary(plan);
+    std::string report = ImportSummary(plan) + StaleEntriesText(ShownName(fileName), plan, MaxListedProblems);
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(Document.File()), plan.Changes);
     for (const TFontView& font : FontViews(Document.Filters(), Document.File(), Shell.Preferences().Fonts))
         report += "\n" + CoverageLine(CheckCoverage(font, texts, Document.CodePage()));
