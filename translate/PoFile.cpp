@@ -255,12 +255,11 @@ TPoFile ReadPoFile(const std::string& path)
 
     // gettext reads no byte-order mark, and it cannot be trusted with every
     // charset it names (gettext 0.21 aborts on Hebrew in CP1255): it is given
-    // the file in UTF-8, converted here, on the same lines, and told so.
+    // the file in UTF-8, converted here, on the same lines.
     const bool byteOrderMark = bytes.startsWith(QByteArrayView(ByteOrderMark.data(), 3));
     if (byteOrderMark)
         bytes.remove(0, 3);
     bool copied = byteOrderMark;
-    bool converted = false;
     const TDeclaredCharset declared = FindCharset(std::string_view(bytes.constData(), size_t(bytes.size())));
     const std::string charset =
         declared.Found() ? std::string(bytes.constData() + declared.At, declared.Size) : std::string();
@@ -291,11 +290,16 @@ TPoFile ReadPoFile(const std::string& path)
         if (!decoder.IsUtf8()) {
             std::string utf8;
             decoder.ToUtf8(text, utf8);
-            const TDeclaredCharset again = FindCharset(utf8);
-            utf8.replace(again.At, again.Size, "UTF-8");
             bytes = QByteArray(utf8.data(), qsizetype(utf8.size()));
-            copied = converted = true;
         }
+        // The copy declares no charset: gettext then takes each byte as it
+        // stands, which for checked UTF-8 reads as it would, where with a
+        // charset it sends every character through iconv only to see where
+        // it ends (most of its time).
+        const TDeclaredCharset again = FindCharset(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (again.Found())
+            bytes.remove(qsizetype(again.At), qsizetype(again.Size));
+        copied = true;
     } else {
         // No charset gettext could act on: whatever it makes of the header,
         // it reads the text as plain ASCII (a header is refused below).
@@ -371,10 +375,9 @@ TPoFile ReadPoFile(const std::string& path)
         Problem(result, 1, "no header entry declaring charset=UTF-8");
     } else {
         // The charset gettext found in the header must be the one the search
-        // above found (and replaced by UTF-8 in a converted copy).
+        // above found (and left out of the copy).
         const std::string found = CharsetOf(HeaderField(headerText, "Content-Type"));
-        const std::string expected = converted ? std::string("UTF-8") : result.Charset;
-        if (result.Charset.empty() || found != expected)
+        if (result.Charset.empty() || !found.empty())
             Problem(result, headerLine,
                     found.empty() || found == "CHARSET"
                         ? std::string("the header declares no charset (Content-Type: text/plain; charset=UTF-8)")
@@ -400,6 +403,10 @@ TPoFile ReadPoFile(const std::string& path)
     }
     if (result.Problems.empty()) {
         result.Entries = std::move(entries);
+        // The header as the text now is.
+        const size_t at = headerText.find("charset=");
+        if (at != std::string::npos)
+            headerText.insert(at + 8, "UTF-8");
         result.Header = std::move(headerText);
     } else {
         result.Charset.clear();

@@ -73,6 +73,7 @@ TCarriedEntries CarryTranslations(std::vector<TPoEntry> entries, const std::vect
         if (text != byText.end() && ambiguous.count(entry.Id) == 0) {
             entry.Str = text->second.Entry->Str;
             entry.Fuzzy = true;
+            // gettext reads a previous msgctxt only before a previous msgid.
             if (!text->second.Path.empty()) {
                 entry.PreviousContext = text->second.Path;
                 entry.PreviousId = entry.Id;

@@ -143,6 +143,11 @@ TEST_F(TTranslateTest, AnOldTranslationFollowsItsTextsToTheirNewPlaces)
     EXPECT_NE(po.find("#, fuzzy\n#| msgctxt \"002-001\"\n#| msgid \"Music\"\nmsgctxt \"002-002\"\nmsgid \"Music\"\n"),
               std::string::npos)
         << po;
+    const TPoFile back = ReadPoFile(Write("carried.po", po));
+    ASSERT_TRUE(back.Problems.empty()) << ProblemLine("carried.po", back.Problems.front());
+    ASSERT_EQ(back.Entries.size(), e.size());
+    for (size_t i = 0; i < e.size(); ++i)
+        EXPECT_TRUE(back.Entries[i].Str == e[i].Str && back.Entries[i].Fuzzy == e[i].Fuzzy) << i;
 
     // Two old translations of one text: neither is carried to a new place.
     old.push_back(old[1]);
