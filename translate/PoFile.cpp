@@ -177,9 +177,9 @@ bool IsCharsetName(std::string_view name)
     });
 }
 
-// Where the header's charset stands in the file: the value of charset= on
-// the first line that begins with the string "Content-Type:, as every tool
-// writes the header. Its field names are ASCII in every charset gettext
+// Where the header's charset stands in the file: the value of charset= in
+// the first Content-Type field, a field being what begins a string or
+// follows a "\n" in one. Its field names are ASCII in every charset gettext
 // reads, so the bytes can be searched before they are understood.
 struct TDeclaredCharset {
     size_t At = 0;  // of the value, in the bytes
@@ -189,23 +189,19 @@ struct TDeclaredCharset {
 
 TDeclaredCharset FindCharset(std::string_view text)
 {
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(from, end - from);
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line.compare(first, 14, "\"Content-Type:") == 0) {
-            const size_t at = line.find("charset=", first);
-            if (at == std::string_view::npos)
-                return {};
-            const size_t start = at + 8;
-            const size_t stop = line.find_first_of("\\\"; \t", start);
-            const size_t size = (stop == std::string_view::npos ? line.size() : stop) - start;
-            return {from + start, size};
-        }
-        from = end + 1;
+    const std::string_view field = "Content-Type:";
+    for (size_t at = text.find(field); at != std::string_view::npos; at = text.find(field, at + 1)) {
+        const bool begins = (at >= 1 && text[at - 1] == '"') || (at >= 2 && text.compare(at - 2, 2, "\\n") == 0);
+        if (!begins)
+            continue;
+        const size_t end = text.find_first_of("\"\n", at + field.size());
+        const std::string_view value = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+        const size_t charset = value.find("charset=");
+        if (charset == std::string_view::npos)
+            return {};
+        const size_t start = charset + 8;
+        const size_t stop = value.find_first_of("\\\"; \t", start);
+        return {at + start, (stop == std::string_view::npos ? value.size() : stop) - start};
     }
     return {};
 }

@@ -217,8 +217,8 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     // Refused whole: every offending entry with its line, nothing changed.
     WriteText(Path("bad.po"), "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                               "msgctxt \"002-013\"\nmsgid \"Equalizer\"\nmsgstr \"Эквалайзер\"\n\n"
-                              "msgctxt \"002-014\"\nmsgid \"x\"\nmsgstr \"Équaliseur\"\n\n"
-                              "msgctxt \"002-015\"\nmsgid \"y\"\nmsgstr \"Очень длинный текст для экрана плеера\"\n");
+                              "msgctxt \"002-014\"\nmsgid \"Громкость\"\nmsgstr \"Équaliseur\"\n\n"
+                              "msgctxt \"002-015\"\nmsgid \"Настройки\"\nmsgstr \"Очень длинный текст для экрана плеера\"\n");
     Dialogs.OpenAnswers.push_back(Path("bad.po"));
     w.Menus().Action("ImportTexts1")->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);

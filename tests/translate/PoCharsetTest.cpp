@@ -16,9 +16,13 @@ namespace {
 // Two translations and a comment (comments are converted too), in the bytes
 // of one charset.
 std::string Translations(const char* charset, const std::string& comment, const std::string& music,
-                         const std::string& settings)
+                         const std::string& settings, bool oneString = false)
 {
-    return "# " + comment + "\n" + PoHead(charset) + PoEntry("002-001", "Music", music) +
+    // The header's fields one string each, or all in one (and a line shorter).
+    const std::string head = oneString ? std::string("msgid \"\"\nmsgstr \"Language: x\\nContent-Type: text/plain; charset=") +
+                                             charset + "\\n\"\n"
+                                       : PoHead(charset);
+    return "# " + comment + "\n" + head + PoEntry("002-001", "Music", music) +
            "#: 002-002\nmsgid \"Settings\"\nmsgstr \"\"\n\"" + settings + "\"\n";
 }
 
@@ -48,6 +52,8 @@ TEST_F(TTranslateTest, EveryCharsetGettextReadsGivesTheSameEntriesAndTexts)
         // gettext 0.21 itself aborts on these Hebrew letters.
         {"CP1255", "1255", Translations("UTF-8", "\xD7\x90", musicHe, settingsHe),
          Translations("CP1255", "\xE0", "\xEE\xE5\xE6\xE9\xF7\xE4", "\xE4\xE2\xE3\xF8\xE5\xFA")},
+        {"KOI8-R, the header in one string", "1251", Translations("UTF-8", "\xD0\x96", musicRu, settingsRu, true),
+         Translations("KOI8-R", "\xF6", "\xED\xD5\xDA\xD9\xCB\xC1", "\xEE\xC1\xD3\xD4\xD2\xCF\xCA\xCB\xC9", true)},
         {"a byte-order mark", "1251", Translations("UTF-8", "\xD0\x96", musicRu, settingsRu),
          bom + Translations("UTF-8", "\xD0\x96", musicRu, settingsRu)},
     };
@@ -65,8 +71,8 @@ TEST_F(TTranslateTest, EveryCharsetGettextReadsGivesTheSameEntriesAndTexts)
             EXPECT_EQ(other.Entries[i].References, utf8.Entries[i].References);
             EXPECT_EQ(other.Entries[i].Line, utf8.Entries[i].Line);
         }
-        EXPECT_EQ(other.Entries[0].Line, 6);
-        EXPECT_EQ(other.Entries[1].Line, 11);
+        EXPECT_EQ(other.Entries[0].Line, std::string(c.What).find("one string") == std::string::npos ? 6 : 4);
+        EXPECT_EQ(other.Entries[1].Line, other.Entries[0].Line + 5);
         EXPECT_EQ(other.Header, utf8.Header);
 
         // Imported, both put the same bytes into the texts.
