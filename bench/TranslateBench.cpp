@@ -3,6 +3,9 @@
 //   (goal: under 50 ms), beside writing the same entries as plain text;
 // - a PO file translating all 5,000 read, planned and applied (goal: under
 //   50 ms), beside reading the same file's bytes;
+// - the 5,000 texts exported with the translations of a 5,000-entry PO file
+//   of an earlier version carried over, half of them from other id paths
+//   (texts-export --from; goal: under 100 ms);
 // - a font view of 191 glyphs of 8 x 16 filled from its BDF file through
 //   FreeType (goal: under 20 ms), beside reading the file's bytes.
 //
@@ -21,6 +24,7 @@
 #include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
 #include "store/Firmware.h"
+#include "translate/TextsCarry.h"
 #include "translate/TextsPo.h"
 
 namespace {
@@ -57,6 +61,7 @@ struct TTexts {
     std::vector<TTextResource*> Texts;
     std::vector<std::string> Originals;
     std::string Translated;  // the PO file
+    std::string Earlier;     // a translation of an earlier version: every other text elsewhere
 
     TTexts()
     {
@@ -77,6 +82,12 @@ struct TTexts {
         for (TPoEntry& e : entries)
             e.Str = "Перевод " + e.Context;
         Translated = Write(Dir.filePath("translated.po"), WritePo(TextsHeader("bench", Cyrillic()), entries));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            entries[i].Str = "Перевод " + entries[i].Id;
+            if (i % 2 == 1)
+                entries[i].Context = entries[i].References[0] = "009-" + std::to_string(i);
+        }
+        Earlier = Write(Dir.filePath("earlier.po"), WritePo(TextsHeader("bench", Cyrillic()), entries));
     }
     void Restore()
     {
@@ -128,6 +139,23 @@ void BM_TextsImport5000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextsImport5000)->Unit(benchmark::kMillisecond);
+
+// As texts-export NEXT --from OLD.po runs.
+void BM_TextsCarry5000(benchmark::State& state)
+{
+    TTexts& t = Texts();
+    t.Restore();
+    for (auto _ : state) {
+        const TPoFile old = ReadPoFile(t.Earlier);
+        const TCarriedEntries carried =
+            CarryTranslations(TextEntries(t.Texts, t.Filters, Cyrillic(), false), old.Entries);
+        if (carried.SamePlace + carried.Moved != int(t.Texts.size()))
+            state.SkipWithError("the translation was not carried to every text");
+        const std::string po = WritePo(TextsHeader("bench", Cyrillic()), carried.Entries);
+        benchmark::DoNotOptimize(po.data());
+    }
+}
+BENCHMARK(BM_TextsCarry5000)->Unit(benchmark::kMillisecond);
 
 void BM_PoFileRead(benchmark::State& state)
 {

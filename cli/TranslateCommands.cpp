@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "store/SafeWrite.h"
 #include "store/StoreError.h"
+#include "translate/TextsCarry.h"
 #include "translate/TextsPo.h"
 
 namespace {
@@ -23,18 +24,69 @@ std::string BaseName(const std::string& fileName)
 
 // ---- texts-export -------------------------------------------------------------
 
+// The PO file's problems, as texts-import lists a refused file's.
+[[noreturn]] void FailReading(const std::string& fileName, const TPoFile& po)
+{
+    std::string text;
+    for (const TPoProblem& problem : po.Problems)
+        text += ProblemLine(fileName, problem) + "\n";
+    Fail(text + "Nothing written: " + fileName + " cannot be read");
+}
+
 int TextsExport(TSession& s, const TArguments& a, std::ostream& out)
 {
+    if (a.HasValue("--source") && a.HasValue("--from"))
+        throw TUsageError{"--source and --from do not go together"};
+    if (a.Has("--filled") && (a.HasValue("--source") || a.HasValue("--from")))
+        throw TUsageError{std::string("--filled and ") + (a.HasValue("--source") ? "--source" : "--from") +
+                          " do not go together"};
+    if (a.HasValue("--language") && !IsLanguageCode(a.Value("--language")))
+        throw TUsageError{"--language takes a language code such as ru or pt_BR, not " + Printable(a.Value("--language"))};
     const std::vector<TTextResource*> texts =
         a.HasValue("--filter") ? ViewTexts(ViewResources(s.View(a))) : TreeTexts(s.File);
-    const std::string po = ExportTexts(texts, s.Filters, s.CodePage(),
-                                       BaseName(s.FileName) + " " + s.File.GetVersionText(), a.Has("--filled"));
+    TTextsHeaderFields header;
+    header.Title = BaseName(s.FileName) + " " + s.File.GetVersionText();
+    header.Language = a.Value("--language");
+    std::vector<TPoEntry> entries;
+    std::string report;  // beside the count of texts
+    if (a.HasValue("--source")) {
+        TSession stock;
+        stock.Open(a.Value("--source"), s.SettingsPath);
+        const TSourcedEntries sourced = SourcedEntries(texts, s.Filters, s.CodePage(), stock.File, stock.CodePage());
+        entries = sourced.Entries;
+        const std::string stockName = BaseName(a.Value("--source"));
+        report = std::to_string(sourced.Translated) + " translated against " + stockName + ", " +
+                 std::to_string(sourced.Same) + " as " + stockName + " has them, " +
+                 std::to_string(sourced.NotInStock) + " not in " + stockName;
+    } else if (a.HasValue("--from")) {
+        const std::string& oldName = a.Value("--from");
+        const TPoFile old = ReadPoFile(oldName);
+        if (!old.Problems.empty())
+            FailReading(oldName, old);
+        // The translator and the language go on with the translation.
+        if (header.Language.empty() && IsLanguageCode(HeaderField(old.Header, "Language")))
+            header.Language = HeaderField(old.Header, "Language");
+        header.Translator = HeaderField(old.Header, "Last-Translator");
+        header.Team = HeaderField(old.Header, "Language-Team");
+        const TCarriedEntries carried =
+            CarryTranslations(TextEntries(texts, s.Filters, s.CodePage(), false), old.Entries);
+        entries = carried.Entries;
+        report = "from " + BaseName(oldName) + ": " + std::to_string(carried.SamePlace) + " at the same place, " +
+                 std::to_string(carried.Moved) + " moved (marked fuzzy), " + std::to_string(carried.Untranslated) +
+                 " untranslated";
+    } else {
+        entries = TextEntries(texts, s.Filters, s.CodePage(), a.Has("--filled"));
+    }
+    const std::string po = WritePo(TextsHeader(header, s.CodePage()), entries);
     if (!a.HasValue("-o")) {
         out << po;
+        if (!report.empty() && s.Err != nullptr)
+            *s.Err << report << '\n';
         return 0;
     }
     WriteFileSafelyOrRaise(a.Value("-o"), po.data(), po.size());
-    out << texts.size() << (texts.size() == 1 ? " text" : " texts") << " written to " << a.Value("-o") << '\n';
+    out << texts.size() << (texts.size() == 1 ? " text" : " texts") << " written to " << a.Value("-o")
+        << (report.empty() ? "" : ": " + report) << '\n';
     return 0;
 }
 
@@ -94,7 +146,7 @@ int TextsImport(TSession& s, const TArguments& a, std::ostream& out)
     }
     const std::string noSlot = FitTextsToSlots(plan, s.CodePage(), a.Has("--fallback"),
                                               "--fallback writes each as its base letter");
-    out << ImportSummary(plan) << '\n';
+    out << ImportSummary(plan) << StaleEntriesText(poFile, plan) << '\n';
     if (!noSlot.empty())
         out << noSlot << '\n';
     // The font views as the translated texts would need them.
@@ -160,29 +212,42 @@ const std::vector<TCommand>& TranslateCommands()
 {
     static const std::vector<TCommand> commands = {
         {"texts-export",
-         "texts-export FILE [--filter NAME] [--filled] [-o OUT.po]",
+         "texts-export FILE [--filter NAME] [--filled | --source STOCK | --from OLD.po] [--language LL] [-o OUT.po]",
          "Writes every text of FILE (or of the filter NAME's view) as an entry of a PO\n"
-         "file for translators (Poedit, Weblate, Lokalize): msgctxt the text's id path,\n"
-         "msgid the text in the code page of the file's version (key CodePage of its\n"
-         "section in the settings file, 1252 without it), msgstr empty, and a comment\n"
-         "naming the views that list the text and its limit of 31 bytes. UTF-8, to OUT.po\n"
-         "or to standard output.\n"
+         "file for translators (Poedit, Weblate, Lokalize): msgctxt and a #: reference\n"
+         "the text's id path, msgid the text in the code page of the file's version (key\n"
+         "CodePage of its section in the settings file, 1252 without it), msgstr empty,\n"
+         "and a comment naming the views that list the text and its limit of 31 bytes.\n"
+         "UTF-8, to OUT.po or to standard output; the header names the file and its\n"
+         "version, the date and the language, as msgfmt --check asks.\n"
          "  --filter NAME    only the texts of that filter's view\n"
          "  --filled         msgstr holds the text itself, to be edited\n"
+         "  --source STOCK   FILE is a translation of the stock file STOCK: msgid the\n"
+         "                   stock's text at the same id path, msgstr FILE's text where\n"
+         "                   the two differ\n"
+         "  --from OLD.po    carry the translations of OLD.po (of an earlier version):\n"
+         "                   from its entry of the same id path and msgid, else from the\n"
+         "                   one translation of the same msgid elsewhere, marked fuzzy;\n"
+         "                   the header's translator and language come along\n"
+         "  --language LL    the header's Language (ru, pt_BR); empty without it\n"
          "  -o OUT.po        write the PO file to OUT.po\n",
          1,
          1,
          {"--filled"},
-         {"--filter", "-o"},
+         {"--filter", "--source", "--from", "--language", "-o"},
          TextsExport},
         {"texts-import",
          "texts-import FILE PO [--check] [--fallback] [--strict] [-o OUT]",
          "Applies every translation of the PO file (msgstr not empty, not fuzzy) to the\n"
-         "text its msgctxt names, and saves the result to OUT, or over FILE when texts\n"
-         "changed. The import is refused whole, every offending entry listed with its\n"
-         "line, when a translation takes more than 31 bytes in the code page of the\n"
-         "file's version, holds a character that code page lacks, names no text, or when\n"
-         "the file is no UTF-8 PO file. Tells, per font view, the characters the\n"
+         "text its msgctxt (or its #: reference) names, and saves the result to OUT, or\n"
+         "over FILE when texts changed. The PO file is read in the charset its header\n"
+         "declares (UTF-8, ISO-8859-x, CP125x, KOI8-R ...). An entry whose msgid is not\n"
+         "the text at its id path (the source changed, or the file is of another\n"
+         "version) is passed over and listed with its line. The import is refused\n"
+         "whole, every offending entry listed with its line, when a translation takes\n"
+         "more than 31 bytes in the code page of the file's version, holds a character\n"
+         "that code page lacks, names no text, or when the file is no PO file or its\n"
+         "bytes do not fit its charset. Tells, per font view, the characters the\n"
          "translated texts use that have no glyph, and names each character whose byte\n"
          "no slot of the player's font holds (bytes 0-31 and 127-160): the player\n"
          "cannot show it. Exit status 0 when the texts were written, whatever the\n"

@@ -381,7 +381,12 @@ std::string RussianTranslation(TDemo& russian, const std::string& settings)
             if (entry.Context == path)
                 entry.Str = translation;
     }
-    return WritePo(TextsHeader("demo-ru.bin " + russian.Firmware.GetVersionText(), codePage), entries);
+    TTextsHeaderFields header;
+    header.Title = "demo-ru.bin " + russian.Firmware.GetVersionText();
+    header.Language = "ru";
+    // A date of its own: the demo is the same at every build.
+    header.RevisionDate = "2026-12-01 12:00+0000";
+    return WritePo(TextsHeader(header, codePage), entries);
 }
 
 void WriteTextFile(const std::string& fileName, const std::string& text)

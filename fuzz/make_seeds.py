@@ -4,8 +4,8 @@
     make_seeds.py FOLDER [BUILD_DIR]
 
 FOLDER/readers, FOLDER/bmp, FOLDER/settings, FOLDER/import, FOLDER/po,
-FOLDER/bdf and FOLDER/picture receive the seeds of fuzz_readers, fuzz_bmp,
-fuzz_settings, fuzz_import, fuzz_po, fuzz_bdf and fuzz_picture. With the build folder of the normal build
+FOLDER/carry, FOLDER/bdf and FOLDER/picture receive the seeds of fuzz_readers, fuzz_bmp,
+fuzz_settings, fuzz_import, fuzz_po, fuzz_carry, fuzz_bdf and fuzz_picture. With the build folder of the normal build
 (which holds demo/ and orvekres), the demo's settings file, its bitmaps,
 exchange files of its resources, its texts as PO files and its fonts as BDF
 files join them.
@@ -149,7 +149,26 @@ def po_seeds():
     demo = (PO_HEAD + 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Музыка"\n\n'
             'msgctxt "002-019"\nmsgid "Français"\nmsgstr "Русский"\n\nmsgctxt "001"\nmsgid ""\n'
             'msgstr ""\n"Орвек "\n"Демо"\n'.encode("utf-8"))
-    return {"built-in.po": b"\0" + built_in, "demo-1251.po": b"\1" + demo, "demo-1252.po": b"\0" + demo}
+    seeds = {"built-in.po": b"\0" + built_in, "demo-1251.po": b"\1" + demo, "demo-1252.po": b"\0" + demo}
+    # Bits 2-7 put a header of a charset before the rest (FuzzPoSupport.h):
+    # 3 ISO-8859-2, 14 KOI8-R, 24 CP1251, 36 BIG5, 47 UTF-8 with a byte-order mark.
+    entries = 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "%s"\n\n#: 002-002\nmsgid "Artists"\nmsgstr "%s"\n'
+    for selector, page, charset, words in ((3, 0, "iso-8859-2", ("Muzyka ąęł", "Wykonawcy")),
+                                           (14, 1, "koi8-r", ("Музыка", "Исполнители")),
+                                           (24, 1, "cp1251", ("Музыка", "Исполнители")),
+                                           (36, 0, "big5", ("音樂", "藝人")),
+                                           (47, 1, "utf-8", ("Музыка", "Исполнители"))):
+        seeds["charset-%s.po" % charset] = bytes((selector << 2 | page,)) + (entries % words).encode(charset)
+    return seeds
+
+
+def carry_seeds():
+    # The first byte picks the code page; the old PO file, a NUL, then a PO
+    # file imported before the carrying.
+    old = (PO_HEAD + 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Musik"\n\n#, fuzzy\nmsgctxt "002-002"\n'
+           'msgid "Artists"\nmsgstr "K\xc3\xbcnstler"\n\n#: 002-004\nmsgid "Genres"\nmsgstr "Genres"\n'.encode())
+    changes = PO_HEAD + b'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Artists"\n'
+    return {"old.po": b"\0" + old, "old-changes.po": b"\0" + old + b"\0" + changes}
 
 
 def bdf_glyph(name, code, dwidth, bbx, rows):
@@ -207,6 +226,10 @@ def demo_seeds(build, seeds):
                 seeds["po" if name.endswith(".po") else "bdf"]["demo-" + name] = bytes((page,)) + f.read()
         with open(os.path.join(demo, "demo-ru.po"), "rb") as f:
             seeds["po"]["demo-ru-translated.po"] = b"\1" + f.read()
+        with open(os.path.join(scratch, "demo.po"), "rb") as f:
+            seeds["carry"]["demo.po"] = b"\0" + f.read()
+        with open(os.path.join(demo, "demo-ru.po"), "rb") as f:
+            seeds["carry"]["demo-ru.po"] = b"\1" + f.read()
 
 
 def png(width, height, colour_type, rows_bytes):
@@ -267,7 +290,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     readers = reader_seeds()
     seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers),
-             "po": po_seeds(), "bdf": bdf_seeds(), "picture": picture_seeds()}
+             "po": po_seeds(), "carry": carry_seeds(), "bdf": bdf_seeds(), "picture": picture_seeds()}
     if len(sys.argv) > 2:
         demo_seeds(sys.argv[2], seeds)
     for target, files in seeds.items():

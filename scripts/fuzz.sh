@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET ...]      JOBS=2 by default
 #
-# Targets: readers bmp settings import po bdf picture (all by default). The build lives in
+# Targets: readers bmp settings import po carry bdf picture (all by default). The build lives in
 # build-fuzz, the corpora in fuzz/corpus/<target> (seeded from the project's
 # fixtures and the demo file on the first run), the logs in build-fuzz/logs.
 # Crash, leak and timeout inputs are written to build-fuzz/findings.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.." || exit 1
 seconds=${1:-1800}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(readers bmp settings import po bdf picture)
+[ ${#targets[@]} -gt 0 ] || targets=(readers bmp settings import po carry bdf picture)
 jobs=${JOBS:-2}
 
 if [ ! -f build-fuzz/build.ninja ]; then
@@ -25,7 +25,7 @@ if [ ! -f build/demo/demo.bin ]; then
     [ -f build/build.ninja ] || cmake -S . -B build -G Ninja || exit 1
     cmake --build build --target orvek_demo orvekres || exit 1
 fi
-[ -d fuzz/corpus/picture ] || python3 fuzz/make_seeds.py fuzz/corpus build || exit 1
+{ [ -d fuzz/corpus/po ] && [ -d fuzz/corpus/carry ] && [ -d fuzz/corpus/picture ]; } || python3 fuzz/make_seeds.py fuzz/corpus build || exit 1
 export ORVEK_FUZZ_TREE=$PWD/build/demo/demo.bin
 mkdir -p build-fuzz/logs build-fuzz/findings
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "codepage/Charset.h"
 #include "platform/FileNames.h"
 #include "store/StoreError.h"
 
@@ -89,11 +90,6 @@ struct TPoFileFree {
 };
 using TPoFileHandle = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
-bool IsUtf8(const char* text)
-{
-    return QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8();
-}
-
 bool StartsWithKeyword(std::string_view line, size_t at, const char* keyword)
 {
     const size_t n = std::strlen(keyword);
@@ -149,19 +145,94 @@ std::string CharsetOf(const std::string& contentType)
     return contentType.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool IsUtf8Name(std::string name)
-{
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return name == "UTF-8" || name == "UTF8";
-}
-
 void Problem(TPoFile& file, int line, const std::string& text)
 {
     file.Problems.push_back({line, 0, text});
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+const char* const ConvertHint = "msgconv --to-code=UTF-8";
+const char* const EscapeProblem = "an escape (\\x.. or \\ooo) gives bytes that are no text; write the characters themselves";
+
+// The place of each "#:" reference, without its line number.
+std::vector<std::string> ReferencesOf(po_message_t message)
+{
+    std::vector<std::string> references;
+    for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i)
+        if (const char* file = po_filepos_file(place); file != nullptr && *file != '\0')
+            references.emplace_back(file);
+    return references;
+}
+
+// A charset is a name of letters, digits and a few signs: a header that
+// says more says something else.
+bool IsCharsetName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+    });
+}
+
+// Where the header's charset stands in the file: the value of charset= in
+// the first Content-Type field, a field being what begins a string or
+// follows a "\n" in one. Its field names are ASCII in every charset gettext
+// reads, so the bytes can be searched before they are understood.
+struct TDeclaredCharset {
+    size_t At = 0;  // of the value, in the bytes
+    size_t Size = 0;
+    bool Found() const { return Size > 0; }
+};
+
+TDeclaredCharset FindCharset(std::string_view text)
+{
+    const std::string_view field = "Content-Type:";
+    for (size_t at = text.find(field); at != std::string_view::npos; at = text.find(field, at + 1)) {
+        const bool begins = (at >= 1 && text[at - 1] == '"') || (at >= 2 && text.compare(at - 2, 2, "\\n") == 0);
+        if (!begins)
+            continue;
+        const size_t end = text.find_first_of("\"\n", at + field.size());
+        const std::string_view value = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+        const size_t charset = value.find("charset=");
+        if (charset == std::string_view::npos)
+            return {};
+        const size_t start = charset + 8;
+        const size_t stop = value.find_first_of("\\\"; \t", start);
+        return {at + start, (stop == std::string_view::npos ? value.size() : stop) - start};
+    }
+    return {};
+}
+
+// A copy for gettext to read, in a private folder.
+class TReadCopy {
+public:
+    std::string Write(const std::string& path, const QByteArray& bytes)
+    {
+        if (!Folder.isValid())
+            throw EStoreError("Error opening file " + path);
+        const std::string name = NativeFileName(Folder.filePath(QStringLiteral("texts.po")));
+        QFile copy(QtFileName(name));
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            throw EStoreError("Error opening file " + path);
+        return name;
+    }
+
+private:
+    QTemporaryDir Folder;
+};
+
+}  // namespace
+
+std::string HeaderField(const std::string& header, const char* field)
+{
+    char* value = po_header_field(header.c_str(), field);
+    std::string text = value != nullptr ? value : "";
+    std::free(value);
+    return text;
+}
 
 TPoFile ReadPoFile(const std::string& path)
 {
@@ -175,27 +246,81 @@ TPoFile ReadPoFile(const std::string& path)
                     " MiB: no PO file of a player's texts");
         return result;
     }
-    const QByteArray bytes = input.readAll();
+    QByteArray bytes = input.readAll();
     input.close();
 
-    TPoFileHandle file;
-    {
-        TReporting reporting(result.Problems);
-        // gettext reads "-" as standard input.
-        const std::string name = path == "-" ? "./-" : path;
-        file.reset(po_file_read(name.c_str(), &Handler));
-    }
-    if (!result.Problems.empty())
-        return result;
-    if (!file) {
-        Problem(result, 0, "cannot be read as a PO file");
-        return result;
+    // gettext reads no byte-order mark, and it cannot be trusted with every
+    // charset it names (gettext 0.21 aborts on Hebrew in CP1255): it is given
+    // the file in UTF-8, converted here, on the same lines.
+    const bool byteOrderMark = bytes.startsWith(QByteArrayView(ByteOrderMark.data(), 3));
+    if (byteOrderMark)
+        bytes.remove(0, 3);
+    bool copied = byteOrderMark;
+    const TDeclaredCharset declared = FindCharset(std::string_view(bytes.constData(), size_t(bytes.size())));
+    const std::string charset =
+        declared.Found() ? std::string(bytes.constData() + declared.At, declared.Size) : std::string();
+    if (declared.Found() && IsCharsetName(charset) && charset != "CHARSET") {
+        const TCharsetDecoder decoder(charset);
+        if (!decoder.IsValid()) {
+            Problem(result, int(std::count(bytes.constData(), bytes.constData() + declared.At, '\n')) + 1,
+                    "the header declares charset=" + charset +
+                        ", which this system cannot convert; convert the file with " + ConvertHint);
+            return result;
+        }
+        if (byteOrderMark && !decoder.IsUtf8()) {
+            Problem(result, 1,
+                    "the file starts with a UTF-8 byte-order mark, but its header declares charset=" + charset);
+            return result;
+        }
+        const std::string_view text(bytes.constData(), size_t(bytes.size()));
+        // Bytes the charset does not hold: one refusal, at the first line
+        // that holds them (gettext would complain at each one).
+        if (const int bad = decoder.FirstBadLine(text); bad > 0) {
+            Problem(result, bad,
+                    "not " + charset +
+                        ", the charset the header declares: give the header the file's own charset, or convert the "
+                        "file with " + ConvertHint);
+            return result;
+        }
+        result.Charset = charset;
+        if (!decoder.IsUtf8()) {
+            std::string utf8;
+            decoder.ToUtf8(text, utf8);
+            bytes = QByteArray(utf8.data(), qsizetype(utf8.size()));
+        }
+        // The copy declares no charset: gettext then takes each byte as it
+        // stands, which for checked UTF-8 reads as it would, where with a
+        // charset it sends every character through iconv only to see where
+        // it ends (most of its time).
+        const TDeclaredCharset again = FindCharset(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (again.Found())
+            bytes.remove(qsizetype(again.At), qsizetype(again.Size));
+        copied = true;
+    } else {
+        // No charset gettext could act on: whatever it makes of the header,
+        // it reads the text as plain ASCII (a header is refused below).
+        for (char& c : bytes)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                c = '?';
+                copied = true;
+            }
     }
 
-    const char* const* domains = po_file_domains(file.get());
-    for (; domains != nullptr && *domains != nullptr; ++domains)
-        if (std::strcmp(*domains, "messages") != 0)
-            Problem(result, 0, std::string("holds the domain ") + *domains + ", beside the texts");
+    std::string name = path == "-" ? "./-" : path;  // gettext reads "-" as standard input
+    TReadCopy copy;
+    if (copied)
+        name = copy.Write(path, bytes);
+
+    std::vector<TPoProblem> syntax;
+    TPoFileHandle file;
+    {
+        TReporting reporting(syntax);
+        file.reset(po_file_read(name.c_str(), &Handler));
+    }
+    if (!file) {
+        result.Problems = syntax.empty() ? std::vector<TPoProblem>{{0, 0, "cannot be read as a PO file"}} : syntax;
+        return result;
+    }
 
     const std::vector<int> lines = EntryLines(bytes);
     std::vector<TPoEntry> entries;
@@ -222,15 +347,11 @@ TPoFile ReadPoFile(const std::string& path)
         entry.Context = context != nullptr ? context : "";
         entry.Id = id;
         entry.Str = po_message_msgstr(message);
+        entry.References = ReferencesOf(message);
         entry.Fuzzy = po_message_is_fuzzy(message) != 0;
         entry.Obsolete = po_message_is_obsolete(message) != 0;
         entry.Plural = po_message_msgid_plural(message) != nullptr;
         entry.Line = line;
-        for (const char* text : {context, id, po_message_msgstr(message)})
-            if (text != nullptr && !IsUtf8(text)) {
-                Problem(result, line, "not valid UTF-8");
-                break;
-            }
         entries.push_back(std::move(entry));
         if (entries.size() > MaxPoEntries) {
             Problem(result, 0,
@@ -244,19 +365,48 @@ TPoFile ReadPoFile(const std::string& path)
         for (TPoEntry& entry : entries)
             entry.Line = 0;
 
-    if (!header) {
+    if (!syntax.empty()) {
+        result.Problems = std::move(syntax);
+    } else if (!header) {
         Problem(result, 1, "no header entry declaring charset=UTF-8");
     } else {
-        char* field = po_header_field(headerText.c_str(), "Content-Type");
-        const std::string charset = field != nullptr ? CharsetOf(field) : std::string();
-        std::free(field);
-        if (!IsUtf8Name(charset))
+        // The charset gettext found in the header must be the one the search
+        // above found (and left out of the copy).
+        const std::string found = CharsetOf(HeaderField(headerText, "Content-Type"));
+        if (result.Charset.empty() || !found.empty())
             Problem(result, headerLine,
-                    charset.empty() ? std::string("the header declares no charset; only UTF-8 is read")
-                                    : "the header declares charset=" + charset + "; only UTF-8 is read");
+                    found.empty() || found == "CHARSET"
+                        ? std::string("the header declares no charset (Content-Type: text/plain; charset=UTF-8)")
+                        : std::string("the header's Content-Type field must stand on one line, with its charset"));
     }
-    if (result.Problems.empty())
+    for (const char* const* domain = po_file_domains(file.get()); domain != nullptr && *domain != nullptr; ++domain)
+        if (std::strcmp(*domain, "messages") != 0)
+            Problem(result, 0, std::string("holds the domain ") + *domain + ", beside the texts");
+    if (result.Problems.empty()) {
+        // The lines are text, but an escape ("\xff") can still make bytes
+        // that are not.
+        if (!QByteArrayView(headerText.data(), qsizetype(headerText.size())).isValidUtf8())
+            Problem(result, headerLine, EscapeProblem);
+        for (const TPoEntry& entry : entries) {
+            bool ok = true;
+            for (const std::string* s : {&entry.Context, &entry.Id, &entry.Str})
+                ok = ok && QByteArrayView(s->data(), qsizetype(s->size())).isValidUtf8();
+            for (const std::string& reference : entry.References)
+                ok = ok && QByteArrayView(reference.data(), qsizetype(reference.size())).isValidUtf8();
+            if (!ok)
+                Problem(result, entry.Line, EscapeProblem);
+        }
+    }
+    if (result.Problems.empty()) {
         result.Entries = std::move(entries);
+        // The header as the text now is.
+        const size_t at = headerText.find("charset=");
+        if (at != std::string::npos)
+            headerText.insert(at + 8, "UTF-8");
+        result.Header = std::move(headerText);
+    } else {
+        result.Charset.clear();
+    }
     std::stable_sort(result.Problems.begin(), result.Problems.end(),
                      [](const TPoProblem& a, const TPoProblem& b) { return a.Line < b.Line; });
     return result;
@@ -279,6 +429,12 @@ std::string WritePo(const std::string& header, const std::vector<TPoEntry>& entr
             po_message_set_msgstr(message, e.Str.c_str());
             if (!e.Comments.empty())
                 po_message_set_extracted_comments(message, e.Comments.c_str());
+            for (const std::string& reference : e.References)
+                po_message_add_filepos(message, reference.c_str(), size_t(-1));
+            if (!e.PreviousContext.empty())
+                po_message_set_prev_msgctxt(message, e.PreviousContext.c_str());
+            if (!e.PreviousId.empty())
+                po_message_set_prev_msgid(message, e.PreviousId.c_str());
             po_message_set_fuzzy(message, e.Fuzzy ? 1 : 0);
             po_message_set_obsolete(message, e.Obsolete ? 1 : 0);
             po_message_insert(iterator.get(), message);

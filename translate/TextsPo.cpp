@@ -1,5 +1,8 @@
 #include "translate/TextsPo.h"
 
+#include <QDateTime>
+#include <algorithm>
+#include <cctype>
 #include <unordered_map>
 #include <set>
 
@@ -45,6 +48,38 @@ std::string Plural(int n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Numbers joined by "-": 002-013, as msgctxt and the references name texts.
+bool IsIdPath(const std::string& path)
+{
+    bool digit = false;
+    for (const char c : path) {
+        if (c == '-' && digit)
+            digit = false;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// A text as the reports quote it, on one line.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        if (c == '\n')
+            quoted += "\\n";
+        else if (c == '\t')
+            quoted += "\\t";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string KindName(const TResource* resource)
 {
     switch (resource->GetKind()) {
@@ -73,15 +108,45 @@ std::vector<TTextResource*> ViewTexts(const std::vector<TResource*>& lines)
     return texts;
 }
 
-std::string TextsHeader(const std::string& title, const TCodePage& codePage)
+std::string PoDateNow()
 {
-    return "Project-Id-Version: " + title +
-           "\n"
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    const int hours = std::abs(offset) / 60, minutes = std::abs(offset) % 60;
+    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString() + (offset < 0 ? "-" : "+") +
+           char('0' + hours / 10) + char('0' + hours % 10) + char('0' + minutes / 10) + char('0' + minutes % 10);
+}
+
+bool IsLanguageCode(const std::string& language)
+{
+    // ll, ll_CC, ll_CC@variant (and lll): letters, then what gettext allows.
+    if (language.size() < 2 || language.size() > 32 || !std::isalpha(static_cast<unsigned char>(language[0])))
+        return false;
+    return std::all_of(language.begin(), language.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '-' || c == '.';
+    });
+}
+
+std::string TextsHeader(const TTextsHeaderFields& fields, const TCodePage& codePage)
+{
+    // A field's value ends at its line.
+    const auto value = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    return "Project-Id-Version: " + value(fields.Title) + "\n" +
+           "PO-Revision-Date: " + (fields.RevisionDate.empty() ? PoDateNow() : value(fields.RevisionDate)) + "\n" +
+           "Last-Translator: " + value(fields.Translator) + "\n" + "Language-Team: " + value(fields.Team) + "\n" +
+           "Language: " + value(fields.Language) + "\n" +
            "MIME-Version: 1.0\n"
            "Content-Type: text/plain; charset=UTF-8\n"
            "Content-Transfer-Encoding: 8bit\n"
            "X-Orvek-Code-Page: " +
            codePage.Name() + "\n";
+}
+
+std::string TextsHeader(const std::string& title, const TCodePage& codePage)
+{
+    TTextsHeaderFields fields;
+    fields.Title = title;
+    return TextsHeader(fields, codePage);
 }
 
 std::vector<TPoEntry> TextEntries(const std::vector<TTextResource*>& texts, const TResFilter& filters,
@@ -95,6 +160,7 @@ std::vector<TPoEntry> TextEntries(const std::vector<TTextResource*>& texts, cons
         TPoEntry entry;
         entry.HasContext = true;
         entry.Context = text->GetIdPath();
+        entry.References = {entry.Context};
         entry.Id = codePage.Decode(text->GetText()).toStdString();
         if (filled)
             entry.Str = entry.Id;
@@ -109,6 +175,27 @@ std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilt
                         const std::string& title, bool filled)
 {
     return WritePo(TextsHeader(title, codePage), TextEntries(texts, filters, codePage, filled));
+}
+
+std::string ExportTexts(const std::vector<TTextResource*>& texts, const TResFilter& filters, const TCodePage& codePage,
+                        const TTextsHeaderFields& header, bool filled)
+{
+    return WritePo(TextsHeader(header, codePage), TextEntries(texts, filters, codePage, filled));
+}
+
+std::string EntryPath(const TPoEntry& entry)
+{
+    if (entry.HasContext)
+        return entry.Context;
+    std::string path;
+    for (const std::string& reference : entry.References) {
+        if (!IsIdPath(reference))
+            continue;
+        if (!path.empty() && path != reference)
+            return std::string();  // two places: neither is the entry's
+        path = reference;
+    }
+    return path;
 }
 
 TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poPath, const TCodePage& codePage)
@@ -133,18 +220,19 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
             ++plan.Fuzzy;
             continue;
         }
+        const std::string path = EntryPath(entry);
         const auto refuse = [&](const std::string& text) {
-            plan.Problems.push_back({entry.Line, 0, (entry.HasContext ? entry.Context + ": " : "") + text});
+            plan.Problems.push_back({entry.Line, 0, (path.empty() ? "" : path + ": ") + text});
         };
-        if (!entry.HasContext) {
-            refuse("the entry names no text (no msgctxt with the text's id path)");
+        if (path.empty()) {
+            refuse("the entry names no text (no msgctxt or #: reference with the text's id path)");
             continue;
         }
         if (entry.Plural) {
             refuse("a text has no plural forms");
             continue;
         }
-        TResource* resource = root.FindByPath(entry.Context);
+        TResource* resource = root.FindByPath(path);
         if (resource == nullptr) {
             refuse("no resource at this id path");
             continue;
@@ -153,6 +241,21 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
             refuse("not a text but " + KindName(resource));
             continue;
         }
+        auto* text = static_cast<TTextResource*>(resource);
+        const std::string current = text->GetText();
+        const TEncodedText encoded =
+            codePage.Encode(QString::fromUtf8(entry.Str.data(), qsizetype(entry.Str.size())), current);
+        const bool already = encoded.Ok() && encoded.Bytes == current;
+        // Made for another text: the source changed since the export, or the
+        // file is of another version. Not applied, only listed; a text that
+        // reads as the translation already (imported before) is not one.
+        if (!already) {
+            const QString source = codePage.Decode(current);
+            if (source != QString::fromUtf8(entry.Id.data(), qsizetype(entry.Id.size()))) {
+                plan.Stale.push_back({entry.Line, path, entry.Id, source.toStdString()});
+                continue;
+            }
+        }
         const auto first = translatedAt.emplace(resource, entry.Line);
         if (!first.second) {
             refuse("a second translation of " + resource->GetIdPath() +
@@ -160,17 +263,13 @@ TTextImportPlan PlanTextImport(const TListResource& root, const std::string& poP
                                             : std::string()));
             continue;
         }
-        auto* text = static_cast<TTextResource*>(resource);
-        const std::string current = text->GetText();
-        const TEncodedText encoded =
-            codePage.Encode(QString::fromUtf8(entry.Str.data(), qsizetype(entry.Str.size())), current);
         if (!encoded.Ok()) {
             refuse(MissingCharacterText(codePage, encoded.BadCharacter).toStdString());
             continue;
         }
         // A text already so is not written, so a damaged file's text longer
         // than a text may hold can stand as it is.
-        if (encoded.Bytes != current && encoded.Bytes.size() > MaxTextBytes) {
+        if (!already && encoded.Bytes.size() > MaxTextBytes) {
             refuse("the translation takes " + std::to_string(encoded.Bytes.size()) + " bytes in " + codePage.Name() +
                    "; a text holds at most " + std::to_string(MaxTextBytes));
             continue;
@@ -206,5 +305,22 @@ std::string ImportSummary(const TTextImportPlan& plan)
 {
     return Plural(int(plan.Changes.size()), "text", "texts") + " changed, " + std::to_string(plan.Same) +
            " already so, " + std::to_string(plan.Untranslated) + " untranslated, " + std::to_string(plan.Fuzzy) +
-           " fuzzy passed over";
+           " fuzzy passed over" +
+           (plan.Stale.empty() ? std::string()
+                               : ", " + std::to_string(plan.Stale.size()) + " with a changed source passed over");
+}
+
+std::string StaleEntriesText(const std::string& fileName, const TTextImportPlan& plan, int most)
+{
+    std::string text;
+    const size_t listed = most > 0 ? std::min(plan.Stale.size(), size_t(most)) : plan.Stale.size();
+    for (size_t i = 0; i < listed; ++i) {
+        const TStaleEntry& stale = plan.Stale[i];
+        text += "\n" + ProblemLine(fileName, {stale.Line, 0,
+                                              stale.Path + ": the source changed: the entry translates " +
+                                                  Quoted(stale.Source) + ", the text reads " + Quoted(stale.Text)});
+    }
+    if (listed < plan.Stale.size())
+        text += "\n... and " + std::to_string(plan.Stale.size() - listed) + " more with a changed source";
+    return text;
 }

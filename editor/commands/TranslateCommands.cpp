@@ -157,7 +157,7 @@ void TTranslateCommands::ImportTexts()
         FitTextsToSlots(plan, Document.CodePage(), Fallback,
                         std::string("\"") + FallbackOption + "\" of the file dialog writes each as its base letter");
     // What the font views lack for the texts as the import leaves them.
-    std::string report = ImportSummary(plan);
+    std::string report = ImportSummary(plan) + StaleEntriesText(ShownName(fileName), plan, MaxListedProblems);
     if (!noSlot.empty())
         report += "\n" + noSlot;
     const std::vector<TCoverageText> texts = CoverageTexts(TreeTexts(Document.File()), plan.Changes);

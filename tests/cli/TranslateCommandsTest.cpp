@@ -43,7 +43,7 @@ TEST_F(TranslateCommandsTest, TextsGoOutAndTheDemoTranslationComesIn)
     EXPECT_EQ(exported.Out, "36 texts written to " + Local("texts.po") + "\n");
     ExpectMsgfmtAccepts(Path("texts.po"));
     const std::string po = ReadAll(Path("texts.po")).toStdString();
-    EXPECT_NE(po.find("#. Main screen, Texts: at most 31 bytes in windows-1251\n"
+    EXPECT_NE(po.find("#. Main screen, Texts: at most 31 bytes in windows-1251\n#: 002-013\n"
                       "msgctxt \"002-013\"\nmsgid \"Equalizer\"\nmsgstr \"\"\n"),
               std::string::npos);
     // The whole file to standard output, the same entries.
@@ -75,9 +75,10 @@ TEST_F(TranslateCommandsTest, TextsGoOutAndTheDemoTranslationComesIn)
 TEST_F(TranslateCommandsTest, ARefusedImportListsEveryEntryAndChangesNothing)
 {
     WriteText("bad.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                        "msgctxt \"002-001\"\nmsgid \"x\"\nmsgstr \"Caf\xC3\xA9\"\n\n"
+                        "msgctxt \"002-001\"\nmsgid \"\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0\"\n"
+                        "msgstr \"Caf\xC3\xA9\"\n\n"
                         "msgctxt \"003\"\nmsgid \"x\"\nmsgstr \"y\"\n\n"
-                        "msgctxt \"002-002\"\nmsgid \"x\"\nmsgstr \"\xD0\x9E\xD0\xBA\"\n");
+                        "msgctxt \"002-002\"\nmsgid \"\xD0\x98\xD1\x81\xD0\xBF\xD0\xBE\xD0\xBB\xD0\xBD\xD0\xB8\xD1\x82\xD0\xB5\xD0\xBB\xD0\xB8\"\nmsgstr \"\xD0\x9E\xD0\xBA\"\n");
     const std::string bad = Local("bad.po");
     const Bytes before = ReadAll(Path("demo-ru.bin"));
     const TRun refused = Run({"texts-import", Russian, bad, "-o", Local("out.bin")});

@@ -254,8 +254,8 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     // Refused whole: every offending entry with its line, nothing changed.
     WriteText(Path("bad.po"), "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                               "msgctxt \"002-013\"\nmsgid \"Equalizer\"\nmsgstr \"Эквалайзер\"\n\n"
-                              "msgctxt \"002-014\"\nmsgid \"x\"\nmsgstr \"Équaliseur\"\n\n"
-                              "msgctxt \"002-015\"\nmsgid \"y\"\nmsgstr \"Очень длинный текст для экрана плеера\"\n");
+                              "msgctxt \"002-014\"\nmsgid \"Громкость\"\nmsgstr \"Équaliseur\"\n\n"
+                              "msgctxt \"002-015\"\nmsgid \"Настройки\"\nmsgstr \"Очень длинный текст для экрана плеера\"\n");
     Dialogs.OpenAnswers.push_back(Path("bad.po"));
     w.Menus().Action("ImportTexts1")->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
@@ -284,6 +284,31 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     EXPECT_FALSE(w.ResourceFile.Modified);
     w.Enregistrer1->trigger();
     EXPECT_EQ(ReadFile(Path("demo-ru.bin")), before);
+}
+
+// A file in CP1251, as msgconv writes one, with an entry made for an older
+// text: the notice lists it as texts-import does.
+TEST_F(TranslateTest, ImportTextsReadsTheFilesCharsetAndListsEntriesForOtherTexts)
+{
+    TfrmMainForm& w = OpenRussianDemo();
+    WriteText(Path("stale.po"), "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=CP1251\\n\"\n\n"
+                                "msgctxt \"002-013\"\nmsgid \"Equalizer\"\n"
+                                "msgstr \"\xDD\xEA\xE2\xE0\xEB\xE0\xE9\xE7\xE5\xF0\"\n\n"
+                                "msgctxt \"002-020\"\nmsgid \"Sleep\"\nmsgstr \"\xD1\xEE\xED\"\n");
+    Dialogs.OpenAnswers.push_back(Path("stale.po"));
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0], "1 text changed, 0 already so, 0 untranslated, 0 fuzzy passed over, 1 with a changed "
+                                  "source passed over\n"
+                                  "stale.po:9: 002-020: the source changed: the entry translates \"Sleep\", the text "
+                                  "reads \"Sleep timer\"\n"
+                                  "Font: every character of the texts has a glyph");
+    ChooseFilter(TextsFilter);
+    SelectRow(12);
+    EXPECT_EQ(w.mcEdit->text(), U("Эквалайзер"));
+    SelectRow(19);
+    EXPECT_EQ(w.mcEdit->text(), "Sleep timer");
 }
 
 TEST_F(TranslateTest, ImportFontFillsTheSlotsAsOneEditAndNamesThoseTheFileLacks)

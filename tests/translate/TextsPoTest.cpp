@@ -40,9 +40,11 @@ TEST_F(TTranslateTest, ExportNamesEveryTextAndPassesGettextsCheck)
         EXPECT_EQ(e.Context, contexts[i]);
         EXPECT_EQ(e.Id, ids[i]);
         EXPECT_EQ(e.Str, "");
-        ASSERT_GT(e.Line, 1);
+        EXPECT_EQ(e.References, std::vector<std::string>{contexts[i]});
+        ASSERT_GT(e.Line, 2);
         EXPECT_EQ(lines.at(size_t(e.Line - 1)), "msgctxt \"" + std::string(contexts[i]) + "\"");
-        EXPECT_EQ(lines.at(size_t(e.Line - 2)), "#. " + std::string(views[i]) + "at most 31 bytes in windows-1251");
+        EXPECT_EQ(lines.at(size_t(e.Line - 2)), "#: " + std::string(contexts[i]));
+        EXPECT_EQ(lines.at(size_t(e.Line - 3)), "#. " + std::string(views[i]) + "at most 31 bytes in windows-1251");
     }
 
     // A view's texts only, and filled with the texts themselves.
@@ -198,9 +200,9 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
          {"t.po:9: 003: not a text but an image"}},
         {"no msgctxt",
          PoHead() + "msgid \"Music\"\nmsgstr \"x\"\n",
-         {"t.po:5: the entry names no text (no msgctxt with the text's id path)"}},
+         {"t.po:5: the entry names no text (no msgctxt or #: reference with the text's id path)"}},
         {"twice",
-         PoHead() + PoEntry("002-001", "Music", music) + PoEntry("2-1", "Musik", music),
+         PoHead() + PoEntry("002-001", "Music", music) + PoEntry("2-1", "Music", music),
          {"t.po:9: 2-1: a second translation of 002-001 (the first at line 5)"}},
         {"plural",
          PoHead() + "msgctxt \"002-001\"\nmsgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"c\"\nmsgstr[1] \"d\"\n",
@@ -209,9 +211,9 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
          PoHead() + "msgctxt \"002-001\"\nmsgid \"Music\nmsgstr \"x\"\n",
          {"t.po:7: end-of-line within string"}},
         {"bad escape", PoHead() + PoEntry("002-001", "Music", "a\\qb"), {"t.po:7:11: invalid control sequence"}},
-        {"wrong charset",
+        {"read as Latin-1, refused by 1251",
          PoHead("ISO-8859-1") + PoEntry("002-001", "Music", "Caf\xE9"),
-         {"t.po:1: the header declares charset=ISO-8859-1; only UTF-8 is read", "t.po:5: not valid UTF-8"}},
+         {"t.po:5: 002-001: windows-1251 has no character '\xC3\xA9' (U+00E9)"}},
         {"no header", PoEntry("002-001", "Music", music), {"t.po:1: no header entry declaring charset=UTF-8"}},
         {"100,000 entries", manyEntries, {"t.po: more than 65536 entries: no PO file of a player's texts"}},
         {"a 1 MB msgstr",
@@ -219,7 +221,7 @@ TEST_F(TTranslateTest, EveryRefusalNamesItsLineAndNothingChanges)
          {"t.po:5: 002-001: the translation takes 1048576 bytes in windows-1251; a text holds at most 31"}},
         {"all of them listed, the good one not applied",
          PoHead() + PoEntry("002-001", "Music", music) + PoEntry("002-002", "Settings", long32) +
-             PoEntry("002-003", "x", "Caf\xC3\xA9"),
+             PoEntry("002-003", "\xD0\x90\xD0\xB1", "Caf\xC3\xA9"),
          {"t.po:9: 002-002: the translation takes 32 bytes in windows-1251; a text holds at most 31",
           "t.po:13: 002-003: windows-1251 has no character '\xC3\xA9' (U+00E9)"}},
     };
