@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "codepage/CodePage.h"
+#include "store/StoreError.h"
+
 namespace {
 
 std::string Upper(std::string text)
@@ -25,6 +28,14 @@ TCharsetDecoder::TCharsetDecoder(std::string charset) : Name(std::move(charset))
                       upper.rfind("UTF16", 0) == 0 || upper.rfind("UTF32", 0) == 0 ||
                       upper.rfind("UCS-", 0) == 0 || upper.rfind("UCS", 0) == 0;
     Valid = Utf8 || (!Name.empty() && !wide && QStringDecoder(Name.c_str()).isValid());
+    if (!Valid && !Name.empty() && !wide) {
+        try {
+            CodePage = std::make_shared<const TCodePage>(TCodePage::Named(Name));
+            Valid = true;
+        } catch (const EStoreError&) {
+            // neither Qt nor the code pages know it
+        }
+    }
 }
 
 bool TCharsetDecoder::ToUtf8(std::string_view bytes, std::string& utf8) const
@@ -38,15 +49,20 @@ bool TCharsetDecoder::ToUtf8(std::string_view bytes, std::string& utf8) const
         utf8.assign(bytes);
         return true;
     }
-    QStringDecoder decoder(Name.c_str(), QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    QString text;
+    if (CodePage) {
+        text = CodePage->Decode(bytes);
+    } else {
+        QStringDecoder decoder(Name.c_str(), QStringConverter::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        if (decoder.hasError())
+            return false;
+    }
     // No charset but the Unicode ones holds the replacement character: where
     // it appears, the converter stood it in for bytes it could not read. The
     // C1 control characters stand for bytes a Windows code page leaves
     // undefined (as Windows converts them; gettext refuses them), and in an
     // ISO-8859 file they are the bytes of a Windows code page named wrongly.
-    if (decoder.hasError())
-        return false;
     for (const QChar c : text)
         if (c == QChar::ReplacementCharacter || (c.unicode() >= 0x80 && c.unicode() <= 0x9F))
             return false;

@@ -3,8 +3,11 @@
 // PO file's header, as gettext reads it: "UTF-8", "ISO-8859-2", "CP1250",
 // "KOI8-R", "BIG5" ...), brought to UTF-8. This is the one place that
 // converts such text, through the same converters as the code pages.
+#include <memory>
 #include <string>
 #include <string_view>
+
+class TCodePage;
 
 class TCharsetDecoder {
 public:
@@ -29,4 +32,7 @@ private:
     std::string Name;
     bool Valid = false;
     bool Utf8 = false;
+    // Where Qt has no converter of its own for the charset (Qt without ICU,
+    // on Windows), the code page of the same name, when it is one.
+    std::shared_ptr<const TCodePage> CodePage;
 };
