@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "EditorFixture.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
@@ -356,6 +357,87 @@ TEST_F(Commands, FontMakerGlyphsReplaceTheOldOnesWholeWhenBitmapsKeepTheirSize)
                                  glyph.pixel(int(x), int(y)) != qRgb(255, 255, 255);
                 EXPECT_EQ(g->GetPixel(x, y), ink) << "slot " << i << " pixel " << x << "," << y;
             }
+    }
+}
+
+// Each menu item that has a handler of the window runs that handler, which
+// reaches its own command: every dialog is cancelled, so each leaves its own
+// trace (the dialog it asks with, the edit it makes, the clipboard, the
+// closed window), and a row that runs a neighbour's handler, or a handler
+// that reaches nothing, shows as another trace.
+TEST_F(Commands, EachMenuItemRunsItsOwnHandler)
+{
+    struct TCase {
+        const char* Item;
+        int Filter;  // the filter box's position, -1: the "All" view
+        int Row;     // the line selected, -1: none
+        const char* Trace;
+    };
+    const TCase cases[] = {
+        {"Ouvrir1", -1, 3, "open Resource files (*.bin);;All files (*)"},
+        {"Enregistrer1", -1, 3, "notice Resources saved"},
+        {"Saveas1", -1, 3, "save Save As"},
+        {"Exportall1", -1, 3, "folder Select location to export bitmaps to"},
+        {"Importall1", -1, 3, "folder Select location to import bitmaps from"},
+        {"Quitter1", -1, 3, "closed"},
+        {"Copy1", -1, 3, "clipboard 16 x 8"},
+        {"Paste1", -1, 3, "edit Paste"},
+        {"Changesize1", -1, 3, "dialog TfrmChangeBitmapSize"},
+        {"Export1", -1, 3, "folder Select location to export current bitmap to"},
+        {"Import1", -1, 3, "open Bitmaps (*.bmp);;All files (*)"},
+        {"Clear2", -1, 3, "edit Clear"},
+        {"Delete2", -1, 6, "edit Remove"},
+        {"Add2", -1, 3, "edit Add"},
+        {"Export2", -1, 3, "folder Select location to export resource to"},
+        {"Import2", -1, 3, "open Exported Resource (*.kvx);;All files (*)"},
+        {"Font1", 4, -1, "dialog TfrmChooseFont"},
+        {"Options1", -1, 3, "dialog TfrmEditPrefs"},
+        {"About1", -1, 3, "dialog TfrmAbout"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        Start();
+        if (c.Filter >= 0)
+            ChooseFilter(c.Filter);
+        if (c.Row >= 0)
+            SelectRow(c.Row);
+        Dialogs = TScriptedDialogs();  // forgets the opening
+        QStringList trace;
+        Dialogs.OnDialog = [&trace](QDialog& d) {
+            trace << QString("dialog ") + d.metaObject()->className();
+            return int(QDialog::Rejected);
+        };
+        // 004's first pixel is set: a white dot pasted clears it.
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(dot);
+        const QString undoBefore = Form->Document.History().undoText();
+
+        QAction* item = Form->Menus().Action(c.Item);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+
+        for (const TFileDialogSpec& spec : Dialogs.OpenSpecs)
+            trace << "open " + spec.Filter;
+        for (const TFileDialogSpec& spec : Dialogs.SaveSpecs)
+            trace << "save " + spec.Title;
+        for (const QString& title : Dialogs.FolderTitles)
+            trace << "folder " + title;
+        for (const QString& text : Dialogs.Questions)
+            trace << "asked " + text;
+        for (const QString& text : Dialogs.Notices)
+            trace << "notice " + text;
+        for (const QString& text : Dialogs.Errors)
+            trace << "error " + text;
+        if (Form->Document.History().undoText() != undoBefore)
+            trace << "edit " + Form->Document.History().undoText();
+        const QImage clipboard = QGuiApplication::clipboard()->image();
+        if (clipboard.size() != dot.size())
+            trace << QString("clipboard %1 x %2").arg(clipboard.width()).arg(clipboard.height());
+        if (!Form->isVisible())
+            trace << "closed";
+        EXPECT_EQ(trace.join("; ").toStdString(), c.Trace);
     }
 }
 
