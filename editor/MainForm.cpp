@@ -197,8 +197,8 @@ void TfrmMainForm::BuildMenus()
     window.Font1Click = [this] { Font1Click(); };
     window.Options = [this] { Options(); };
     window.About = [this] { About(); };
-    TMainMenuParts parts{std::move(window), Document,     *PicturesPart, *ComparisonPart, *TranslatePart,
-                         *FindPart,         *CanvasPart,  *PreviewPart,  *WindowsPart,    *Table};
+    TMainMenuParts parts{std::move(window), Document,    *PicturesPart, *ComparisonPart, *TranslatePart,
+                         *FindPart,         *CanvasPart, *PreviewPart,  *WindowsPart,    *Table};
     Table->Build(menuBar(), MainMenuRows(parts), [this](const std::function<void()>& f) { ShellPart->Guarded(f); });
     // The controls the same rules govern.
     Table->Bind(mcFilter(), &TCommandState::FilterBox);
@@ -206,7 +206,6 @@ void TfrmMainForm::BuildMenus()
     Table->Bind(sbParent(), &TCommandState::ParentList, true);
     for (QToolButton* b : {mcPrev(), mcPlay(), mcNext()})
         Table->Bind(b, &TCommandState::Playback);
-
 }
 
 void TfrmMainForm::ShowCommands(const TCommandState& c)

@@ -233,7 +233,8 @@ TEST_F(BrowserTest, ResourceItemsFollowTheSelection)
     EXPECT_TRUE(w.Delete2()->isEnabled());
     w.Browser().SelectLine(-1);
     w.mcListeClick();
-    EXPECT_FALSE(w.Clear2()->isEnabled() || w.Export2()->isEnabled() || w.Import2()->isEnabled() || w.Delete2()->isEnabled());
+    EXPECT_FALSE(w.Clear2()->isEnabled() || w.Export2()->isEnabled() || w.Import2()->isEnabled() ||
+                 w.Delete2()->isEnabled());
     EXPECT_TRUE(w.Add2()->isEnabled());
 }
 
