@@ -45,7 +45,7 @@ void QuitOnceShown(TfrmMainForm& window, const QElapsedTimer& clock)
         return;
     }
     std::printf("shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
-    std::printf("status: %s\n", window.mcStatus->PanelText(statuspanel::File).toLocal8Bit().constData());
+    std::printf("status: %s\n", window.mcStatus()->PanelText(statuspanel::File).toLocal8Bit().constData());
     std::fflush(stdout);
     QCoreApplication::quit();
 }

@@ -103,22 +103,22 @@ void BM_RefreshList_All2048(benchmark::State& state)
     TOpenedWindow w;
     for (auto _ : state) {
         w.Form.RefreshList(true);
-        benchmark::DoNotOptimize(w.Form.mcListe->count());
+        benchmark::DoNotOptimize(w.Form.mcListe()->count());
     }
-    if (w.Form.mcListe->count() != 2048)
+    if (w.Form.mcListe()->count() != 2048)
         state.SkipWithError("the view does not hold 2048 lines");
 }
 
 void BM_RefreshList_Filter2048(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcFilter->setCurrentIndex(1);
+    w.Form.mcFilter()->setCurrentIndex(1);
     w.Form.mcFilterChange();
     for (auto _ : state) {
         w.Form.RefreshList(true);
-        benchmark::DoNotOptimize(w.Form.mcListe->count());
+        benchmark::DoNotOptimize(w.Form.mcListe()->count());
     }
-    if (w.Form.mcListe->count() != 2048 || w.Form.PreviewFrames.size() != 2048)
+    if (w.Form.mcListe()->count() != 2048 || w.Form.PreviewFrames.size() != 2048)
         state.SkipWithError("the filter view does not hold 2048 bitmaps");
 }
 
@@ -127,7 +127,7 @@ void BM_RefreshList_Filter2048(benchmark::State& state)
 void BM_PaintStep_128x40(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcListe->setCurrentRow(3);  // entry 004, a 128 x 40 bitmap
+    w.Form.mcListe()->setCurrentRow(3);  // entry 004, a 128 x 40 bitmap
     if (w.Form.CurrentGraphic == nullptr || w.Form.CurrentGraphic->Width != 128) {
         state.SkipWithError("no 128 x 40 bitmap selected");
         return;
@@ -148,7 +148,7 @@ void BM_PaintStep_128x40(benchmark::State& state)
 void BM_PaintStep_128x40_Zoom32(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcListe->setCurrentRow(3);
+    w.Form.mcListe()->setCurrentRow(3);
     if (w.Form.CurrentGraphic == nullptr || w.Form.CurrentGraphic->Width != 128) {
         state.SkipWithError("no 128 x 40 bitmap selected");
         return;
@@ -170,7 +170,7 @@ void BM_PaintStep_128x40_Zoom32(benchmark::State& state)
 void BM_WholeCanvas_128x40_Zoom32(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcListe->setCurrentRow(3);
+    w.Form.mcListe()->setCurrentRow(3);
     w.Form.Canvas().SetZoom(32);
     QApplication::processEvents();
     for (auto _ : state)
@@ -182,7 +182,7 @@ void BM_WholeCanvas_128x40_Zoom32(benchmark::State& state)
 void BM_Zoom_128x40(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcListe->setCurrentRow(3);
+    w.Form.mcListe()->setCurrentRow(3);
     QApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
@@ -194,7 +194,7 @@ void BM_Zoom_128x40(benchmark::State& state)
 void BM_Scroll_128x40_Zoom32(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcListe->setCurrentRow(3);
+    w.Form.mcListe()->setCurrentRow(3);
     w.Form.Canvas().SetZoom(32);
     QApplication::processEvents();
     int step = 0;
@@ -210,9 +210,9 @@ void BM_Scroll_128x40_Zoom32(benchmark::State& state)
 void BM_TransformView2048(benchmark::State& state)
 {
     TOpenedWindow w;
-    w.Form.mcFilter->setCurrentIndex(1);
+    w.Form.mcFilter()->setCurrentIndex(1);
     w.Form.mcFilterChange();
-    w.Form.mcListe->setCurrentRow(0);
+    w.Form.mcListe()->setCurrentRow(0);
     w.Form.Menus().Action("ApplyToView1")->setChecked(true);
     w.Form.Shell().UpdateActions();
     for (auto _ : state) {
@@ -221,7 +221,7 @@ void BM_TransformView2048(benchmark::State& state)
         w.Form.Document.History().clear();
         state.ResumeTiming();
     }
-    if (w.Form.mcListe->count() != 2048)
+    if (w.Form.mcListe()->count() != 2048)
         state.SkipWithError("the filter view does not hold 2048 bitmaps");
 }
 
@@ -232,9 +232,9 @@ void BM_Open_Window(benchmark::State& state, const std::string& settings)
     TOpenedWindow w(settings);
     for (auto _ : state) {
         w.Form.Ouvrir1Click();
-        benchmark::DoNotOptimize(w.Form.mcListe->count());
+        benchmark::DoNotOptimize(w.Form.mcListe()->count());
     }
-    if (w.Form.mcListe->count() != 2048)
+    if (w.Form.mcListe()->count() != 2048)
         state.SkipWithError("the file did not open");
 }
 

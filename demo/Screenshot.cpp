@@ -35,15 +35,15 @@ int main(int argc, char** argv)
     TfrmMainForm window(nullptr, settings);
     window.show();
     window.OpenResourceFile(file);
-    const int view = window.mcFilter->findText("Main screen");
+    const int view = window.mcFilter()->findText("Main screen");
     if (view < 0) {
         std::fputs("the settings have no \"Main screen\" filter\n", stderr);
         return 1;
     }
-    window.mcFilter->setCurrentIndex(view);
+    window.mcFilter()->setCurrentIndex(view);
     window.mcFilterChange();
-    window.mcListe->setCurrentRow(3);  // the note icon
-    window.mcPlayClick();
+    window.mcListe()->setCurrentRow(3);  // the note icon
+    window.Preview().mcPlayClick();
 
     int status = 1;
     // A few animation ticks later, so the preview shows a frame in motion.

@@ -117,9 +117,9 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
                                                     [this](const QString& name) { OpenResourceFile(name); });
     FilesPart->OpenDialogFolder = [this] { return RecentPart->OpenDialogFolder(); };
     TDesktop::TDropTargets drops;
-    drops.Canvas = mcPaint;
-    drops.ListViewport = mcListe->viewport();
-    drops.TextBox = mcEdit;
+    drops.Canvas = mcPaint();
+    drops.ListViewport = mcListe()->viewport();
+    drops.TextBox = mcEdit();
     drops.OpenFile = [this](const QString& name) { OpenResourceFile(name); };
     drops.ImportPicture = [this](const QString& name) { BitmapsPart->ImportFile(name); };
     drops.ImportFolderHere = [this] { FilesPart->ImportBitmapsHere(); };
@@ -146,7 +146,7 @@ TfrmMainForm::~TfrmMainForm()
     // children send while they go must not reach the parts. The parts'
     // widgets go first, while the parts and the window can still hear them.
     DesktopPart.reset();
-    Timer1->stop();
+    Timer1()->stop();
     ResourceFile.SetProgressHandler(nullptr);
     disconnect(&Document, nullptr, this, nullptr);
     delete ClientArea;
@@ -159,102 +159,61 @@ void TfrmMainForm::BuildLayout()
     c->setObjectName("ClientArea");
     c->setMinimumSize(layout::StartWidth, layout::StartHeight);
     setCentralWidget(c);
-    Bevel1 = Bevel(c, "Bevel1", QFrame::Box, layout::Bevel1);
-    Bevel2 = Bevel(c, "Bevel2", QFrame::VLine, layout::Bevel2);
-    // The parts' controls, under the names of the layout.
-    const TResourceBrowser& b = *BrowserPart;
-    sbParent = b.sbParent, mcCount = b.mcCount, sbOpen = b.sbOpen, mcListe = b.mcListe, Label1 = b.Label1;
-    mcFilter = b.mcFilter;
-    const TPreviewPanel& p = *PreviewPart;
-    Label2 = p.Label2, Panel1 = p.Panel1, mcPreview = p.mcPreview, mcPrev = p.mcPrev, mcPlay = p.mcPlay;
-    mcNext = p.mcNext, mcDelay = p.mcDelay, mcUpDown = p.mcUpDown, Timer1 = p.Timer1;
-    mcPnlGraph = CanvasPart->mcPnlGraph, mcPaint = CanvasPart->mcPaint;
-    mcPnlHex = ContentPart->mcPnlHex, mcDonnes = ContentPart->mcDonnes;
-    mcPnlText = ContentPart->mcPnlText, mcEdit = ContentPart->mcEdit;
+    Bevel(c, "Bevel1", QFrame::Box, layout::Bevel1);
+    Bevel(c, "Bevel2", QFrame::VLine, layout::Bevel2);
 
-    mcLabTmp = new QLabel(c);
-    mcLabTmp->setObjectName("mcLabTmp");
-    mcLabTmp->move(layout::MeasureLabel);
-    mcLabTmp->hide();
-    mcStatus = new TStatusBar(c);
-    mcStatus->setObjectName("mcStatus");
-    mcStatus->setGeometry(layout::StatusBar);
+    auto* measure = new QLabel(c);
+    measure->setObjectName("mcLabTmp");
+    measure->move(layout::MeasureLabel);
+    measure->hide();
+    auto* status = new TStatusBar(c);
+    status->setObjectName("mcStatus");
+    status->setGeometry(layout::StatusBar);
     // Design-time texts; the panels stay invisible until SetStatusPanel sizes them.
-    mcStatus->SetPanel(statuspanel::File, "File:", 0);
-    mcStatus->SetPanel(statuspanel::Version, "Version:", 0);
-    ShellPart->AttachStatusBar(mcStatus, mcLabTmp);
+    status->SetPanel(statuspanel::File, "File:", 0);
+    status->SetPanel(statuspanel::Version, "Version:", 0);
+    ShellPart->AttachStatusBar(status, measure);
 }
-
 void TfrmMainForm::BuildMenus()
 {
     menuBar()->setObjectName("MainMenu1");
-    TMainMenuParts parts{Document,
-                         *FilesPart,
-                         *BitmapsPart,
-                         *PicturesPart,
-                         *ResourcesPart,
-                         *ComparisonPart,
-                         *TranslatePart,
-                         *FindPart,
-                         *CanvasPart,
-                         *PreviewPart,
-                         *WindowsPart,
-                         *Table,
-                         [this] { Quitter1Click(); },
-                         [this] { Options(); },
-                         [this] { About(); }};
+    TMainMenuHandlers window;
+    window.Ouvrir1Click = [this] { Ouvrir1Click(); };
+    window.Enregistrer1Click = [this] { Enregistrer1Click(); };
+    window.Saveas1Click = [this] { Saveas1Click(); };
+    window.Exportall1Click = [this] { Exportall1Click(); };
+    window.Importall1Click = [this] { Importall1Click(); };
+    window.Quitter1Click = [this] { Quitter1Click(); };
+    window.Copy1Click = [this] { Copy1Click(); };
+    window.Paste1Click = [this] { Paste1Click(); };
+    window.Changesize1Click = [this] { Changesize1Click(); };
+    window.Export1Click = [this] { Export1Click(); };
+    window.Import1Click = [this] { Import1Click(); };
+    window.Clear2Click = [this] { Clear2Click(); };
+    window.Delete2Click = [this] { Delete2Click(); };
+    window.Add2Click = [this] { Add2Click(); };
+    window.Export2Click = [this] { Export2Click(); };
+    window.Import2Click = [this] { Import2Click(); };
+    window.Font1Click = [this] { Font1Click(); };
+    window.Options = [this] { Options(); };
+    window.About = [this] { About(); };
+    TMainMenuParts parts{std::move(window), Document,    *PicturesPart, *ComparisonPart, *TranslatePart,
+                         *FindPart,         *CanvasPart, *PreviewPart,  *WindowsPart,    *Table};
     Table->Build(menuBar(), MainMenuRows(parts), [this](const std::function<void()>& f) { ShellPart->Guarded(f); });
     // The controls the same rules govern.
-    Table->Bind(mcFilter, &TCommandState::FilterBox);
-    Table->Bind(sbOpen, &TCommandState::OpenList, true);
-    Table->Bind(sbParent, &TCommandState::ParentList, true);
-    for (QToolButton* b : {mcPrev, mcPlay, mcNext})
+    Table->Bind(mcFilter(), &TCommandState::FilterBox);
+    Table->Bind(sbOpen(), &TCommandState::OpenList, true);
+    Table->Bind(sbParent(), &TCommandState::ParentList, true);
+    for (QToolButton* b : {mcPrev(), mcPlay(), mcNext()})
         Table->Bind(b, &TCommandState::Playback);
-
-    const TCommandTable& t = *Table;
-    for (auto [name, menu] : {std::pair{"Fichier1", &Fichier1},
-                              {"Edit1", &Edit1},
-                              {"Bitmap1", &Bitmap1},
-                              {"Resource1", &Resource1},
-                              {"Tools1", &Tools1},
-                              {"N2", &N2}})
-        *menu = t.Menu(name);
-    for (auto [name, item] : {std::pair{"Ouvrir1", &Ouvrir1},
-                              {"Enregistrer1", &Enregistrer1},
-                              {"Saveas1", &Saveas1},
-                              {"N1", &N1},
-                              {"Exportall1", &Exportall1},
-                              {"Importall1", &Importall1},
-                              {"N7", &N7},
-                              {"Quitter1", &Quitter1},
-                              {"Undo1", &Undo1},
-                              {"Redo1", &Redo1},
-                              {"Copy1", &Copy1},
-                              {"Paste1", &Paste1},
-                              {"N4", &N4},
-                              {"Changesize1", &Changesize1},
-                              {"N5", &N5},
-                              {"Export1", &Export1},
-                              {"Import1", &Import1},
-                              {"Clear2", &Clear2},
-                              {"Delete2", &Delete2},
-                              {"Add2", &Add2},
-                              {"N6", &N6},
-                              {"Export2", &Export2},
-                              {"Import2", &Import2},
-                              {"Font1", &Font1},
-                              {"N3", &N3},
-                              {"Options1", &Options1},
-                              {"About1", &About1}})
-        *item = t.Action(name);
 }
 
 void TfrmMainForm::ShowCommands(const TCommandState& c)
 {
     Table->Apply(c);
     QUndoStack& history = Document.History();
-    Undo1->setText(c.Undo ? "Undo " + history.undoText() : QString("Undo"));
-    Redo1->setText(c.Redo ? "Redo " + history.redoText() : QString("Redo"));
+    Undo1()->setText(c.Undo ? "Undo " + history.undoText() : QString("Undo"));
+    Redo1()->setText(c.Redo ? "Redo " + history.redoText() : QString("Redo"));
     if (QAction* tool = Table->Action(CanvasPart->Tool().ObjectName()))
         tool->setChecked(true);
 }
@@ -294,10 +253,10 @@ void TfrmMainForm::LayoutClient()
     const int dh = std::max(0, ClientArea->height() - layout::StartHeight);
     // The top bar keeps its places; the list grows by whole lines, the
     // content panels with the window; the status bar stays at the bottom.
-    mcListe->setGeometry(layout::Grown(layout::List, 0, dh / layout::ListLineHeight * layout::ListLineHeight));
+    mcListe()->setGeometry(layout::Grown(layout::List, 0, dh / layout::ListLineHeight * layout::ListLineHeight));
     ContentPart->Grow(dw, dh);
     CanvasPart->Grow(dw, dh);
-    mcStatus->setGeometry(layout::Grown(layout::StatusBar.translated(0, dh), dw, 0));
+    mcStatus()->setGeometry(layout::Grown(layout::StatusBar.translated(0, dh), dw, 0));
 }
 
 void TfrmMainForm::closeEvent(QCloseEvent* event)
@@ -308,7 +267,7 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    Timer1->stop();
+    Timer1()->stop();
     WindowsPart->CloseFontSample();
     // A clean exit: the changes were saved or the user gave them up.
     RecoveryPart->Discard();
@@ -330,6 +289,32 @@ void TfrmMainForm::LoadSettings()
 // ---------------------------------------------------------------------------
 // Calls into the parts
 // ---------------------------------------------------------------------------
+
+QAction* TfrmMainForm::Item(const char* name) const
+{
+    return Table->Action(QString::fromLatin1(name));
+}
+
+QMenu* TfrmMainForm::Menu(const char* name) const
+{
+    return Table->Menu(QString::fromLatin1(name));
+}
+
+// The window's own controls, found by their object names.
+QFrame* TfrmMainForm::Bevel1() const
+{
+    return ClientArea->findChild<QFrame*>("Bevel1", Qt::FindDirectChildrenOnly);
+}
+
+QLabel* TfrmMainForm::mcLabTmp() const
+{
+    return ClientArea->findChild<QLabel*>("mcLabTmp", Qt::FindDirectChildrenOnly);
+}
+
+TStatusBar* TfrmMainForm::mcStatus() const
+{
+    return ClientArea->findChild<TStatusBar*>("mcStatus", Qt::FindDirectChildrenOnly);
+}
 
 TRecoverySession* TfrmMainForm::Recovery() const
 {

@@ -10,9 +10,11 @@
 // (TWindowShell) applies the enabled commands from one computed state.
 //
 // The names of the window's state, controls, menus and handlers are kept
-// here as they always were: the state and the controls refer to the parts'
-// own, and each handler is a call into the part that does the work, run
-// through Guarded() so that an error reaches the user as the error box.
+// here as they always were: the state refers to the document's and the
+// parts' own, the controls and menu items are looked up in the parts and the
+// table of commands, and each menu handler, which the table's row runs, is a
+// call into the part that does the work, run through Guarded() so that an
+// error reaches the user as the error box.
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -60,7 +62,7 @@ class TfrmMainForm : public QMainWindow {
     Q_OBJECT
     // The members are declared in the order they are made: the document and
     // the shell first, then the client area and the parts that fill it, then
-    // the names that refer to the parts' state and controls.
+    // the names that refer to the parts' state.
     std::unique_ptr<TDocument> DocumentOwner;
     std::unique_ptr<TWindowShell> ShellPart;
 
@@ -162,71 +164,70 @@ public:
         BitmapsPart->BitmapToResource(resource, image);
     }
 
-    // ---- controls ----
-    QFrame* Bevel1;
-    QToolButton* sbParent;
-    QLabel* mcCount;
-    QToolButton* sbOpen;
-    QListWidget* mcListe;
-    QLabel* Label1;
-    QComboBox* mcFilter;
-    QLabel* mcLabTmp;
-    QFrame* Bevel2;
-    QLabel* Label2;
-    QFrame* Panel1;
-    QLabel* mcPreview;
-    QToolButton* mcPrev;
-    QToolButton* mcPlay;
-    QToolButton* mcNext;
-    QLabel* mcDelay;
-    TUpDown* mcUpDown;
-    QWidget* mcPnlGraph;
-    TPaintBox* mcPaint;
-    QWidget* mcPnlHex;
-    QPlainTextEdit* mcDonnes;
-    QWidget* mcPnlText;
-    QLineEdit* mcEdit;
-    TStatusBar* mcStatus;
-    QTimer* Timer1;
+    // ---- controls: the parts' own, under the names of the layout ----
+    QFrame* Bevel1() const;
+    QToolButton* sbParent() const { return BrowserPart->sbParent; }
+    QLabel* mcCount() const { return BrowserPart->mcCount; }
+    QToolButton* sbOpen() const { return BrowserPart->sbOpen; }
+    QListWidget* mcListe() const { return BrowserPart->mcListe; }
+    QLabel* Label1() const { return BrowserPart->Label1; }
+    QComboBox* mcFilter() const { return BrowserPart->mcFilter; }
+    QLabel* mcLabTmp() const;
+    QLabel* Label2() const { return PreviewPart->Label2; }
+    QFrame* Panel1() const { return PreviewPart->Panel1; }
+    QLabel* mcPreview() const { return PreviewPart->mcPreview; }
+    QToolButton* mcPrev() const { return PreviewPart->mcPrev; }
+    QToolButton* mcPlay() const { return PreviewPart->mcPlay; }
+    QToolButton* mcNext() const { return PreviewPart->mcNext; }
+    QLabel* mcDelay() const { return PreviewPart->mcDelay; }
+    TUpDown* mcUpDown() const { return PreviewPart->mcUpDown; }
+    QTimer* Timer1() const { return PreviewPart->Timer1; }
+    QWidget* mcPnlGraph() const { return CanvasPart->mcPnlGraph; }
+    TPaintBox* mcPaint() const { return CanvasPart->mcPaint; }
+    QWidget* mcPnlHex() const { return ContentPart->mcPnlHex; }
+    QPlainTextEdit* mcDonnes() const { return ContentPart->mcDonnes; }
+    QWidget* mcPnlText() const { return ContentPart->mcPnlText; }
+    QLineEdit* mcEdit() const { return ContentPart->mcEdit; }
+    TStatusBar* mcStatus() const;
 
     // ---- menus: the table's rows of these names ----
-    QMenu* Fichier1;
-    QAction* Ouvrir1;
-    QAction* Enregistrer1;
-    QAction* Saveas1;
-    QAction* N1;
-    QAction* Exportall1;
-    QAction* Importall1;
-    QAction* N7;
-    QAction* Quitter1;
-    QMenu* Edit1;
-    QAction* Undo1;
-    QAction* Redo1;
-    QMenu* Bitmap1;
-    QAction* Copy1;
-    QAction* Paste1;
-    QAction* N4;
-    QAction* Changesize1;
-    QAction* N5;
-    QAction* Export1;
-    QAction* Import1;
-    QMenu* Resource1;
-    QAction* Clear2;
-    QAction* Delete2;
-    QAction* Add2;
-    QAction* N6;
-    QAction* Export2;
-    QAction* Import2;
-    QMenu* Tools1;
-    QAction* Font1;
-    QAction* N3;
-    QAction* Options1;
-    QMenu* N2;
-    QAction* About1;
+    QMenu* Fichier1() const { return Menu("Fichier1"); }
+    QAction* Ouvrir1() const { return Item("Ouvrir1"); }
+    QAction* Enregistrer1() const { return Item("Enregistrer1"); }
+    QAction* Saveas1() const { return Item("Saveas1"); }
+    QAction* N1() const { return Item("N1"); }
+    QAction* Exportall1() const { return Item("Exportall1"); }
+    QAction* Importall1() const { return Item("Importall1"); }
+    QAction* N7() const { return Item("N7"); }
+    QAction* Quitter1() const { return Item("Quitter1"); }
+    QMenu* Edit1() const { return Menu("Edit1"); }
+    QAction* Undo1() const { return Item("Undo1"); }
+    QAction* Redo1() const { return Item("Redo1"); }
+    QMenu* Bitmap1() const { return Menu("Bitmap1"); }
+    QAction* Copy1() const { return Item("Copy1"); }
+    QAction* Paste1() const { return Item("Paste1"); }
+    QAction* N4() const { return Item("N4"); }
+    QAction* Changesize1() const { return Item("Changesize1"); }
+    QAction* N5() const { return Item("N5"); }
+    QAction* Export1() const { return Item("Export1"); }
+    QAction* Import1() const { return Item("Import1"); }
+    QMenu* Resource1() const { return Menu("Resource1"); }
+    QAction* Clear2() const { return Item("Clear2"); }
+    QAction* Delete2() const { return Item("Delete2"); }
+    QAction* Add2() const { return Item("Add2"); }
+    QAction* N6() const { return Item("N6"); }
+    QAction* Export2() const { return Item("Export2"); }
+    QAction* Import2() const { return Item("Import2"); }
+    QMenu* Tools1() const { return Menu("Tools1"); }
+    QAction* Font1() const { return Item("Font1"); }
+    QAction* N3() const { return Item("N3"); }
+    QAction* Options1() const { return Item("Options1"); }
+    QMenu* N2() const { return Menu("N2"); }
+    QAction* About1() const { return Item("About1"); }
 
 public slots:
-    // The handlers, each a call into the part that does the work (the
-    // menus' rows call the same parts).
+    // The menu handlers: the menus' rows run these, each a call into the part
+    // that does the work.
     // File menu
     void Ouvrir1Click() { Run(*FilesPart, &TFileCommands::Open); }
     void Enregistrer1Click() { Run(*FilesPart, &TFileCommands::Save); }
@@ -250,13 +251,16 @@ public slots:
     void Font1Click() { Run(*BitmapsPart, &TBitmapCommands::FontMaker); }
     void Options();
     void About();
-    // Browser
+
+public:
+    // The handlers of the controls whose parts do their work under other
+    // names, for driving a control as its own signal does. (The preview's
+    // handlers, Timer1Timer, mcPlayClick, ..., are the preview part's own.)
     void mcFilterChange() { BrowserPart->ViewChosen(); }
     void mcListeClick() { BrowserPart->ShowSelectedLine(); }
     void sbOpenClick() { BrowserPart->OpenSelectedList(); }
     void sbParentClick() { BrowserPart->OpenParentList(); }
     void mcEditChange() { ContentPart->TextTyped(); }
-    // Canvas and preview
     void mcPaintPaint() { CanvasPart->Paint(); }
     void mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
     {
@@ -266,12 +270,6 @@ public slots:
     {
         CanvasPart->MouseMove(buttons, modifiers, x, y);
     }
-    void mcPaintMouseUp(Qt::MouseButtons buttons) { CanvasPart->MouseUp(buttons); }
-    void Timer1Timer() { PreviewPart->Timer1Timer(); }
-    void mcPlayClick() { PreviewPart->mcPlayClick(); }
-    void mcPrevClick() { PreviewPart->mcPrevClick(); }
-    void mcNextClick() { PreviewPart->mcNextClick(); }
-    void mcUpDownClick() { PreviewPart->mcUpDownClick(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -286,6 +284,8 @@ private:
     {
         ShellPart->Guarded([&] { (part.*work)(); });
     }
+    QAction* Item(const char* name) const;
+    QMenu* Menu(const char* name) const;
     void BuildLayout();
     void BuildMenus();
     // Shows the enabled commands on the menus and controls.

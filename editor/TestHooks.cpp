@@ -167,7 +167,7 @@ void RunTestHooksAfterStart(TfrmMainForm& window)
     if (!dump.isEmpty()) {
         if (window.Document.Loaded() && WriteTree(window.Document, dump))
             Say("dumped " + window.ResourceFileName + " modified=" + (window.ResourceFile.Modified ? "1" : "0"));
-        const QString recovery = window.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+        const QString recovery = window.mcStatus()->PanelText(statuspanel::Recovery).trimmed();
         if (!recovery.isEmpty())
             Say("recovery panel: " + recovery);
         QCoreApplication::exit(0);

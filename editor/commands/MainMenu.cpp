@@ -6,12 +6,9 @@
 #include "editor/SmallWindows.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/Zoom.h"
-#include "editor/commands/BitmapCommands.h"
 #include "editor/commands/CommandTable.h"
-#include "editor/commands/FileCommands.h"
 #include "editor/commands/FindCommands.h"
 #include "editor/commands/PictureCommands.h"
-#include "editor/commands/ResourceCommands.h"
 #include "editor/commands/TranslateCommands.h"
 #include "editor/comparison/Comparison.h"
 #include "editor/preview/PreviewPanel.h"
@@ -87,21 +84,21 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
     };
     std::vector<TCommandRow> rows = {
         Menu("Fichier1", "File"),
-        Item("Fichier1", "Ouvrir1", "Open ...", {Ctrl(Qt::Key_O)}, nullptr, [p] { p.Files.Open(); }),
-        Item("Fichier1", "Enregistrer1", "Save", {Ctrl(Qt::Key_S)}, &S::Save, [p] { p.Files.Save(); }),
-        Item("Fichier1", "Saveas1", "Save as ...", {CtrlShift(Qt::Key_S)}, &S::SaveAs, [p] { p.Files.SaveAs(); }),
+        Item("Fichier1", "Ouvrir1", "Open ...", {Ctrl(Qt::Key_O)}, nullptr, p.Window.Ouvrir1Click),
+        Item("Fichier1", "Enregistrer1", "Save", {Ctrl(Qt::Key_S)}, &S::Save, p.Window.Enregistrer1Click),
+        Item("Fichier1", "Saveas1", "Save as ...", {CtrlShift(Qt::Key_S)}, &S::SaveAs, p.Window.Saveas1Click),
         Submenu("Fichier1", "Recent1", "Recent files", &S::RecentFiles),
         Item("Fichier1", "Compare1", "Compare with ...", {}, &S::Compare, [p] { p.Comparison.Compare(); }),
         Separator("Fichier1", "N1"),
-        Item("Fichier1", "Exportall1", "Export bitmaps", {}, &S::ExportBitmaps, [p] { p.Files.ExportBitmaps(); }),
-        Item("Fichier1", "Importall1", "Import bitmaps", {}, &S::ImportBitmaps, [p] { p.Files.ImportBitmaps(); }),
+        Item("Fichier1", "Exportall1", "Export bitmaps", {}, &S::ExportBitmaps, p.Window.Exportall1Click),
+        Item("Fichier1", "Importall1", "Import bitmaps", {}, &S::ImportBitmaps, p.Window.Importall1Click),
         Item("Fichier1", "ExportTheme1", "Export theme ...", {}, &S::ExportTheme, [p] { p.Comparison.ExportTheme(); }),
         Item("Fichier1", "ImportTheme1", "Import theme ...", {}, &S::ImportTheme, [p] { p.Comparison.ImportTheme(); }),
         Item("Fichier1", "ExportTexts1", "Export texts ...", {}, &S::ExportTexts, [p] { p.Translate.ExportTexts(); }),
         Item("Fichier1", "ImportTexts1", "Import texts ...", {}, &S::ImportTexts, [p] { p.Translate.ImportTexts(); }),
         Item("Fichier1", "ExportFont1", "Export font ...", {}, &S::ExportFont, [p] { p.Translate.ExportFont(); }),
         Separator("Fichier1", "N7"),
-        Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, p.Quit),
+        Item("Fichier1", "Quitter1", "Exit", {Ctrl(Qt::Key_Q)}, nullptr, p.Window.Quitter1Click),
 
         Menu("Edit1", "Edit"),
         Item("Edit1", "Undo1", "Undo", {Ctrl(Qt::Key_Z)}, &S::Undo, [p] { p.Document.Undo(); }),
@@ -111,13 +108,13 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Item("Edit1", "FindNext1", "Find next", {QKeySequence(Qt::Key_F3)}, &S::FindNext, [p] { p.Finder.FindNext(); }),
 
         Menu("Bitmap1", "Bitmap", &S::BitmapMenu),
-        Item("Bitmap1", "Copy1", "Copy", {Ctrl(Qt::Key_C)}, nullptr, [p] { p.Bitmaps.Copy(); }),
-        Item("Bitmap1", "Paste1", "Paste", {Ctrl(Qt::Key_V)}, nullptr, [p] { p.Bitmaps.Paste(); }),
+        Item("Bitmap1", "Copy1", "Copy", {Ctrl(Qt::Key_C)}, nullptr, p.Window.Copy1Click),
+        Item("Bitmap1", "Paste1", "Paste", {Ctrl(Qt::Key_V)}, nullptr, p.Window.Paste1Click),
         Separator("Bitmap1", "N4"),
-        Item("Bitmap1", "Changesize1", "Change size", {}, nullptr, [p] { p.Bitmaps.ChangeSize(); }),
+        Item("Bitmap1", "Changesize1", "Change size", {}, nullptr, p.Window.Changesize1Click),
         Separator("Bitmap1", "N5"),
-        Item("Bitmap1", "Export1", "Export", {}, nullptr, [p] { p.Bitmaps.Export(); }),
-        Item("Bitmap1", "Import1", "Import", {}, nullptr, [p] { p.Bitmaps.Import(); }),
+        Item("Bitmap1", "Export1", "Export", {}, nullptr, p.Window.Export1Click),
+        Item("Bitmap1", "Import1", "Import", {}, nullptr, p.Window.Import1Click),
         Item("Bitmap1", "ImportPicture1", "Import picture ...", {}, nullptr, [p] { p.Pictures.ImportPicture(); }),
         Item("Bitmap1", "ImportAnimation1", "Import animation ...", {}, &S::Playback,
              [p] { p.Pictures.ImportAnimation(); }),
@@ -162,23 +159,23 @@ std::vector<TCommandRow> MainMenuRows(const TMainMenuParts& p)
         Item("View1", "PreviewWindow1", "Preview window", {}, nullptr, [p] { p.Preview.ShowPreviewWindow(); }),
 
         Menu("Resource1", "Resource", &S::ResourceMenu, &S::ResourceMenuVisible),
-        Item("Resource1", "Clear2", "Clear", {}, &S::Clear, [p] { p.Resources.Clear(); }),
-        Item("Resource1", "Delete2", "Remove", {}, &S::Remove, [p] { p.Resources.Remove(); }),
-        Item("Resource1", "Add2", "Add", {}, &S::Add, [p] { p.Resources.Add(); }),
+        Item("Resource1", "Clear2", "Clear", {}, &S::Clear, p.Window.Clear2Click),
+        Item("Resource1", "Delete2", "Remove", {}, &S::Remove, p.Window.Delete2Click),
+        Item("Resource1", "Add2", "Add", {}, &S::Add, p.Window.Add2Click),
         Separator("Resource1", "N6"),
-        Item("Resource1", "Export2", "Export", {}, &S::ExportResource, [p] { p.Resources.Export(); }),
-        Item("Resource1", "Import2", "Import", {}, &S::ImportResource, [p] { p.Resources.Import(); }),
+        Item("Resource1", "Export2", "Export", {}, &S::ExportResource, p.Window.Export2Click),
+        Item("Resource1", "Import2", "Import", {}, &S::ImportResource, p.Window.Import2Click),
 
         Menu("Tools1", "Tools"),
-        Item("Tools1", "Font1", "Font maker", {}, &S::FontMaker, [p] { p.Bitmaps.FontMaker(); }),
+        Item("Tools1", "Font1", "Font maker", {}, &S::FontMaker, p.Window.Font1Click),
         Item("Tools1", "FontSample1", "Font sample", {}, &S::FontSample, [p] { p.Windows.ShowFontSample(); }),
         Separator("Tools1", "N3"),
-        Item("Tools1", "Options1", "Options", {}, nullptr, p.Options),
+        Item("Tools1", "Options1", "Options", {}, nullptr, p.Window.Options),
         Separator("Tools1", "NImportFont1"),
         Item("Tools1", "ImportFont1", "Import font ...", {}, &S::ImportFont, [p] { p.Translate.ImportFont(); }),
 
         Menu("N2", "?"),
-        Item("N2", "About1", "About", {QKeySequence(Qt::Key_F1)}, nullptr, p.About),
+        Item("N2", "About1", "About", {QKeySequence(Qt::Key_F1)}, nullptr, p.Window.About),
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;

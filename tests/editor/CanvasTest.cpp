@@ -31,7 +31,7 @@ protected:
 
     QRgb CanvasPixel(const QImage& window, int x, int y) const
     {
-        const QPoint p = Form->mcPaint->mapTo(Form.get(), QPoint(x, y));
+        const QPoint p = Form->mcPaint()->mapTo(Form.get(), QPoint(x, y));
         return window.pixel(p) & 0xFFFFFF;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(CanvasTest, WindowRenderingShowsCellsGridGapAndGreyAround)
     EXPECT_EQ(CanvasPixel(shot, 20, 45), PaleCyan & 0xFFFFFF);
     EXPECT_EQ(CanvasPixel(shot, 15, 50), PaleCyan & 0xFFFFFF);
     // The preview beside shows the same bitmap at 1:1, out of the frames of no filter: empty.
-    EXPECT_EQ(w.mcPreview->size(), QSize(0, 0));
+    EXPECT_EQ(w.mcPreview()->size(), QSize(0, 0));
 
     // With the grid each square loses its last column and row; grey shows through.
     w.Prefs.Grid = true;
@@ -179,10 +179,10 @@ TEST_F(CanvasTest, TheRealMouseReachesTheCanvas)
     TfrmMainForm& w = Create();
     OpenFile({Image(1, 16, 8)});
     SelectRow(0);
-    QTest::mousePress(w.mcPaint, Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
-    QTest::mouseMove(w.mcPaint, QPoint(17, 7));
-    QTest::mouseRelease(w.mcPaint, Qt::LeftButton, Qt::NoModifier, QPoint(17, 7));
-    QTest::mouseMove(w.mcPaint, QPoint(27, 7));  // released: paints nothing
+    QTest::mousePress(w.mcPaint(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
+    QTest::mouseMove(w.mcPaint(), QPoint(17, 7));
+    QTest::mouseRelease(w.mcPaint(), Qt::LeftButton, Qt::NoModifier, QPoint(17, 7));
+    QTest::mouseMove(w.mcPaint(), QPoint(27, 7));  // released: paints nothing
     EXPECT_TRUE(Graphic()->GetPixel(2, 1));
     EXPECT_TRUE(Graphic()->GetPixel(3, 1));
     EXPECT_FALSE(Graphic()->GetPixel(5, 1));
@@ -222,11 +222,11 @@ TEST_F(CanvasTest, DamagedBitmapGivesTheErrorBoxNotACrash)
     QImage black(16, 8, QImage::Format_RGB32);
     black.fill(Qt::black);
     QGuiApplication::clipboard()->setImage(black);
-    w.Paste1->trigger();
+    w.Paste1()->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 3u);
     EXPECT_TRUE(Graphic()->GetPixel(2, 0));  // the first row's first cells
     EXPECT_EQ(CanvasPixel(RenderWindow(), 11, 1), Navy & 0xFFFFFF);
-    EXPECT_EQ(w.Undo1->text(), "Undo Paste");
+    EXPECT_EQ(w.Undo1()->text(), "Undo Paste");
 }
 
 class PreviewTest : public CanvasTest {
@@ -239,16 +239,16 @@ protected:
         OpenFile(WorkedExample());
         ChooseFilter(3);
     }
-    QSize Shown() const { return Form->mcPreview->size(); }
-    void Tick() { Form->Timer1Timer(); }
+    QSize Shown() const { return Form->mcPreview()->size(); }
+    void Tick() { Form->Preview().Timer1Timer(); }
 };
 
 TEST_F(PreviewTest, FramesAreCutTo128By34)
 {
     ASSERT_EQ(Form->PreviewFrames.size(), 3u);
     EXPECT_EQ(Shown(), QSize(128, 34));
-    EXPECT_EQ(Form->mcPreview->pixmap().size(), QSize(128, 34));
-    Form->mcNext->click();
+    EXPECT_EQ(Form->mcPreview()->pixmap().size(), QSize(128, 34));
+    Form->mcNext()->click();
     EXPECT_EQ(Shown(), QSize(8, 8));
     // A selection does not move the preview.
     SelectRow(0);
@@ -259,13 +259,13 @@ TEST_F(PreviewTest, FramesAreCutTo128By34)
 TEST_F(PreviewTest, PlaybackOverThreeFrames)
 {
     TfrmMainForm& w = *Form;
-    w.mcNext->click();
-    w.mcNext->click();
-    w.mcNext->click();  // stops at the last frame
+    w.mcNext()->click();
+    w.mcNext()->click();
+    w.mcNext()->click();  // stops at the last frame
     EXPECT_EQ(w.PreviewIndex, 2);
 
-    w.mcPlay->click();
-    EXPECT_TRUE(w.Timer1->isActive());
+    w.mcPlay()->click();
+    EXPECT_TRUE(w.Timer1()->isActive());
     EXPECT_EQ(w.PreviewIndex, -1);
     EXPECT_EQ(Shown(), QSize(10, 12));  // nothing drawn at once
     const QSize expected[] = {{128, 34}, {8, 8}, {10, 12}};
@@ -274,41 +274,41 @@ TEST_F(PreviewTest, PlaybackOverThreeFrames)
         EXPECT_EQ(w.PreviewIndex, i);
         EXPECT_EQ(Shown(), expected[i]);
     }
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.Timer1()->isActive());
     Tick();
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer1()->isActive());
     EXPECT_EQ(Shown(), QSize(10, 12));
 
     // From the first frame, Play continues with the next one.
-    w.mcPrev->click();
-    w.mcPrev->click();
-    w.mcPrev->click();  // stops at the first frame
+    w.mcPrev()->click();
+    w.mcPrev()->click();
+    w.mcPrev()->click();  // stops at the first frame
     EXPECT_EQ(w.PreviewIndex, 0);
-    w.mcPlay->click();
+    w.mcPlay()->click();
     Tick();
     EXPECT_EQ(w.PreviewIndex, 1);
     Tick();
     EXPECT_EQ(w.PreviewIndex, 2);
     Tick();
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer1()->isActive());
 }
 
 TEST_F(PreviewTest, TheTimerPlaysOnItsOwnAndARefreshStopsIt)
 {
     TfrmMainForm& w = *Form;
     for (int i = 0; i < 20; ++i)
-        w.mcUpDown->Click(false);  // 50 ms
-    w.mcPlay->click();
+        w.mcUpDown()->Click(false);  // 50 ms
+    w.mcPlay()->click();
     QDeadlineTimer deadline(10000);
-    while (w.Timer1->isActive() && !deadline.hasExpired())
+    while (w.Timer1()->isActive() && !deadline.hasExpired())
         QTest::qWait(10);
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer1()->isActive());
     EXPECT_EQ(w.PreviewIndex, 2);
 
-    w.mcPlay->click();
-    EXPECT_TRUE(w.Timer1->isActive());
+    w.mcPlay()->click();
+    EXPECT_TRUE(w.Timer1()->isActive());
     w.RefreshList(false);
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer1()->isActive());
     EXPECT_EQ(w.PreviewIndex, 0);
     EXPECT_EQ(Shown(), QSize(128, 34));
 }

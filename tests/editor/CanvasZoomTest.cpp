@@ -64,7 +64,7 @@ public:
     {
         SendMouse(QEvent::MouseButtonRelease, p.x(), p.y(), button, Qt::NoButton);
     }
-    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Form->mcPaint, Qt::Key(key), m); }
+    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Form->mcPaint(), Qt::Key(key), m); }
 };
 
 // Rows of '#' and '.' as the body bytes of a bitmap of their size.
@@ -92,7 +92,7 @@ TEST_F(CanvasZoomTest, CellsAndGridAtEveryZoom)
         SCOPED_TRACE(z);
         w.Canvas().SetZoom(z);
         ASSERT_EQ(w.Canvas().Zoom(), z);
-        const QImage canvas = w.mcPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage canvas = w.mcPaint()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_GE(canvas.width(), 8 * z);
         ASSERT_GE(canvas.height(), 4 * z);
         auto at = [&](int x, int y) { return canvas.pixel(x, y) & 0xFFFFFF; };
@@ -118,7 +118,7 @@ TEST_F(CanvasZoomTest, CellsAndGridAtEveryZoom)
         Press({4 * z, 2 * z}, Qt::LeftButton);
         Release({4 * z, 2 * z});
         EXPECT_TRUE(Graphic()->GetPixel(4, 2));
-        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Zoom), QString(" Zoom: %1").arg(z));
+        EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::Zoom), QString(" Zoom: %1").arg(z));
     }
     // The steps, their ends and the reset to 5.
     w.Canvas().SetZoom(32);
@@ -143,28 +143,28 @@ TEST_F(CanvasZoomTest, TheLastRowOfTheSplashIsPaintedThroughTheScrollArea)
     QScrollBar* v = w.Canvas().mcScroll->verticalScrollBar();
     QScrollBar* h = w.Canvas().mcScroll->horizontalScrollBar();
     ASSERT_GT(v->maximum(), 0);
-    EXPECT_EQ(w.mcPaint->size(), QSize(640, 200));
+    EXPECT_EQ(w.mcPaint()->size(), QSize(640, 200));
     v->setValue(v->maximum());
     h->setValue(h->maximum());
     const QPoint cell = CellCentre(127, 39);
-    const QPoint onView = w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), cell);
+    const QPoint onView = w.mcPaint()->mapTo(w.Canvas().mcScroll->viewport(), cell);
     ASSERT_TRUE(w.Canvas().mcScroll->viewport()->rect().contains(onView));
-    ASSERT_EQ(w.Canvas().mcScroll->viewport()->childAt(onView), w.mcPaint);
-    QTest::mouseClick(w.mcPaint, Qt::LeftButton, Qt::NoModifier, cell);
+    ASSERT_EQ(w.Canvas().mcScroll->viewport()->childAt(onView), w.mcPaint());
+    QTest::mouseClick(w.mcPaint(), Qt::LeftButton, Qt::NoModifier, cell);
     EXPECT_TRUE(Graphic()->GetPixel(127, 39));
 
     // Zooming about the pointer keeps the cell under it.
-    const QPoint pointer = w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), CellCentre(100, 30));
+    const QPoint pointer = w.mcPaint()->mapTo(w.Canvas().mcScroll->viewport(), CellCentre(100, 30));
     w.Canvas().SetZoom(16, QPointF(CellCentre(100, 30)));
-    const QPoint after = w.mcPaint->mapFrom(w.Canvas().mcScroll->viewport(), pointer);
+    const QPoint after = w.mcPaint()->mapFrom(w.Canvas().mcScroll->viewport(), pointer);
     EXPECT_EQ(after.x() / 16, 100);
     EXPECT_EQ(after.y() / 16, 30);
     // So does the wheel with Ctrl.
-    QWheelEvent wheel(QPointF(after), w.mcPaint->mapToGlobal(QPointF(after)), QPoint(), QPoint(0, 120), Qt::NoButton,
+    QWheelEvent wheel(QPointF(after), w.mcPaint()->mapToGlobal(QPointF(after)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.mcPaint, &wheel);
+    QApplication::sendEvent(w.mcPaint(), &wheel);
     EXPECT_EQ(w.Canvas().Zoom(), 20);
-    EXPECT_EQ(w.mcPaint->size(), QSize(128 * 20, 40 * 20));
+    EXPECT_EQ(w.mcPaint()->size(), QSize(128 * 20, 40 * 20));
 }
 
 TEST_F(CanvasZoomTest, FastStrokesPaintEveryCellOnTheWay)
@@ -201,7 +201,7 @@ TEST_F(CanvasZoomTest, FastStrokesPaintEveryCellOnTheWay)
         Release(CellCentre(15, 3));
         for (uint32_t x = 0; x < 16; ++x)
             EXPECT_EQ(Graphic()->GetPixel(x, 3), x % 3 != 0) << x;
-        w.Undo1->trigger();
+        w.Undo1()->trigger();
         EXPECT_EQ(Body(), before);
 
         // Pressed beside the bitmap, a stroke that comes in with one move
@@ -329,11 +329,11 @@ TEST_F(CanvasZoomTest, ToolsSelectionAndTransformsAreEachOneEdit)
         EXPECT_EQ(Picture(), c.After);
         EXPECT_EQ(w.Document.History().index(), edits + 1);
         const Bytes after = Body();
-        w.Undo1->trigger();
+        w.Undo1()->trigger();
         EXPECT_EQ(Body(), before);
-        w.Redo1->trigger();
+        w.Redo1()->trigger();
         EXPECT_EQ(Body(), after);
-        w.Undo1->trigger();
+        w.Undo1()->trigger();
     }
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
@@ -368,19 +368,19 @@ TEST_F(CanvasZoomTest, CopyAndPasteOfTheSelection)
     Press(CellCentre(0, 0));
     Move(CellCentre(1, 1));
     Release(CellCentre(1, 1));
-    w.Copy1->trigger();
+    w.Copy1()->trigger();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(2, 2));
     // Pasted at the selection's corner, cut at the bitmap's edge.
     Press(CellCentre(5, 3));
     Release(CellCentre(5, 3));
-    w.Paste1->trigger();
+    w.Paste1()->trigger();
     EXPECT_EQ(Picture(), (Rows{"##....", "#.....", "......", ".....#"}));
     EXPECT_EQ(Graphic()->Width, 6u);
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_EQ(Picture(), (Rows{"##....", "#.....", "......", "......"}));
     // Without a selection, the whole bitmap as before.
     Key(Qt::Key_Escape);
-    w.Copy1->trigger();
+    w.Copy1()->trigger();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(6, 4));
 }
 
@@ -403,7 +403,7 @@ TEST_F(CanvasZoomTest, EveryBitmapOfTheViewInOneEdit)
     EXPECT_FALSE(pixel(2, 1, 1));
     EXPECT_TRUE(pixel(4, 0, 0)) << "not in the view";
     EXPECT_EQ(Lines().mid(0, 2), (QStringList{"*001 - image", "*002 - image"}));
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_TRUE(pixel(1, 0, 0));
     EXPECT_TRUE(pixel(2, 1, 1));
     EXPECT_FALSE(w.ResourceFile.Modified);
@@ -427,13 +427,13 @@ TEST_F(CanvasZoomTest, KeyboardPaintsAndMovesThroughTheLines)
     Key(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(Graphic()->GetPixel(2, 1));
     // Each key is one edit.
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_FALSE(Graphic()->GetPixel(2, 1));
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_TRUE(Graphic()->GetPixel(2, 1));
-    w.Redo1->trigger();
+    w.Redo1()->trigger();
     EXPECT_FALSE(Graphic()->GetPixel(2, 1));
-    w.Redo1->trigger();
+    w.Redo1()->trigger();
     EXPECT_TRUE(Graphic()->GetPixel(2, 1));
     // The cursor scrolls into view at the far corner.
     for (int i = 0; i < 50; ++i)
@@ -441,21 +441,21 @@ TEST_F(CanvasZoomTest, KeyboardPaintsAndMovesThroughTheLines)
     for (int i = 0; i < 130; ++i)
         Key(Qt::Key_Right);
     EXPECT_EQ(w.Canvas().Cursor(), (TCell{127, 39}));
-    const QRect cell = w.mcPaint->CellsRect(127, 39, 127, 39);
-    const QRect onView(w.mcPaint->mapTo(w.Canvas().mcScroll->viewport(), cell.topLeft()), cell.size());
+    const QRect cell = w.mcPaint()->CellsRect(127, 39, 127, 39);
+    const QRect onView(w.mcPaint()->mapTo(w.Canvas().mcScroll->viewport(), cell.topLeft()), cell.size());
     EXPECT_TRUE(w.Canvas().mcScroll->viewport()->rect().contains(onView));
     Key(Qt::Key_Delete);
     Key(Qt::Key_Space);
     EXPECT_TRUE(Graphic()->GetPixel(127, 39));
     // Tab and PageDown/PageUp go through the lines.
     Key(Qt::Key_Tab);
-    EXPECT_EQ(w.mcListe->currentRow(), 1);
+    EXPECT_EQ(w.mcListe()->currentRow(), 1);
     Key(Qt::Key_PageDown);
-    EXPECT_EQ(w.mcListe->currentRow(), 2);
+    EXPECT_EQ(w.mcListe()->currentRow(), 2);
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(w.mcListe->currentRow(), 1);
+    EXPECT_EQ(w.mcListe()->currentRow(), 1);
     Key(Qt::Key_PageUp);
-    EXPECT_EQ(w.mcListe->currentRow(), 0);
+    EXPECT_EQ(w.mcListe()->currentRow(), 0);
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
@@ -466,17 +466,17 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     WriteText(SettingsPath(), general);
     TfrmMainForm& w = Create();
     EXPECT_EQ(w.ClientArea->size(), QSize(750, 241));
-    EXPECT_EQ(w.mcPaint->geometry(), QRect(0, 0, 640, 170));
+    EXPECT_EQ(w.mcPaint()->geometry(), QRect(0, 0, 640, 170));
     EXPECT_EQ(w.Canvas().Zoom(), 5);
 
     w.resize(w.size() + QSize(100, 60));
     ASSERT_EQ(w.ClientArea->size(), QSize(850, 301));
-    EXPECT_EQ(w.mcListe->geometry(), QRect(3, 21, 97, 199 + 52));  // whole lines of 13
-    EXPECT_EQ(w.mcPnlGraph->geometry(), QRect(105, 48, 740, 230));
-    EXPECT_EQ(w.mcPnlHex->geometry(), QRect(105, 48, 740, 230));
-    EXPECT_EQ(w.mcStatus->geometry(), QRect(0, 283, 850, 18));
-    EXPECT_EQ(w.Bevel1->geometry(), QRect(104, 1, 642, 44));
-    EXPECT_EQ(w.mcPaint->size(), QSize(740, 230));
+    EXPECT_EQ(w.mcListe()->geometry(), QRect(3, 21, 97, 199 + 52));  // whole lines of 13
+    EXPECT_EQ(w.mcPnlGraph()->geometry(), QRect(105, 48, 740, 230));
+    EXPECT_EQ(w.mcPnlHex()->geometry(), QRect(105, 48, 740, 230));
+    EXPECT_EQ(w.mcStatus()->geometry(), QRect(0, 283, 850, 18));
+    EXPECT_EQ(w.Bevel1()->geometry(), QRect(104, 1, 642, 44));
+    EXPECT_EQ(w.mcPaint()->size(), QSize(740, 230));
     w.Canvas().SetZoom(8);
     ASSERT_TRUE(w.close());
 
@@ -489,7 +489,7 @@ TEST_F(CanvasZoomTest, TheWindowGrowsAndComesBackAtItsSizeAndZoom)
     TfrmMainForm& again = Create();
     EXPECT_EQ(again.ClientArea->size(), QSize(850, 301));
     EXPECT_EQ(again.Canvas().Zoom(), 8);
-    EXPECT_EQ(again.mcStatus->geometry(), QRect(0, 283, 850, 18));
+    EXPECT_EQ(again.mcStatus()->geometry(), QRect(0, 283, 850, 18));
 
     // Maximised, it comes back maximised; a damaged section gives the start values.
     again.showMaximized();
@@ -511,10 +511,10 @@ TEST_F(CanvasZoomTest, TheViewMenuFollowsBitmapAndTheNewItemsFollowTheOldOnes)
         menus << a->objectName();
     EXPECT_EQ(menus.indexOf("View1"), menus.indexOf("Bitmap1") + 1);
     QStringList items;
-    for (QAction* a : w.Bitmap1->actions())
+    for (QAction* a : w.Bitmap1()->actions())
         items << a->objectName();
     EXPECT_EQ(items.mid(0, 7), (QStringList{"Copy1", "Paste1", "N4", "Changesize1", "N5", "Export1", "Import1"}));
     EXPECT_GT(items.indexOf("FlipH1"), items.indexOf("Import1"));
     EXPECT_EQ(w.Menus().Action("Rotate1")->text(), QString::fromUtf8("Rotate 180°"));
-    EXPECT_EQ(w.mcStatus->PanelWidth(6), 0);
+    EXPECT_EQ(w.mcStatus()->PanelWidth(6), 0);
 }

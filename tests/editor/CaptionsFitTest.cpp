@@ -195,17 +195,17 @@ TEST_F(CaptionsFit, MainWindowWithEveryDelay)
 {
     TfrmMainForm& w = Create();
     EXPECT_EQ(CutCaptions(&w), "");
-    EXPECT_EQ(w.mcDelay->pos(), QPoint(640, 16));
+    EXPECT_EQ(w.mcDelay()->pos(), QPoint(640, 16));
     for (int i = 0; i < 10; ++i)
-        w.mcUpDown->Down();
-    ASSERT_EQ(w.mcDelay->text(), QStringLiteral("Delay: 50 ms"));
+        w.mcUpDown()->Down();
+    ASSERT_EQ(w.mcDelay()->text(), QStringLiteral("Delay: 50 ms"));
     while (true) {
         // Left of the arrows, with the text whole.
-        EXPECT_LT(w.mcDelay->geometry().right(), w.mcUpDown->x()) << w.mcDelay->text().toStdString();
-        EXPECT_EQ(CaptionCut(w.mcDelay), QString()) << w.mcDelay->text().toStdString();
-        if (w.mcUpDown->Position() == 1000)
+        EXPECT_LT(w.mcDelay()->geometry().right(), w.mcUpDown()->x()) << w.mcDelay()->text().toStdString();
+        EXPECT_EQ(CaptionCut(w.mcDelay()), QString()) << w.mcDelay()->text().toStdString();
+        if (w.mcUpDown()->Position() == 1000)
             break;
-        w.mcUpDown->Up();
+        w.mcUpDown()->Up();
     }
-    EXPECT_EQ(w.mcDelay->text(), QStringLiteral("Delay: 1000 ms"));
+    EXPECT_EQ(w.mcDelay()->text(), QStringLiteral("Delay: 1000 ms"));
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "EditorFixture.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
@@ -54,7 +55,7 @@ TEST_F(Commands, ExportThenImportBitmapsOfAFilterView)
     RecordProgress();
 
     Dialogs.FolderAnswers.push_back(Folder("out"));
-    Form->Exportall1->trigger();
+    Form->Exportall1()->trigger();
     EXPECT_EQ(Dialogs.FolderTitles.back(), "Select location to export bitmaps to");
     EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps exported");
     EXPECT_EQ(Reports, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}}));
@@ -66,7 +67,7 @@ TEST_F(Commands, ExportThenImportBitmapsOfAFilterView)
     // Importing the same files changes nothing.
     Reports.clear();
     Dialogs.FolderAnswers.push_back(Path("out"));
-    Form->Importall1->trigger();
+    Form->Importall1()->trigger();
     EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps imported\r0 bitmaps modified");
     EXPECT_EQ(Reports, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
     EXPECT_FALSE(Form->ResourceFile.Modified);
@@ -76,14 +77,14 @@ TEST_F(Commands, ExportThenImportBitmapsOfAFilterView)
     black.fill(Qt::black);
     ASSERT_TRUE(black.save(Path("out/Icon_1.bmp"), "BMP"));
     Dialogs.FolderAnswers.push_back(Path("out"));
-    Form->Importall1->trigger();
+    Form->Importall1()->trigger();
     EXPECT_EQ(Dialogs.Notices.back(), "3 bitmaps imported\r1 bitmaps modified");
     EXPECT_TRUE(Lines()[0].startsWith("*"));
     EXPECT_FALSE(Lines()[1].startsWith("*"));
 
     // Cancelling the folder dialog does nothing.
     const size_t notices = Dialogs.Notices.size();
-    Form->Exportall1->trigger();
+    Form->Exportall1()->trigger();
     EXPECT_EQ(Dialogs.Notices.size(), notices);
 }
 
@@ -94,7 +95,7 @@ TEST_F(Commands, BulkImportStopsAtAFileThatIsNoBitmap)
     QDir(Dir.path()).mkpath("in");
     WriteText(Path("in/Small font_0.bmp"), "not a bitmap at all");
     Dialogs.FolderAnswers.push_back(Path("in"));
-    Form->Importall1->trigger();
+    Form->Importall1()->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_TRUE(Dialogs.Errors[0].endsWith(".")) << Dialogs.Errors[0].toStdString();
     EXPECT_TRUE(Dialogs.Notices.empty());
@@ -104,37 +105,37 @@ TEST_F(Commands, BulkImportStopsAtAFileThatIsNoBitmap)
 TEST_F(Commands, ResourceMenuEditsTheListShown)
 {
     Start();
-    ASSERT_TRUE(Form->Resource1->menuAction()->isVisible());
+    ASSERT_TRUE(Form->Resource1()->menuAction()->isVisible());
     ASSERT_EQ(Lines().size(), 7);
 
     // Clear turns the bitmap into an empty item in place, still selected.
     SelectRow(3);
     ASSERT_NE(Form->CurrentGraphic, nullptr);
-    EXPECT_TRUE(Form->Clear2->isEnabled());
-    EXPECT_FALSE(Form->Delete2->isEnabled());
-    Form->Clear2->trigger();
+    EXPECT_TRUE(Form->Clear2()->isEnabled());
+    EXPECT_FALSE(Form->Delete2()->isEnabled());
+    Form->Clear2()->trigger();
     EXPECT_EQ(Lines()[3], "*004 - ");
     EXPECT_EQ(Form->Browser().SelectedIndex(), 3);
     EXPECT_EQ(Form->CurrentGraphic, nullptr);
-    EXPECT_FALSE(Form->mcPnlGraph->isVisible());
-    EXPECT_FALSE(Form->Bitmap1->menuAction()->isEnabled());
+    EXPECT_FALSE(Form->mcPnlGraph()->isVisible());
+    EXPECT_FALSE(Form->Bitmap1()->menuAction()->isEnabled());
 
     // Remove works only on the last line, even when invoked anyway.
     SelectRow(2);
     Form->Delete2Click();
     EXPECT_EQ(Lines().size(), 7);
     SelectRow(6);
-    EXPECT_TRUE(Form->Delete2->isEnabled());
-    Form->Delete2->trigger();
+    EXPECT_TRUE(Form->Delete2()->isEnabled());
+    Form->Delete2()->trigger();
     EXPECT_EQ(Lines().size(), 6);
     EXPECT_EQ(Form->Browser().SelectedIndex(), -1);
-    EXPECT_FALSE(Form->mcPnlGraph->isVisible() || Form->mcPnlHex->isVisible() || Form->mcPnlText->isVisible());
+    EXPECT_FALSE(Form->mcPnlGraph()->isVisible() || Form->mcPnlHex()->isVisible() || Form->mcPnlText()->isVisible());
 
     // Add in a sub-list counts Ids within it.
     SelectRow(4);
-    Form->sbOpen->click();
+    Form->sbOpen()->click();
     ASSERT_EQ(Lines().size(), 3);
-    Form->Add2->trigger();
+    Form->Add2()->trigger();
     ASSERT_EQ(Lines().size(), 4);
     EXPECT_EQ(Lines()[3], "*004 - ");
     EXPECT_EQ(Form->Browser().SelectedIndex(), 3);
@@ -145,13 +146,13 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     // Export a bitmap, import it over the text: the line becomes an image.
     SelectRow(0);
     Dialogs.FolderAnswers.push_back(Folder("kvx"));
-    Form->Export2->trigger();
+    Form->Export2()->trigger();
     EXPECT_EQ(Dialogs.FolderTitles.back(), "Select location to export resource to");
     EXPECT_EQ(Dialogs.Notices.back(), "Resource exported");
     ASSERT_TRUE(QFile::exists(Path("kvx/005-001.kvx")));
     SelectRow(2);
     Dialogs.OpenAnswers.push_back(Path("kvx/005-001.kvx"));
-    Form->Import2->trigger();
+    Form->Import2()->trigger();
     EXPECT_EQ(Lines()[2], "*003 - image");
     EXPECT_EQ(Form->Browser().SelectedIndex(), 2);
     ASSERT_NE(Form->CurrentGraphic, nullptr);
@@ -166,7 +167,7 @@ TEST_F(Commands, ResourceMenuEditsTheListShown)
     TResource* before = Form->CurrentResource;
     const QStringList lines = Lines();
     Dialogs.OpenAnswers.push_back(Path("kvx/bad.kvx"));
-    Form->Import2->trigger();
+    Form->Import2()->trigger();
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Unknown resource type.");
     EXPECT_EQ(Lines(), lines);
@@ -179,7 +180,7 @@ TEST_F(Commands, ResourceMenuIsDisabledInAFilterView)
 {
     Start();
     ChooseFilter(3);
-    EXPECT_FALSE(Form->Resource1->menuAction()->isEnabled());
+    EXPECT_FALSE(Form->Resource1()->menuAction()->isEnabled());
     SelectRow(0);
     Form->Add2Click();  // invoked anyway: a filter line is no position of a list
     Form->Clear2Click();
@@ -206,7 +207,7 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
         prefs.pnlColorF->SetColour(0x0000FF);
         return int(QDialog::Rejected);
     };
-    Form->Options1->trigger();
+    Form->Options1()->trigger();
     EXPECT_FALSE(Form->Prefs.Grid);
     EXPECT_EQ(ReadFile(SettingsPath()), opened);
 
@@ -219,7 +220,7 @@ TEST_F(Commands, OptionsSaveSixKeysAndRelabelTheList)
         prefs.ckGrid->click();
         return int(QDialog::Accepted);
     };
-    Form->Options1->trigger();
+    Form->Options1()->trigger();
     EXPECT_TRUE(Form->Prefs.DisplayNames);
     EXPECT_TRUE(Form->Prefs.Grid);
     const Bytes saved = ReadFile(SettingsPath());
@@ -243,7 +244,7 @@ TEST_F(Commands, PasteChangeSizeAndCopy)
     QImage square(4, 4, QImage::Format_RGB32);
     square.fill(QColor(200, 200, 200));  // light grey reads as set
     QGuiApplication::clipboard()->setImage(square);
-    Form->Paste1->trigger();
+    Form->Paste1()->trigger();
     EXPECT_TRUE(Lines()[3].startsWith("*"));
     EXPECT_EQ(g->Width, 16u);
     EXPECT_TRUE(g->GetPixel(3, 3));
@@ -255,11 +256,11 @@ TEST_F(Commands, PasteChangeSizeAndCopy)
         size.udWidth->SetPosition(20);
         return int(QDialog::Accepted);
     };
-    Form->Changesize1->trigger();
+    Form->Changesize1()->trigger();
     EXPECT_EQ(g->Width, 20u);
     EXPECT_TRUE(g->GetPixel(3, 3));
 
-    Form->Copy1->trigger();
+    Form->Copy1()->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(20, 8));
     EXPECT_EQ(copied.pixelColor(0, 0), QColor(Qt::black));
@@ -273,40 +274,40 @@ TEST_F(Commands, ThePreviewFollowsAPasteThatChangesTheSizeItsUndoAndRedo)
     ChooseFilter(3);  // Plain: 007 (128 x 40, the first frame), 005-1, 005-2, 005-3
     SelectRow(0);
     ASSERT_EQ(Form->PreviewIndex, 0);
-    auto previewSize = [this] { return Form->mcPreview->pixmap().size(); };
+    auto previewSize = [this] { return Form->mcPreview()->pixmap().size(); };
     ASSERT_EQ(previewSize(), QSize(128, 34));  // the preview shows at most 34 rows
 
     QImage small(12, 5, QImage::Format_RGB32);
     small.fill(Qt::black);
     QGuiApplication::clipboard()->setImage(small);
-    Form->Paste1->trigger();
+    Form->Paste1()->trigger();
     ASSERT_EQ(Form->CurrentGraphic->Width, 12u);
     EXPECT_EQ(previewSize(), QSize(12, 5));
     // The canvas too: right of the new width it shows the grey under the bitmap.
     const int z = Form->Canvas().Zoom();
-    auto shownRightOf12 = [&] { return Form->mcPaint->grab().toImage().pixel(12 * z + 2, 2); };
+    auto shownRightOf12 = [&] { return Form->mcPaint()->grab().toImage().pixel(12 * z + 2, 2); };
     EXPECT_EQ(shownRightOf12(), CanvasGrey);
-    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("12 x 5"));
+    EXPECT_TRUE(Form->mcStatus()->PanelText(statuspanel::Bitmap).contains("12 x 5"));
 
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     EXPECT_EQ(previewSize(), QSize(128, 34));
-    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("128 x 40"));
+    EXPECT_TRUE(Form->mcStatus()->PanelText(statuspanel::Bitmap).contains("128 x 40"));
     EXPECT_NE(shownRightOf12(), CanvasGrey);
-    Form->Redo1->trigger();
+    Form->Redo1()->trigger();
     EXPECT_EQ(previewSize(), QSize(12, 5));
-    EXPECT_TRUE(Form->mcStatus->PanelText(statuspanel::Bitmap).contains("12 x 5"));
+    EXPECT_TRUE(Form->mcStatus()->PanelText(statuspanel::Bitmap).contains("12 x 5"));
 }
 
 TEST_F(Commands, FontMakerAppliesGlyphsToTheFontView)
 {
     Start();
-    EXPECT_FALSE(Form->Font1->isEnabled());
+    EXPECT_FALSE(Form->Font1()->isEnabled());
     ChooseFilter(4);  // Glyphs, titled "Small font": 005-1, 005-2, 005-3 (a text)
-    ASSERT_TRUE(Form->Font1->isEnabled());
+    ASSERT_TRUE(Form->Font1()->isEnabled());
     const QStringList before = Lines();
 
     Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Rejected); };
-    Form->Font1->trigger();
+    Form->Font1()->trigger();
     EXPECT_EQ(Dialogs.DialogsShown, 1);
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_EQ(Lines(), before);
@@ -316,7 +317,7 @@ TEST_F(Commands, FontMakerAppliesGlyphsToTheFontView)
         d.hide();
         return int(QDialog::Accepted);
     };
-    Form->Font1->trigger();
+    Form->Font1()->trigger();
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_FALSE(Lines()[2].startsWith("*"));  // the text is passed over
     EXPECT_TRUE(Lines()[0].startsWith("*") || Lines()[1].startsWith("*"));
@@ -343,7 +344,7 @@ TEST_F(Commands, FontMakerGlyphsReplaceTheOldOnesWholeWhenBitmapsKeepTheirSize)
         d.hide();
         return int(QDialog::Accepted);
     };
-    Form->Font1->trigger();
+    Form->Font1()->trigger();
     const auto& glyphs = Form->Windows().ChooseFontWindow()->Glyphs();
     for (size_t i = 0; i < filled.size(); ++i) {
         const TGraphicResource* g = filled[i];
@@ -356,6 +357,87 @@ TEST_F(Commands, FontMakerGlyphsReplaceTheOldOnesWholeWhenBitmapsKeepTheirSize)
                                  glyph.pixel(int(x), int(y)) != qRgb(255, 255, 255);
                 EXPECT_EQ(g->GetPixel(x, y), ink) << "slot " << i << " pixel " << x << "," << y;
             }
+    }
+}
+
+// Each menu item that has a handler of the window runs that handler, which
+// reaches its own command: every dialog is cancelled, so each leaves its own
+// trace (the dialog it asks with, the edit it makes, the clipboard, the
+// closed window), and a row that runs a neighbour's handler, or a handler
+// that reaches nothing, shows as another trace.
+TEST_F(Commands, EachMenuItemRunsItsOwnHandler)
+{
+    struct TCase {
+        const char* Item;
+        int Filter;  // the filter box's position, -1: the "All" view
+        int Row;     // the line selected, -1: none
+        const char* Trace;
+    };
+    const TCase cases[] = {
+        {"Ouvrir1", -1, 3, "open Resource files (*.bin);;All files (*)"},
+        {"Enregistrer1", -1, 3, "notice Resources saved"},
+        {"Saveas1", -1, 3, "save Save As"},
+        {"Exportall1", -1, 3, "folder Select location to export bitmaps to"},
+        {"Importall1", -1, 3, "folder Select location to import bitmaps from"},
+        {"Quitter1", -1, 3, "closed"},
+        {"Copy1", -1, 3, "clipboard 16 x 8"},
+        {"Paste1", -1, 3, "edit Paste"},
+        {"Changesize1", -1, 3, "dialog TfrmChangeBitmapSize"},
+        {"Export1", -1, 3, "folder Select location to export current bitmap to"},
+        {"Import1", -1, 3, "open Bitmaps (*.bmp);;All files (*)"},
+        {"Clear2", -1, 3, "edit Clear"},
+        {"Delete2", -1, 6, "edit Remove"},
+        {"Add2", -1, 3, "edit Add"},
+        {"Export2", -1, 3, "folder Select location to export resource to"},
+        {"Import2", -1, 3, "open Exported Resource (*.kvx);;All files (*)"},
+        {"Font1", 4, -1, "dialog TfrmChooseFont"},
+        {"Options1", -1, 3, "dialog TfrmEditPrefs"},
+        {"About1", -1, 3, "dialog TfrmAbout"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        Start();
+        if (c.Filter >= 0)
+            ChooseFilter(c.Filter);
+        if (c.Row >= 0)
+            SelectRow(c.Row);
+        Dialogs = TScriptedDialogs();  // forgets the opening
+        QStringList trace;
+        Dialogs.OnDialog = [&trace](QDialog& d) {
+            trace << QString("dialog ") + d.metaObject()->className();
+            return int(QDialog::Rejected);
+        };
+        // 004's first pixel is set: a white dot pasted clears it.
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(dot);
+        const QString undoBefore = Form->Document.History().undoText();
+
+        QAction* item = Form->Menus().Action(c.Item);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+
+        for (const TFileDialogSpec& spec : Dialogs.OpenSpecs)
+            trace << "open " + spec.Filter;
+        for (const TFileDialogSpec& spec : Dialogs.SaveSpecs)
+            trace << "save " + spec.Title;
+        for (const QString& title : Dialogs.FolderTitles)
+            trace << "folder " + title;
+        for (const QString& text : Dialogs.Questions)
+            trace << "asked " + text;
+        for (const QString& text : Dialogs.Notices)
+            trace << "notice " + text;
+        for (const QString& text : Dialogs.Errors)
+            trace << "error " + text;
+        if (Form->Document.History().undoText() != undoBefore)
+            trace << "edit " + Form->Document.History().undoText();
+        const QImage clipboard = QGuiApplication::clipboard()->image();
+        if (clipboard.size() != dot.size())
+            trace << QString("clipboard %1 x %2").arg(clipboard.width()).arg(clipboard.height());
+        if (!Form->isVisible())
+            trace << "closed";
+        EXPECT_EQ(trace.join("; ").toStdString(), c.Trace);
     }
 }
 

@@ -41,20 +41,20 @@ protected:
     std::vector<int> MarkedRows() const
     {
         std::vector<int> rows;
-        for (int i = 0; i < Form->mcListe->count(); ++i)
-            if (Form->mcListe->item(i)->data(Qt::ForegroundRole).isValid())
+        for (int i = 0; i < Form->mcListe()->count(); ++i)
+            if (Form->mcListe()->item(i)->data(Qt::ForegroundRole).isValid())
                 rows.push_back(i);
         return rows;
     }
 
-    QString ComparePanel() const { return Form->mcStatus->PanelText(statuspanel::Compare).trimmed(); }
+    QString ComparePanel() const { return Form->mcStatus()->PanelText(statuspanel::Compare).trimmed(); }
 };
 
 TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
 {
     Start();
     const QStringList labels = Lines();
-    EXPECT_EQ(Form->mcFilter->count(), 5);  // All and the four filters
+    EXPECT_EQ(Form->mcFilter()->count(), 5);  // All and the four filters
     // The other file: the text 003 differs.
     std::vector<TNode> other = WorkedExample();
     other[2] = Text(3, "Bye");
@@ -66,12 +66,12 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
     EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
     EXPECT_EQ(Lines(), labels);  // the labels keep their text
     // Under the text the line's tooltip shows anyway.
-    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
+    EXPECT_EQ(Form->mcListe()->item(2)->toolTip(), "Hello\nDiffers from other.bin");
     Form->RefreshList(false);  // the lines made again keep both
-    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello\nDiffers from other.bin");
+    EXPECT_EQ(Form->mcListe()->item(2)->toolTip(), "Hello\nDiffers from other.bin");
     EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
-    ASSERT_EQ(Form->mcFilter->count(), 6);
-    EXPECT_EQ(Form->mcFilter->itemText(5), "Changed");
+    ASSERT_EQ(Form->mcFilter()->count(), 6);
+    EXPECT_EQ(Form->mcFilter()->itemText(5), "Changed");
 
     // A paint on the bitmap 004 marks its line too.
     SelectRow(3);
@@ -89,13 +89,13 @@ TEST_F(CompareTest, MarksFollowAPaintAndItsUndoAndTheChangedViewListsThem)
 
     // Undo takes the bitmap out of the differences; as every undo, it shows
     // the resource that changed, which is now in its own list only.
-    Form->Undo1->trigger();
-    EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
+    Form->Undo1()->trigger();
+    EXPECT_EQ(Form->mcFilter()->currentIndex(), 0);
     EXPECT_EQ(MarkedRows(), std::vector<int>({2}));
     EXPECT_EQ(ComparePanel(), "1 differ from other.bin");
     ChooseFilter(5);
     EXPECT_EQ(Lines(), QStringList({labels[2]}));
-    Form->Redo1->trigger();
+    Form->Redo1()->trigger();
     EXPECT_EQ(Lines(), QStringList({labels[2], "*" + labels[3]}));
 
     // A filter view of the settings marks its lines as well ("Plain": 007, then 005's children).
@@ -119,8 +119,8 @@ TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
     ChooseFilter(4);  // Glyphs, the font view "Small font"
     // The tooltips of the two glyphs' lines (slot 0 and 1: both spaces).
     const auto tipsNow = [&] {
-        return std::vector<std::string>{Form->mcListe->item(0)->toolTip().toStdString(),
-                                        Form->mcListe->item(1)->toolTip().toStdString()};
+        return std::vector<std::string>{Form->mcListe()->item(0)->toolTip().toStdString(),
+                                        Form->mcListe()->item(1)->toolTip().toStdString()};
     };
     const std::vector<std::string> tips = tipsNow();
     ASSERT_EQ(tips, (std::vector<std::string>{"' ' 32 0x20", "' ' 32 0x20"}));
@@ -131,11 +131,11 @@ TEST_F(CompareTest, AChangedGlyphKeepsItsCharacterTipThroughItsUndo)
     const std::string differs = "' ' 32 0x20\nDiffers from other.bin";
     EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
     EXPECT_EQ(tipsNow(), (std::vector<std::string>{differs, differs}));
-    Form->Undo1->trigger();
-    ASSERT_EQ(Form->mcFilter->currentIndex(), 4);
+    Form->Undo1()->trigger();
+    ASSERT_EQ(Form->mcFilter()->currentIndex(), 4);
     EXPECT_EQ(MarkedRows(), std::vector<int>({1}));
     EXPECT_EQ(tipsNow(), (std::vector<std::string>{tips[0], differs}));
-    Form->Redo1->trigger();
+    Form->Redo1()->trigger();
     EXPECT_EQ(MarkedRows(), std::vector<int>({0, 1}));
     EXPECT_EQ(tipsNow(), (std::vector<std::string>{differs, differs}));
 }
@@ -144,7 +144,7 @@ TEST_F(CompareTest, TheFileMenuKeepsItsItemsAndAddsTheNewOnesAfterThem)
 {
     Create();
     QStringList names;
-    for (QAction* a : Form->Fichier1->actions())
+    for (QAction* a : Form->Fichier1()->actions())
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Ouvrir1", "Enregistrer1", "Saveas1", "Recent1", "Compare1", "N1", "Exportall1",
                                   "Importall1", "ExportTheme1", "ImportTheme1", "ExportTexts1", "ImportTexts1",
@@ -172,8 +172,8 @@ TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
             OpenFile(WorkedExample(), "again.bin");
         }
         EXPECT_FALSE(Form->Comparison().Comparing());
-        EXPECT_EQ(Form->mcFilter->count(), 5);
-        EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
+        EXPECT_EQ(Form->mcFilter()->count(), 5);
+        EXPECT_EQ(Form->mcFilter()->currentIndex(), 0);
         EXPECT_EQ(Lines().size(), 7);
         EXPECT_EQ(ComparePanel(), "");
     }
@@ -198,18 +198,18 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
     Create();
     Dialogs.OpenAnswers.push_back(Path("demo.bin"));
-    Form->Ouvrir1->trigger();
+    Form->Ouvrir1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty());
     EXPECT_TRUE(Form->Menus().Action("ExportTheme1")->isEnabled());
     // A stroke on the first icon, saved as the modded file.
-    const int icons = Form->mcFilter->findText("Icons");
+    const int icons = Form->mcFilter()->findText("Icons");
     ASSERT_GT(icons, 0);
     ChooseFilter(icons);
     SelectRow(0);
     ASSERT_NE(Form->CurrentGraphic, nullptr);
     Stroke(2, 2, 30, 30);
     Dialogs.SaveAnswers.push_back(Path("mytheme.bin"));
-    Form->Saveas1->trigger();
+    Form->Saveas1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty());
 
     ASSERT_TRUE(QDir(Dir.path()).mkdir("theme"));
@@ -223,7 +223,7 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     EXPECT_TRUE(QFile::exists(Path("theme/theme.ini")));
 
     Dialogs.OpenAnswers.push_back(Path("demo-next.bin"));
-    Form->Ouvrir1->trigger();
+    Form->Ouvrir1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty());
     const Bytes stock = ReadFile(Path("demo-next.bin"));
     // Compared with itself, then the theme makes one bitmap differ.
@@ -235,15 +235,15 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     EXPECT_TRUE(Dialogs.Notices.back().startsWith("1 applied")) << Dialogs.Notices.back().toStdString();
     EXPECT_EQ(Form->Document.History().count(), 1);
-    EXPECT_EQ(Form->Undo1->text(), "Undo Import theme");
+    EXPECT_EQ(Form->Undo1()->text(), "Undo Import theme");
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_EQ(ComparePanel(), "1 differ from demo-next.bin");
 
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_EQ(ComparePanel(), "0 differ from demo-next.bin");
     Dialogs.SaveAnswers.push_back(Path("undone.bin"));
-    Form->Saveas1->trigger();
+    Form->Saveas1()->trigger();
     EXPECT_EQ(ReadFile(Path("undone.bin")), stock);
 }
 
@@ -255,7 +255,7 @@ TEST_F(CompareTest, ByDisplayNameTheNextVersionDiffersOnlyWhereItsPicturesDo)
     Create();
     Form->OpenResourceFile(Path("demo.bin"));
     ASSERT_TRUE(Dialogs.Errors.empty());
-    const int icons = Form->mcFilter->findText("Icons");
+    const int icons = Form->mcFilter()->findText("Icons");
     ASSERT_GT(icons, 0);
     const auto compare = [&](const QString& file, TCompareMatch match) {
         Dialogs.Notices.clear();
@@ -284,11 +284,11 @@ TEST_F(CompareTest, ByDisplayNameTheNextVersionDiffersOnlyWhereItsPicturesDo)
     EXPECT_TRUE(Form->Comparison().ByName());
     EXPECT_EQ(ComparePanel(), "2 differ from demo-next.bin by display name");
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Only in demo-next.bin:\nIcon_12"});
-    EXPECT_EQ(Form->mcFilter->currentIndex(), icons);
+    EXPECT_EQ(Form->mcFilter()->currentIndex(), icons);
     EXPECT_TRUE(MarkedRows().empty());
     ChooseFilter(0);
     EXPECT_EQ(MarkedRows(), std::vector<int>({6}));  // 007, the splash screen
-    ChooseFilter(Form->mcFilter->findText("Changed"));
+    ChooseFilter(Form->mcFilter()->findText("Changed"));
     EXPECT_EQ(Lines(), QStringList({"Splash_0"}));
 
     // The other way round the lock icon is a line here, listed as changed,
@@ -297,7 +297,7 @@ TEST_F(CompareTest, ByDisplayNameTheNextVersionDiffersOnlyWhereItsPicturesDo)
     compare(Path("demo.bin"), TCompareMatch::DisplayName);
     EXPECT_TRUE(Dialogs.Notices.empty());
     EXPECT_EQ(MarkedRows(), std::vector<int>({3, 7}));  // 004, the icons, and 008, the splash screen
-    ChooseFilter(Form->mcFilter->findText("Changed"));
+    ChooseFilter(Form->mcFilter()->findText("Changed"));
     EXPECT_EQ(Lines(), QStringList({"Icon_12", "Splash_0"}));
 }
 

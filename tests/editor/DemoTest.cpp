@@ -32,13 +32,13 @@ TEST_F(DemoTest, BothFormsOpenWithTheirFiltersAndSaveBackByteForByte)
         const QString saved = Path(QString("saved-") + name);
         w.OpenResourceFile(Path(name));
         ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
-        EXPECT_EQ(w.mcStatus->PanelText(1), " Version: 9.001-9.042");
-        EXPECT_EQ(w.mcFilter->count(), 9);
-        EXPECT_EQ(w.mcFilter->itemText(3), "Font");
+        EXPECT_EQ(w.mcStatus()->PanelText(1), " Version: 9.001-9.042");
+        EXPECT_EQ(w.mcFilter()->count(), 9);
+        EXPECT_EQ(w.mcFilter()->itemText(3), "Font");
         EXPECT_EQ(w.ResourceFile.ChildCount(), 11u);
 
         Dialogs.SaveAnswers.push_back(saved);
-        w.Saveas1->trigger();
+        w.Saveas1()->trigger();
         EXPECT_EQ(ReadFile(saved), ReadFile(Path(name))) << name;
     }
 
@@ -48,10 +48,10 @@ TEST_F(DemoTest, BothFormsOpenWithTheirFiltersAndSaveBackByteForByte)
     EXPECT_EQ(Lines().size(), 8);
     EXPECT_EQ(Lines()[0], "Record_0");
     EXPECT_EQ(w.PreviewFrames.size(), 8u);
-    EXPECT_TRUE(w.mcPlay->isEnabled());
+    EXPECT_TRUE(w.mcPlay()->isEnabled());
     ChooseFilter(3);
     EXPECT_EQ(Lines().size(), 190);
-    EXPECT_TRUE(w.Font1->isEnabled());
+    EXPECT_TRUE(w.Font1()->isEnabled());
 }
 
 TEST_F(DemoTest, ARelativeStartNameStillSavesToTheOpenedFileAfterTheFolderChanged)
@@ -61,7 +61,7 @@ TEST_F(DemoTest, ARelativeStartNameStillSavesToTheOpenedFileAfterTheFolderChange
     QDir::setCurrent(Dir.path());
     w.OpenResourceFile("demo.bin");
     QDir::setCurrent(QDir::tempPath());  // as a folder dialog of the bitmap commands does
-    w.Enregistrer1->trigger();
+    w.Enregistrer1()->trigger();
     QDir::setCurrent(previous);
     EXPECT_TRUE(Dialogs.Errors.empty());
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
@@ -75,8 +75,8 @@ TEST_F(DemoTest, AStartNameThatCannotBeOpenedGivesTheMessageOfOpen)
     w.OpenResourceFile(Path("missing.bin"));
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + Path("missing.bin") + ".");
-    EXPECT_FALSE(w.Enregistrer1->isEnabled());
-    EXPECT_EQ(w.mcListe->count(), 0);
+    EXPECT_FALSE(w.Enregistrer1()->isEnabled());
+    EXPECT_EQ(w.mcListe()->count(), 0);
 }
 
 }  // namespace

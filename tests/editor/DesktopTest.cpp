@@ -106,14 +106,14 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         QKeySequence Keys;
     };
     const Row rows[] = {
-        {w.Ouvrir1, "Open ...", QKeySequence("Ctrl+O")},
-        {w.Enregistrer1, "Save", QKeySequence("Ctrl+S")},
-        {w.Saveas1, "Save as ...", QKeySequence("Ctrl+Shift+S")},
-        {w.Quitter1, "Exit", QKeySequence("Ctrl+Q")},
-        {w.About1, "About", QKeySequence("F1")},
-        {w.Copy1, "Copy", QKeySequence("Ctrl+C")},
-        {w.Paste1, "Paste", QKeySequence("Ctrl+V")},
-        {w.Undo1, "Undo", QKeySequence("Ctrl+Z")},
+        {w.Ouvrir1(), "Open ...", QKeySequence("Ctrl+O")},
+        {w.Enregistrer1(), "Save", QKeySequence("Ctrl+S")},
+        {w.Saveas1(), "Save as ...", QKeySequence("Ctrl+Shift+S")},
+        {w.Quitter1(), "Exit", QKeySequence("Ctrl+Q")},
+        {w.About1(), "About", QKeySequence("F1")},
+        {w.Copy1(), "Copy", QKeySequence("Ctrl+C")},
+        {w.Paste1(), "Paste", QKeySequence("Ctrl+V")},
+        {w.Undo1(), "Undo", QKeySequence("Ctrl+Z")},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.Item->text(), r.Caption);  // the captions stay as they are
@@ -129,8 +129,8 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
             owners.insert(key, a->objectName());
         }
     // "Recent files" comes right after "Save as ...".
-    const QList<QAction*> file = w.Fichier1->actions();
-    EXPECT_EQ(file.indexOf(w.RecentFiles().Recent1->menuAction()), file.indexOf(w.Saveas1) + 1);
+    const QList<QAction*> file = w.Fichier1()->actions();
+    EXPECT_EQ(file.indexOf(w.RecentFiles().Recent1->menuAction()), file.indexOf(w.Saveas1()) + 1);
     EXPECT_EQ(w.RecentFiles().Recent1->title(), "Recent files");
 
     // Alt and the first letter of a title open that menu; F10 the first one.
@@ -140,10 +140,10 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
         QMenu* Menu;
     };
     const Key keys[] = {
-        {Qt::Key_F, Qt::AltModifier, w.Fichier1},
-        {Qt::Key_E, Qt::AltModifier, w.Edit1},
-        {Qt::Key_T, Qt::AltModifier, w.Tools1},
-        {Qt::Key_F10, Qt::NoModifier, w.Fichier1},
+        {Qt::Key_F, Qt::AltModifier, w.Fichier1()},
+        {Qt::Key_E, Qt::AltModifier, w.Edit1()},
+        {Qt::Key_T, Qt::AltModifier, w.Tools1()},
+        {Qt::Key_F10, Qt::NoModifier, w.Fichier1()},
     };
     for (const Key& k : keys) {
         if (k.Modifiers == Qt::AltModifier) {  // the title's first letter
@@ -157,7 +157,7 @@ TEST_F(DesktopTest, ShortcutsAndMnemonicsMatchTheMenu)
     }
     // A disabled menu stays shut.
     QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
-    EXPECT_FALSE(w.Bitmap1->isVisible());
+    EXPECT_FALSE(w.Bitmap1()->isVisible());
 
     // The keys reach their commands.
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
@@ -181,10 +181,10 @@ TEST_F(DesktopTest, ReturnDoubleClickAndBackspaceWalkTheLists)
     auto walkIn = [&](int row, const Way& way) {
         SelectRow(row);
         if (way.ByMouse) {
-            w.mcListe->doItemsLayout();  // the lines have their places
-            DoubleClick(w.mcListe->viewport(), w.mcListe->visualItemRect(w.mcListe->item(row)).center());
+            w.mcListe()->doItemsLayout();  // the lines have their places
+            DoubleClick(w.mcListe()->viewport(), w.mcListe()->visualItemRect(w.mcListe()->item(row)).center());
         } else
-            QTest::keyClick(w.mcListe, way.InKey, way.InModifiers);
+            QTest::keyClick(w.mcListe(), way.InKey, way.InModifiers);
     };
     for (const Way& way :
          {Way{"Return, Backspace", false, Qt::Key_Return, Qt::NoModifier, Qt::Key_Backspace, Qt::NoModifier},
@@ -194,26 +194,26 @@ TEST_F(DesktopTest, ReturnDoubleClickAndBackspaceWalkTheLists)
         SCOPED_TRACE(way.Name);
         walkIn(1, way);
         EXPECT_EQ(Lines(), (QStringList{"001 - image", "003 - list: 1", "004 - text"}));
-        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005");
+        EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::ListPath), " List: 005");
         walkIn(1, way);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
-        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005 > 003");
+        EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::ListPath), " List: 005 > 003");
         // A line that is no list goes nowhere.
         walkIn(0, way);
         EXPECT_EQ(Lines(), QStringList{"001 - text"});
 
         // Out again, one level at a time, landing on the list just left.
-        QTest::keyClick(w.mcListe, way.OutKey, way.OutModifiers);
+        QTest::keyClick(w.mcListe(), way.OutKey, way.OutModifiers);
         EXPECT_EQ(w.Browser().SelectedIndex(), 1);
-        EXPECT_EQ(w.mcStatus->PanelText(statuspanel::ListPath), " List: 005");
-        QTest::keyClick(w.mcListe, way.OutKey, way.OutModifiers);
+        EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::ListPath), " List: 005");
+        QTest::keyClick(w.mcListe(), way.OutKey, way.OutModifiers);
         EXPECT_EQ(w.Browser().SelectedIndex(), 1);
         EXPECT_EQ(w.CurrentList, &w.ResourceFile);
-        EXPECT_EQ(w.mcStatus->PanelWidth(6), 0);
+        EXPECT_EQ(w.mcStatus()->PanelWidth(6), 0);
         // At the top there is nowhere to go.
-        QTest::keyClick(w.mcListe, way.OutKey, way.OutModifiers);
+        QTest::keyClick(w.mcListe(), way.OutKey, way.OutModifiers);
         EXPECT_EQ(w.CurrentList, &w.ResourceFile);
-        EXPECT_EQ(w.mcCount->text(), "3");  // the count label keeps its count
+        EXPECT_EQ(w.mcCount()->text(), "3");  // the count label keeps its count
     }
 }
 
@@ -225,8 +225,8 @@ TEST_F(DesktopTest, ReturnOnTheQuestionsKeepsTheChanges)
     TfrmMainForm w(nullptr, SettingsPath());
     w.show();
     w.OpenResourceFile(Path("res.bin"));
-    w.mcListe->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-    QTest::keyClicks(w.mcEdit, "d");
+    w.mcListe()->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    QTest::keyClicks(w.mcEdit(), "d");
     ASSERT_TRUE(w.ResourceFile.Modified);
 
     struct Row {
@@ -253,7 +253,7 @@ TEST_F(DesktopTest, ReturnOnTheQuestionsKeepsTheChanges)
         EXPECT_TRUE(noIsDefault) << r.Question;
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
-        EXPECT_EQ(w.mcEdit->text(), "dabc");
+        EXPECT_EQ(w.mcEdit()->text(), "dabc");
         EXPECT_TRUE(w.ResourceFile.Modified);
     }
 }
@@ -269,14 +269,14 @@ TEST_F(DesktopTest, CaptionMarksUnsavedChanges)
     SendMouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(w.windowTitle(), caption + " *");
     SendMouse(QEvent::MouseButtonRelease, 1, 1, Qt::LeftButton, Qt::NoButton);
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_EQ(w.windowTitle(), caption);
-    w.Redo1->trigger();
+    w.Redo1()->trigger();
     EXPECT_EQ(w.windowTitle(), caption + " *");
-    w.Enregistrer1->trigger();
+    w.Enregistrer1()->trigger();
     EXPECT_EQ(w.windowTitle(), caption);
     SelectRow(1);
-    QTest::keyClicks(w.mcEdit, "b");
+    QTest::keyClicks(w.mcEdit(), "b");
     EXPECT_EQ(w.windowTitle(), caption + " *");
 }
 
@@ -294,7 +294,7 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     for (const QString& name : names) {
         WriteFile(name, ResourceFileBytes({Text(1, "x")}));
         Dialogs.OpenAnswers.push_back(name);
-        w.Ouvrir1->trigger();
+        w.Ouvrir1()->trigger();
     }
     // The first dialog had no starting folder; the others start where the last file was.
     ASSERT_EQ(Dialogs.OpenSpecs.size(), 10u);
@@ -346,7 +346,7 @@ TEST_F(DesktopTest, DroppedFilesOpenAsFileOpenDoes)
     OpenFile({Text(1, "abc")});
     WriteFile(Path("other.bin"), ResourceFileBytes({Text(1, "x"), Text(2, "y")}));
     SelectRow(0);
-    QTest::keyClicks(w.mcEdit, "d");
+    QTest::keyClicks(w.mcEdit(), "d");
 
     // With unsaved changes the question comes first; No keeps them.
     Dialogs.YesNoAnswers = {false};
@@ -356,7 +356,7 @@ TEST_F(DesktopTest, DroppedFilesOpenAsFileOpenDoes)
 
     // Yes opens it, whatever part of the window it is dropped on.
     Dialogs.YesNoAnswers = {true};
-    EXPECT_TRUE(Drop(w.mcListe->viewport(), {Path("other.bin")}));
+    EXPECT_TRUE(Drop(w.mcListe()->viewport(), {Path("other.bin")}));
     EXPECT_EQ(w.ResourceFileName, Path("other.bin"));
     EXPECT_EQ(Lines(), (QStringList{"001 - text", "002 - text"}));
     EXPECT_EQ(RecentShown().value(0), Path("other.bin"));
@@ -378,12 +378,12 @@ TEST_F(DesktopTest, ABitmapDroppedOnTheCanvasIsImportedAsOneEdit)
     black.fill(Qt::black);
     ASSERT_TRUE(black.save(Path("black.bmp"), "BMP"));
 
-    EXPECT_TRUE(Drop(w.mcPaint, {Path("black.bmp")}));
+    EXPECT_TRUE(Drop(w.mcPaint(), {Path("black.bmp")}));
     EXPECT_TRUE(w.CurrentGraphic->GetPixel(7, 7));
     EXPECT_EQ(Lines()[0], "*001 - image");
-    EXPECT_EQ(w.Undo1->text(), "Undo Import");
+    EXPECT_EQ(w.Undo1()->text(), "Undo Import");
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin") + " *");
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_FALSE(w.Browser().LineResource(0)->Modified);
     EXPECT_FALSE(static_cast<TGraphicResource*>(w.Browser().LineResource(0))->GetPixel(7, 7));
     EXPECT_FALSE(w.Document.History().canUndo());
@@ -403,25 +403,25 @@ TEST_F(DesktopTest, AFolderDroppedOnAFilterViewOffersImportBitmaps)
     ASSERT_TRUE(black.save(folder + "/Menu_0.bmp", "BMP"));
 
     // In the "All" view a folder is no drop.
-    EXPECT_FALSE(Drop(w.mcListe->viewport(), {folder}));
+    EXPECT_FALSE(Drop(w.mcListe()->viewport(), {folder}));
     ChooseFilter(1);  // Icons: 004, 007
     // On the canvas it is none either.
     SelectRow(0);
-    EXPECT_FALSE(Drop(w.mcPaint, {folder}));
+    EXPECT_FALSE(Drop(w.mcPaint(), {folder}));
 
     // No to the offer: nothing happens.
     Dialogs.YesNoAnswers = {false};
-    EXPECT_TRUE(Drop(w.mcListe->viewport(), {folder}));
+    EXPECT_TRUE(Drop(w.mcListe()->viewport(), {folder}));
     EXPECT_EQ(Dialogs.Questions.back(), "Import bitmaps from " + QDir::toNativeSeparators(folder) + " ?");
     EXPECT_FALSE(w.ResourceFile.Modified);
     EXPECT_TRUE(Dialogs.Notices.empty());
 
     Dialogs.YesNoAnswers = {true};
-    EXPECT_TRUE(Drop(w.mcListe->viewport(), {folder}));
+    EXPECT_TRUE(Drop(w.mcListe()->viewport(), {folder}));
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"1 bitmaps imported\r1 bitmaps modified"});
     EXPECT_EQ(Lines()[0], "*004 - image");
-    EXPECT_EQ(w.Undo1->text(), "Undo Import bitmaps");
-    w.Undo1->trigger();
+    EXPECT_EQ(w.Undo1()->text(), "Undo Import bitmaps");
+    w.Undo1()->trigger();
     EXPECT_FALSE(w.ResourceFile.Modified);
     EXPECT_FALSE(w.Document.History().canUndo());
 }
@@ -462,11 +462,11 @@ TEST_F(DesktopTest, EventsSentWhileTheWindowIsDestroyedDoNotReachItsHandlers)
     ASSERT_TRUE(black.save(Path("black.bmp"), "BMP"));
     bool accepted = false;
     {
-        TDragOnDestroy living(w.mcPaint, Path("black.bmp"), accepted);
+        TDragOnDestroy living(w.mcPaint(), Path("black.bmp"), accepted);
     }
     ASSERT_TRUE(accepted);  // the canvas of a living window takes the bitmap
 
-    new TDragOnDestroy(w.mcPaint, Path("black.bmp"), accepted);
+    new TDragOnDestroy(w.mcPaint(), Path("black.bmp"), accepted);
     Form.reset();
     EXPECT_FALSE(accepted);
 }

@@ -280,33 +280,33 @@ protected:
     {
         WriteFile(Path(name), ResourceFileBytes(top));
         Dialogs.OpenAnswers.push_back(Path(name));
-        Form->Ouvrir1->trigger();
+        Form->Ouvrir1()->trigger();
     }
 
     void SelectRow(int row)
     {
         // As the user does it: the list's own selection signal runs mcListeClick.
-        Form->mcListe->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        Form->mcListe()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     }
 
     void ChooseFilter(int position)
     {
-        Form->mcFilter->setCurrentIndex(position);
-        emit Form->mcFilter->activated(position);
+        Form->mcFilter()->setCurrentIndex(position);
+        emit Form->mcFilter()->activated(position);
     }
 
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < Form->mcListe->count(); ++i)
-            lines << Form->mcListe->item(i)->text();
+        for (int i = 0; i < Form->mcListe()->count(); ++i)
+            lines << Form->mcListe()->item(i)->text();
         return lines;
     }
 
     void SendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* canvas = Form->mcPaint;
+        QWidget* canvas = Form->mcPaint();
         const QPointF local(x, y);
         QMouseEvent event(type, local, canvas->mapToGlobal(local), button, buttons, modifiers);
         QApplication::sendEvent(canvas, &event);

@@ -32,7 +32,7 @@ TEST_F(FileNamesTest, AGreekAndCyrillicNameReachesTheFileEverywhere)
     OpenFile({Image(1, 8, 8), Text(2, "Title")}, name);
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     EXPECT_EQ(w.ResourceFileName, Path(name));
-    EXPECT_EQ(w.mcListe->count(), 2);
+    EXPECT_EQ(w.mcListe()->count(), 2);
 
     // The recent files name it, and bring it back.
     ASSERT_FALSE(w.RecentFiles().RecentFileNames.empty());
@@ -52,21 +52,21 @@ TEST_F(FileNamesTest, AGreekAndCyrillicNameReachesTheFileEverywhere)
 
     // Export bitmaps into a folder of such a name.
     Dialogs.FolderAnswers.push_back(folder);
-    w.Exportall1->trigger();
+    w.Exportall1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("001.bmp")));
 
     // Save as writes the file of the other name, byte for byte what Open reads back.
     Dialogs.SaveAnswers.push_back(Path(other));
-    w.Saveas1->trigger();
+    w.Saveas1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
     ASSERT_TRUE(QFileInfo::exists(Path(other)));
     Form.reset();
     TfrmMainForm& again = Create();
     Dialogs.OpenAnswers.push_back(Path(other));
-    again.Ouvrir1->trigger();
+    again.Ouvrir1()->trigger();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
-    ASSERT_EQ(again.mcListe->count(), 2);
+    ASSERT_EQ(again.mcListe()->count(), 2);
     auto* bitmap = static_cast<TGraphicResource*>(again.ResourceFile.GetChild(0));
     EXPECT_TRUE(bitmap->GetPixel(1, 1));
     // The first file, from the recent files the settings kept.

@@ -96,12 +96,12 @@ TEST_F(FindTest, FindsATextByItsWordsAndABitmapByItsDisplayNameAnywhere)
         EXPECT_TRUE(Dialogs.Notices.empty());
         EXPECT_EQ(Selected(), c.Found);
         EXPECT_EQ(Walked(), c.Walked);
-        EXPECT_EQ(w.mcFilter->currentIndex(), 0);
+        EXPECT_EQ(w.mcFilter()->currentIndex(), 0);
         // The line is selected in the list, as a click would select it.
         const int row = w.Browser().SelectedIndex();
         ASSERT_GE(row, 0);
         EXPECT_EQ(w.Browser().LineResource(row), w.CurrentResource);
-        EXPECT_TRUE(w.mcListe->item(row)->isSelected());
+        EXPECT_TRUE(w.mcListe()->item(row)->isSelected());
     }
     // Through the dialog interface, one dialog a Find.
     EXPECT_EQ(Dialogs.DialogsShown, int(std::size(cases)));
@@ -141,12 +141,12 @@ TEST_F(FindTest, TheViewShownKeepsALineItHasAndGivesWayToAllOtherwise)
     TfrmMainForm& w = OpenDemo();
     ChooseFilter(IconsFilter);
     Find("icon_7");
-    EXPECT_EQ(w.mcFilter->currentIndex(), IconsFilter);
+    EXPECT_EQ(w.mcFilter()->currentIndex(), IconsFilter);
     EXPECT_EQ(w.Browser().SelectedIndex(), 7);
     EXPECT_EQ(Selected(), "003-008");
     // A text the Icons view does not list: "All", inside its list.
     Find("equalizer");
-    EXPECT_EQ(w.mcFilter->currentIndex(), 0);
+    EXPECT_EQ(w.mcFilter()->currentIndex(), 0);
     EXPECT_EQ(Selected(), "002-013");
     EXPECT_EQ(Walked(), "002");
     EXPECT_EQ(w.Browser().SelectedIndex(), 12);
@@ -183,7 +183,7 @@ TEST_F(FindTest, FindNextWithNothingAskedAsksFirstAndNeitherIsOfferedWithoutAFil
     EXPECT_EQ(Form->Menus().Action("FindNext1")->shortcut(), QKeySequence(Qt::Key_F3));
     // After the specified items of the Edit menu.
     QStringList names;
-    for (QAction* a : Form->Edit1->actions())
+    for (QAction* a : Form->Edit1()->actions())
         names << a->objectName();
     EXPECT_EQ(names, QStringList({"Undo1", "Redo1", "NFind1", "Find1", "FindNext1"}));
     Form.reset();
@@ -200,29 +200,29 @@ TEST_F(FindTest, EachTextLineShowsItsTextAsItsTooltip)
 {
     TfrmMainForm& w = OpenDemo();
     // "All": the text 001 carries its text, the lists and the data none.
-    EXPECT_EQ(w.mcListe->item(0)->toolTip(), "Orvek Demo Player");
-    for (int row = 1; row < w.mcListe->count(); ++row)
-        EXPECT_EQ(w.mcListe->item(row)->toolTip(), "") << row;
+    EXPECT_EQ(w.mcListe()->item(0)->toolTip(), "Orvek Demo Player");
+    for (int row = 1; row < w.mcListe()->count(); ++row)
+        EXPECT_EQ(w.mcListe()->item(row)->toolTip(), "") << row;
     // Every line of "Texts", as the text box shows the text.
     ChooseFilter(TextsFilter);
-    ASSERT_EQ(w.mcListe->count(), 36);
-    for (int row = 0; row < w.mcListe->count(); ++row) {
+    ASSERT_EQ(w.mcListe()->count(), 36);
+    for (int row = 0; row < w.mcListe()->count(); ++row) {
         SelectRow(row);
-        EXPECT_EQ(w.mcListe->item(row)->toolTip(), w.mcEdit->text()) << row;
-        EXPECT_FALSE(w.mcEdit->text().isEmpty());
+        EXPECT_EQ(w.mcListe()->item(row)->toolTip(), w.mcEdit()->text()) << row;
+        EXPECT_FALSE(w.mcEdit()->text().isEmpty());
     }
     // It follows an edit and its undo.
     SelectRow(3);
-    const QString before = w.mcEdit->text();
-    w.mcEdit->setText(before + "!");
-    emit w.mcEdit->textEdited(w.mcEdit->text());
-    EXPECT_EQ(w.mcListe->item(3)->toolTip(), before + "!");
-    w.Undo1->trigger();
-    EXPECT_EQ(w.mcListe->item(3)->toolTip(), before);
+    const QString before = w.mcEdit()->text();
+    w.mcEdit()->setText(before + "!");
+    emit w.mcEdit()->textEdited(w.mcEdit()->text());
+    EXPECT_EQ(w.mcListe()->item(3)->toolTip(), before + "!");
+    w.Undo1()->trigger();
+    EXPECT_EQ(w.mcListe()->item(3)->toolTip(), before);
     // A view of bitmaps has none left over from the texts.
     ChooseFilter(IconsFilter);
-    for (int row = 0; row < w.mcListe->count(); ++row)
-        EXPECT_EQ(w.mcListe->item(row)->toolTip(), "") << row;
+    for (int row = 0; row < w.mcListe()->count(); ++row)
+        EXPECT_EQ(w.mcListe()->item(row)->toolTip(), "") << row;
 }
 
 TEST_F(FindTest, TooltipsAndFindReadTextsThroughTheCodePage)
@@ -230,10 +230,10 @@ TEST_F(FindTest, TooltipsAndFindReadTextsThroughTheCodePage)
     TfrmMainForm& w = OpenDemo("demo-ru.bin");
     ChooseFilter(TextsFilter);
     SelectRow(0);
-    const QString first = w.mcEdit->text();
+    const QString first = w.mcEdit()->text();
     ASSERT_FALSE(first.isEmpty());
     EXPECT_GE(first.at(0).unicode(), 0x0400u) << "a Cyrillic text";
-    EXPECT_EQ(w.mcListe->item(0)->toolTip(), first);
+    EXPECT_EQ(w.mcListe()->item(0)->toolTip(), first);
     // Found by its Cyrillic words, from another view.
     ChooseFilter(IconsFilter);
     Find(first.toLower());

@@ -81,30 +81,30 @@ TEST_F(FontSampleTest, MenusFollowTheFontViewAndNameTheCharacters)
 {
     TfrmMainForm& w = OpenDemo();
     // Tools: the sample right after the font maker; View after Bitmap.
-    const QList<QAction*> tools = w.Tools1->actions();
+    const QList<QAction*> tools = w.Tools1()->actions();
     ASSERT_GE(tools.size(), 4);
-    EXPECT_EQ(tools[0], w.Font1);
+    EXPECT_EQ(tools[0], w.Font1());
     EXPECT_EQ(tools[1], w.Menus().Action("FontSample1"));
     EXPECT_EQ(w.Menus().Action("FontSample1")->text(), "Font sample");
     EXPECT_EQ(w.Menus().Action("PreviewWindow1")->parent(), w.Menus().Menu("View1"));
     EXPECT_TRUE(w.Menus().Menu("View1")->actions().contains(w.Menus().Action("PreviewWindow1")));
 
-    EXPECT_TRUE(w.Font1->isEnabled());
+    EXPECT_TRUE(w.Font1()->isEnabled());
     EXPECT_TRUE(w.Menus().Action("FontSample1")->isEnabled());
     SelectRow(LineOfA);
-    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::GlyphCharacter), " 'A' 65 0x41");
-    EXPECT_EQ(w.mcListe->item(LineOfA)->toolTip(), "'A' 65 0x41");
-    EXPECT_EQ(w.mcListe->item(0)->toolTip(), "' ' 32 0x20");
-    EXPECT_EQ(w.mcListe->item(LineOfA)->text(), "Demo font_34");  // the label stays
-    EXPECT_EQ(w.mcStatus->PanelText(2), " ID: 005-035");
+    EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::GlyphCharacter), " 'A' 65 0x41");
+    EXPECT_EQ(w.mcListe()->item(LineOfA)->toolTip(), "'A' 65 0x41");
+    EXPECT_EQ(w.mcListe()->item(0)->toolTip(), "' ' 32 0x20");
+    EXPECT_EQ(w.mcListe()->item(LineOfA)->text(), "Demo font_34");  // the label stays
+    EXPECT_EQ(w.mcStatus()->PanelText(2), " ID: 005-035");
 
     ChooseFilter(AnimationFilter);
-    EXPECT_FALSE(w.Font1->isEnabled());
+    EXPECT_FALSE(w.Font1()->isEnabled());
     EXPECT_FALSE(w.Menus().Action("FontSample1")->isEnabled());
     SelectRow(1);
-    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::GlyphCharacter), "");
-    EXPECT_EQ(w.mcStatus->PanelWidth(statuspanel::GlyphCharacter), 0);
-    EXPECT_EQ(w.mcListe->item(1)->toolTip(), "");  // reused lines lose the tooltip
+    EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::GlyphCharacter), "");
+    EXPECT_EQ(w.mcStatus()->PanelWidth(statuspanel::GlyphCharacter), 0);
+    EXPECT_EQ(w.mcListe()->item(1)->toolTip(), "");  // reused lines lose the tooltip
 }
 
 TEST_F(FontSampleTest, TheSampleFollowsAPaintedGlyphAnUndoAndAViewChange)
@@ -127,11 +127,11 @@ TEST_F(FontSampleTest, TheSampleFollowsAPaintedGlyphAnUndoAndAViewChange)
     EXPECT_TRUE(Lit(s.SampleImage(), 8, 0, 1, 1)[0]);
     SendMouse(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
 
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_FALSE(glyphA->GetPixel(0, 0));
     EXPECT_FALSE(Lit(s.SampleImage(), 8, 0, 1, 1)[0]);
     EXPECT_EQ(Lit(s.SampleImage(), 0, 0, 8, 16), Pixels(glyphA));
-    w.Redo1->trigger();
+    w.Redo1()->trigger();
     EXPECT_TRUE(Lit(s.SampleImage(), 8, 0, 1, 1)[0]);
 
     // Another view is no font: every character is a box, 8 high (no glyphs).
@@ -191,7 +191,7 @@ TEST_F(FontSampleTest, TheFontMakerKeepsItsChoicesForTheNextStart)
         return int(QDialog::Rejected);
     };
     EXPECT_FALSE(dialog.ckWiden->isChecked());  // off at the first start
-    w.Font1->trigger();
+    w.Font1()->trigger();
     const TFontMakerChoices chosen = dialog.Choices();
     EXPECT_EQ(chosen.Family, dialog.cbFont->itemText(1).toStdString());
     EXPECT_TRUE(chosen.Bold);
@@ -260,18 +260,18 @@ TEST_F(FontSampleTest, ThePreviewWindowShowsTheFrameOfThePlaybackEnlarged)
     TfrmPreview& p = *w.Preview().PreviewWindow();
     EXPECT_TRUE(p.isVisible());
     EXPECT_EQ(p.windowTitle(), "Preview");
-    const QImage first = w.mcPreview->pixmap().toImage();
+    const QImage first = w.mcPreview()->pixmap().toImage();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(p.Shown().size(), first.size() * 2);
     EXPECT_EQ(p.Shown().pixel(1, 1), first.pixel(0, 0));
 
-    w.mcNext->click();
-    const QImage second = w.mcPreview->pixmap().toImage();
+    w.mcNext()->click();
+    const QImage second = w.mcPreview()->pixmap().toImage();
     EXPECT_EQ(p.Shown(), second.scaled(second.size() * 2));
     p.cbScale->setCurrentIndex(1);
     EXPECT_EQ(p.Shown().size(), second.size() * 3);
     // The top bar's preview stays at 1:1.
-    EXPECT_EQ(w.mcPreview->size(), second.size());
+    EXPECT_EQ(w.mcPreview()->size(), second.size());
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(FontWindowsTest, ExportFontIsOfferedInFontViewsAndAFailedWriteGivesTheRea
     TfrmMainForm& w = OpenDemo();
     QAction* exportFont = w.Menus().Action("ExportFont1");
     // Beside the translator's other commands, before Exit.
-    const QList<QAction*> file = w.Fichier1->actions();
+    const QList<QAction*> file = w.Fichier1()->actions();
     const qsizetype at = file.indexOf(exportFont);
     ASSERT_GT(at, 0);
     EXPECT_EQ(file[at - 1]->objectName(), "ImportTexts1");
@@ -202,7 +202,7 @@ TEST_F(FontWindowsTest, TheFontMakerFitsA1024x768ScreenAtEveryZoom)
         d.hide();
         return int(QDialog::Rejected);
     };
-    w.Font1->trigger();
+    w.Font1()->trigger();
     ASSERT_EQ(seen.size(), size_t(TfrmChooseFont::MaxZoom));
     if (d.Glyphs()[2].width() == 0)
         GTEST_SKIP() << "no installed font draws the demo's glyphs";
@@ -249,7 +249,7 @@ TEST_F(FontWindowsTest, TheFontMakerStartsOnAMonospaceFamilyAtTheViewsHeight)
         height = d.cbHeight->currentText();
         return int(QDialog::Rejected);
     };
-    w.Font1->trigger();
+    w.Font1()->trigger();
     // Monospace as the glyphs are drawn: the narrow letters as wide as the wide ones.
     {
         TRasterFont font(family.toStdString(), 16, false, false);
@@ -275,12 +275,12 @@ TEST_F(FontWindowsTest, TheFontMakerStartsOnAMonospaceFamilyAtTheViewsHeight)
         d.cbFontChange();
         return int(QDialog::Rejected);
     };
-    w.Font1->trigger();
+    w.Font1()->trigger();
     Dialogs.OnDialog = [&](QDialog&) {
         family = d.cbFont->currentText();
         return int(QDialog::Rejected);
     };
-    w.Font1->trigger();
+    w.Font1()->trigger();
     EXPECT_EQ(family, d.cbFont->itemText(other));
 }
 

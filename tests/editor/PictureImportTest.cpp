@@ -128,7 +128,7 @@ protected:
 TEST_F(PictureImportWindow, TheItemsFollowImportInTheBitmapMenu)
 {
     QStringList captions;
-    for (QAction* a : Form->Bitmap1->actions())
+    for (QAction* a : Form->Bitmap1()->actions())
         captions << a->text();
     const int import = int(captions.indexOf("Import"));
     ASSERT_GE(import, 0);
@@ -177,12 +177,12 @@ TEST_F(PictureImportWindow, ThePreviewFollowsTheControlsAndOKIsOneEdit)
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors[0].toStdString();
     EXPECT_EQ(Dialogs.DialogsShown, 1);
     EXPECT_EQ(Pixels(Bitmap("007")), Columns(128, 40, 0, 50));
-    EXPECT_EQ(Form->Undo1->text(), "Undo Import picture");
+    EXPECT_EQ(Form->Undo1()->text(), "Undo Import picture");
     EXPECT_TRUE(Form->windowTitle().endsWith("*"));
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     EXPECT_EQ(Pixels(Bitmap("007")), before);
     EXPECT_FALSE(Form->windowTitle().endsWith("*"));
-    Form->Redo1->trigger();
+    Form->Redo1()->trigger();
     EXPECT_EQ(Pixels(Bitmap("007")), Columns(128, 40, 0, 50));
 }
 
@@ -195,7 +195,7 @@ TEST_F(PictureImportWindow, CancelChangesNothing)
     Item("ImportPicture1")->trigger();
     EXPECT_EQ(Dialogs.DialogsShown, 1);
     EXPECT_EQ(Pixels(Bitmap("007")), before);
-    EXPECT_FALSE(Form->Undo1->isEnabled());
+    EXPECT_FALSE(Form->Undo1()->isEnabled());
 }
 
 TEST_F(PictureImportWindow, TheChoicesAreKeptInASectionOfTheirOwn)
@@ -249,7 +249,7 @@ TEST_F(PictureImportWindow, WithoutKeepSizeTheBitmapTakesThePicturesSize)
     EXPECT_EQ(Bitmap("007")->Width, 20u);
     EXPECT_EQ(Bitmap("007")->Height, 10u);
     EXPECT_EQ(Pixels(Bitmap("007")), Columns(20, 10, 0, 20));
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     EXPECT_EQ(Bitmap("007")->Width, 128u);
     EXPECT_EQ(Bitmap("007")->Height, 40u);
 }
@@ -283,20 +283,20 @@ TEST_F(PictureImportWindow, TheEightFrameGifGoesIntoTheAnimationAndOneUndoTakesI
         EXPECT_EQ(Pixels(Form->PreviewFrames[f]), Columns(32, 32, 4 * f, 4 * f + 4)) << f;
     EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"8 frames imported, 8 bitmaps modified"});
     // The GIF's delay became the preview's.
-    EXPECT_EQ(Form->mcUpDown->Position(), 120);
-    EXPECT_EQ(Form->mcDelay->text(), "Delay: 120 ms");
-    EXPECT_EQ(Form->Undo1->text(), "Undo Import animation");
-    Form->Undo1->trigger();
+    EXPECT_EQ(Form->mcUpDown()->Position(), 120);
+    EXPECT_EQ(Form->mcDelay()->text(), "Delay: 120 ms");
+    EXPECT_EQ(Form->Undo1()->text(), "Undo Import animation");
+    Form->Undo1()->trigger();
     for (size_t f = 0; f < 8; ++f)
         EXPECT_EQ(Pixels(Form->PreviewFrames[f]), before[f]) << f;
-    EXPECT_FALSE(Form->Undo1->isEnabled());
+    EXPECT_FALSE(Form->Undo1()->isEnabled());
     EXPECT_FALSE(Form->windowTitle().endsWith("*"));
 }
 
 TEST_F(PictureImportWindow, MoreFramesArePassedOverFewerLeaveTheRest)
 {
     ShowAnimation();
-    const int delay = Form->mcUpDown->Position();
+    const int delay = Form->mcUpDown()->Position();
     auto lit = [](int f, int x, int y) { return x == f && y == 0; };
     Dialogs.OpenAnswers.push_back(Bytes("ten.gif", gifbytes::AnimatedGif(32, 32, 10, 30, lit)));
     Answer([](TfrmImportPicture& d) {
@@ -307,7 +307,7 @@ TEST_F(PictureImportWindow, MoreFramesArePassedOverFewerLeaveTheRest)
     Item("ImportAnimation1")->trigger();
     EXPECT_EQ(Dialogs.Notices,
               std::vector<QString>{"8 frames imported, 8 bitmaps modified; 2 frames more than the 8 bitmaps passed over"});
-    EXPECT_EQ(Form->mcUpDown->Position(), delay);
+    EXPECT_EQ(Form->mcUpDown()->Position(), delay);
     EXPECT_FALSE(LoadPictureChoices(SettingsPath().toStdString()).UseDelay);
 
     // A numbered series of three pictures: the rest stay as they were.
@@ -361,7 +361,7 @@ TEST_F(PictureImportWindow, RefusedPicturesChangeNothing)
         ASSERT_EQ(Dialogs.Errors.size(), 1u);
         EXPECT_EQ(Dialogs.Errors[0], c.Error);
         EXPECT_EQ(Dialogs.DialogsShown, 0);
-        EXPECT_FALSE(Form->Undo1->isEnabled());
+        EXPECT_FALSE(Form->Undo1()->isEnabled());
         EXPECT_FALSE(Form->windowTitle().endsWith("*"));
     }
 }

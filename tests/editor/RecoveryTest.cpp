@@ -472,20 +472,20 @@ TEST_F(RecoveryWindowTest, ExitAndAConfirmedOpenRemoveTheCopyARefusedOpenKeepsIt
     paint();
     // Open refused at the question: the changes and their copy stay.
     Dialogs.YesNoAnswers = {false};
-    w.Ouvrir1->trigger();
+    w.Ouvrir1()->trigger();
     w.Recovery()->WaitForWrites();
     EXPECT_EQ(CopiesLeft().size(), 2u);
     // Confirmed, but the file fails to open: still the same changes.
     WriteFile(Path("bad.bin"), {1, 2, 3});
     Dialogs.YesNoAnswers = {true};
     Dialogs.OpenAnswers = {Path("bad.bin")};
-    w.Ouvrir1->trigger();
+    w.Ouvrir1()->trigger();
     w.Recovery()->WaitForWrites();
     EXPECT_EQ(CopiesLeft().size(), 2u);
     // Confirmed and opened: the copy goes.
     Dialogs.YesNoAnswers = {true};
     Dialogs.OpenAnswers = {Path("res.bin")};
-    w.Ouvrir1->trigger();
+    w.Ouvrir1()->trigger();
     w.Recovery()->WaitForWrites();
     EXPECT_TRUE(CopiesLeft().empty());
 
@@ -526,31 +526,31 @@ TEST_F(RecoveryWindowTest, YesOpensTheRecoveredTreeAsOneUndoableEditOverTheFileO
         EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
     };
     expectRecovered();
-    EXPECT_TRUE(w.Enregistrer1->isEnabled());
+    EXPECT_TRUE(w.Enregistrer1()->isEnabled());
     EXPECT_EQ(ReadFile(Path("res.bin")), original);  // nothing written yet
     // The old copy is gone; this program's own holds the changes now.
     w.Recovery()->WaitForWrites();
     EXPECT_EQ(CopiesLeft(), (std::vector<QString>{w.Recovery()->Id() + ".bin", w.Recovery()->Id() + ".info"}));
 
     // One undo step back to the file on disk, and forth again.
-    EXPECT_EQ(w.Undo1->text(), "Undo Recovered changes");
-    w.Undo1->trigger();
+    EXPECT_EQ(w.Undo1()->text(), "Undo Recovered changes");
+    w.Undo1()->trigger();
     EXPECT_EQ(TreeBytes(w.ResourceFile), original);
     EXPECT_FALSE(w.ResourceFile.Modified);
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
-    EXPECT_FALSE(w.Undo1->isEnabled());
+    EXPECT_FALSE(w.Undo1()->isEnabled());
     EXPECT_FALSE(Lines()[3].startsWith("*"));
-    w.Redo1->trigger();
+    w.Redo1()->trigger();
     expectRecovered();
     // An edit after it and its undo are edits of the recovered tree.
     auto* splash = static_cast<TGraphicResource*>(w.ResourceFile.GetChild(6));
     w.Document.RecordedEdit({splash}, "Paint", [splash] { splash->SetPixel(5, 5, true); });
     EXPECT_TRUE(w.ResourceFile.GetChild(6)->Modified);
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     expectRecovered();
     EXPECT_FALSE(w.ResourceFile.GetChild(6)->Modified);
 
-    w.Enregistrer1->trigger();
+    w.Enregistrer1()->trigger();
     EXPECT_EQ(ReadFile(Path("res.bin")), painted);
     EXPECT_FALSE(w.ResourceFile.Modified);
     w.Recovery()->WaitForWrites();
@@ -567,11 +567,11 @@ TEST_F(RecoveryWindowTest, WithoutItsOriginalTheRecoveredTreeComesAloneAndStaysU
     ASSERT_TRUE(Dialogs.Errors.empty());
     EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
     // Nothing to go back to: undo has nothing, and no state looks saved.
-    EXPECT_FALSE(w.Undo1->isEnabled());
+    EXPECT_FALSE(w.Undo1()->isEnabled());
     w.Document.Undo();
     EXPECT_TRUE(w.ResourceFile.Modified);
     EXPECT_TRUE(w.ResourceFile.GetChild(3)->Modified);
-    w.Enregistrer1->trigger();
+    w.Enregistrer1()->trigger();
     EXPECT_EQ(ReadFile(Path("res.bin")), painted);
     // Saved: nothing unsaved is shown any more.
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72 - " + Path("res.bin"));
@@ -613,7 +613,7 @@ TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
         QDir::setCurrent(current);
         EXPECT_EQ(Dialogs.Questions, c.Questions);
         EXPECT_TRUE(Dialogs.Errors.empty());
-        const QString panel = w.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+        const QString panel = w.mcStatus()->PanelText(statuspanel::Recovery).trimmed();
         if (c.StaysRecovered) {
             EXPECT_EQ(w.ResourceFileName, Path("res.bin"));
             EXPECT_EQ(TreeBytes(w.ResourceFile), painted);
@@ -636,17 +636,17 @@ TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
     Dialogs.ThreeAnswers = {TDialogHost::TThreeAnswer::Yes};
     w.OfferRecovery();
     w.OpenStartFile(Path("res.bin"));
-    EXPECT_NE(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
-    w.Undo1->trigger();
-    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
-    w.Redo1->trigger();
+    EXPECT_NE(w.mcStatus()->PanelText(statuspanel::Recovery).trimmed(), "");
+    w.Undo1()->trigger();
+    EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::Recovery).trimmed(), "");
+    w.Redo1()->trigger();
     w.OpenStartFile(Path("res.bin"));
-    EXPECT_NE(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
+    EXPECT_NE(w.mcStatus()->PanelText(statuspanel::Recovery).trimmed(), "");
     Dialogs.YesNoAnswers = {true};
     Dialogs.OpenAnswers = {other};
-    w.Ouvrir1->trigger();
+    w.Ouvrir1()->trigger();
     EXPECT_EQ(w.ResourceFileName, other);
-    EXPECT_EQ(w.mcStatus->PanelText(statuspanel::Recovery).trimmed(), "");
+    EXPECT_EQ(w.mcStatus()->PanelText(statuspanel::Recovery).trimmed(), "");
 }
 
 TEST_F(RecoveryWindowTest, NoKeepsTheCopyForLaterDiscardRemovesIt)
@@ -769,7 +769,7 @@ TEST_F(RecoveryWindowTest, TheStatusBarSaysWhyThereAreNoCopies)
     WriteFile(Folder(), {1});  // a file where the folder belongs
     TfrmMainForm& w = CreateWithRecovery();
     EXPECT_FALSE(w.Recovery()->IsActive());
-    const QString said = w.mcStatus->PanelText(statuspanel::Recovery).trimmed();
+    const QString said = w.mcStatus()->PanelText(statuspanel::Recovery).trimmed();
     const QString start = "No recovery copies: cannot create " + Folder() + ": ";
     EXPECT_TRUE(said.startsWith(start) && said.size() > start.size()) << said.toStdString();
     EXPECT_EQ(ReadFile(Folder()), Bytes{1});

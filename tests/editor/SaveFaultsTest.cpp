@@ -58,7 +58,7 @@ protected:
         Dialogs.Errors.clear();
         Dialogs.ErrorDetails.clear();
         Dialogs.SaveAnswers.push_back(copy);
-        Form->Saveas1->trigger();
+        Form->Saveas1()->trigger();
         EXPECT_TRUE(Dialogs.Errors.empty());
         EXPECT_EQ(Dialogs.Notices, std::vector<QString>{"Resources saved"});
         TFirmware saved;
@@ -78,7 +78,7 @@ TEST_F(SaveFaultsTest, DiskFull)
     {
         const TFileSizeLimit fullDisk(1024);
         ASSERT_TRUE(fullDisk.Active());
-        Form->Enregistrer1->trigger();
+        Form->Enregistrer1()->trigger();
     }
 
     // The tree went into the write buffer whole; the disk refused it when
@@ -97,7 +97,7 @@ TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
     OpenAndEdit("card/res.bin");
     ASSERT_TRUE(QDir(Path("card")).removeRecursively());
 
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
     ExpectEditKept("Error writing file " + Path("card/res.bin"), ENOENT);
     EXPECT_FALSE(QDir(Path("card")).exists());
     EXPECT_TRUE(FilesLeft().isEmpty());
@@ -117,7 +117,7 @@ TEST_F(SaveFaultsTest, FolderTheUserMayNotWriteIn)
         const TReadOnlyFolder card(Path("card").toStdString());
         if (!card.Active())
             GTEST_SKIP() << "the folder cannot be made read-only for this process";
-        Form->Enregistrer1->trigger();
+        Form->Enregistrer1()->trigger();
     }
 
     ExpectEditKept("Error writing file " + Path("card/res.bin"), EACCES);

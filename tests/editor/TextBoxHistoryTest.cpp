@@ -34,9 +34,9 @@ protected:
     void TypeAtEnd(int row, const QString& keys)
     {
         SelectRow(row);
-        Form->mcEdit->setFocus();
-        QTest::keyClick(Form->mcEdit, Qt::Key_End);
-        QTest::keyClicks(Form->mcEdit, keys);
+        Form->mcEdit()->setFocus();
+        QTest::keyClick(Form->mcEdit(), Qt::Key_End);
+        QTest::keyClicks(Form->mcEdit(), keys);
     }
 
     std::string Stored(const char* path) const
@@ -51,12 +51,12 @@ protected:
     void ExpectAgreeing(const std::string& text, bool changed)
     {
         EXPECT_EQ(Stored("003"), text);
-        EXPECT_EQ(Form->mcEdit->text().toStdString(), text);
-        EXPECT_EQ(Form->mcListe->item(2)->text().startsWith('*'), changed);
+        EXPECT_EQ(Form->mcEdit()->text().toStdString(), text);
+        EXPECT_EQ(Form->mcListe()->item(2)->text().startsWith('*'), changed);
         EXPECT_EQ(Form->windowTitle(), changed ? Caption() + " *" : Caption());
         EXPECT_EQ(Form->ResourceFile.Modified, changed);
-        EXPECT_EQ(Form->Undo1->isEnabled(), Form->Document.History().canUndo());
-        EXPECT_EQ(Form->Redo1->isEnabled(), Form->Document.History().canRedo());
+        EXPECT_EQ(Form->Undo1()->isEnabled(), Form->Document.History().canUndo());
+        EXPECT_EQ(Form->Redo1()->isEnabled(), Form->Document.History().canRedo());
     }
 
     // The box's menu item of that object name ("edit-undo", "edit-redo").
@@ -93,18 +93,18 @@ TEST_F(TextBoxHistoryTest, TheUndoKeysInTheBoxStepTheDocumentsHistory)
     };
     for (const TKey& k : keys) {
         SCOPED_TRACE(k.Name);
-        ASSERT_TRUE(w.mcEdit->hasFocus());
-        QTest::keyClick(w.mcEdit, k.Key, k.Modifiers);
+        ASSERT_TRUE(w.mcEdit()->hasFocus());
+        QTest::keyClick(w.mcEdit(), k.Key, k.Modifiers);
         ExpectAgreeing(k.Text, k.Changed);
         // The typing goes on at the end of the text shown anew.
-        EXPECT_EQ(w.mcEdit->cursorPosition(), int(k.Text.size()));
+        EXPECT_EQ(w.mcEdit()->cursorPosition(), int(k.Text.size()));
     }
     // Typing goes on after an undo as a new edit, and undoes as one.
-    QTest::keyClick(w.mcEdit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClicks(w.mcEdit, "x");
+    QTest::keyClick(w.mcEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(w.mcEdit(), "x");
     ExpectAgreeing("Hellox", true);
-    EXPECT_EQ(w.Undo1->text(), "Undo Text");
-    QTest::keyClick(w.mcEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.Undo1()->text(), "Undo Text");
+    QTest::keyClick(w.mcEdit(), Qt::Key_Z, Qt::ControlModifier);
     ExpectAgreeing("Hello", false);
 }
 
@@ -113,19 +113,19 @@ TEST_F(TextBoxHistoryTest, OneKeyIsOneStepOfTheWindowsUndo)
     TfrmMainForm& w = Start();
     // Two edits: a text inside the list 005, then 003.
     SelectRow(4);
-    w.sbOpen->click();
+    w.sbOpen()->click();
     TypeAtEnd(2, "1");
-    w.sbParent->click();
+    w.sbParent()->click();
     TypeAtEnd(2, "2");
     ASSERT_EQ(w.Document.History().count(), 2);
-    QTest::keyClick(w.mcEdit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.mcEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.Document.History().index(), 1);
     EXPECT_EQ(Stored("003"), "Hello");
     EXPECT_EQ(Stored("005-003"), "Inside1");
     // Still unsaved: the first edit stands, and Edit > Undo names it.
     EXPECT_EQ(w.windowTitle(), Caption() + " *");
-    EXPECT_EQ(w.Undo1->text(), "Undo Text");
-    w.Undo1->trigger();
+    EXPECT_EQ(w.Undo1()->text(), "Undo Text");
+    w.Undo1()->trigger();
     EXPECT_EQ(Stored("005-003"), "Inside");
     EXPECT_EQ(w.windowTitle(), Caption());
 }

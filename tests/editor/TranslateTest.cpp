@@ -40,7 +40,7 @@ constexpr int LineOfZhe = 0xC6 - 65;  // "Ж" is byte C6 in 1251
 
 class TranslateTest : public WindowTest {
 protected:
-    QString Panel(int i) const { return Form->mcStatus->PanelText(i); }
+    QString Panel(int i) const { return Form->mcStatus()->PanelText(i); }
 
     // The Russian demo with the demo's settings (its version names 1251).
     TfrmMainForm& OpenRussianDemo()
@@ -58,7 +58,7 @@ protected:
     {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(Form->mcEdit, &press);
+            QApplication::sendEvent(Form->mcEdit(), &press);
         }
     }
 
@@ -103,7 +103,7 @@ protected:
             prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QString::fromLatin1(key)));
             return int(QDialog::Accepted);
         };
-        Form->Options1->trigger();
+        Form->Options1()->trigger();
     }
 };
 
@@ -116,12 +116,12 @@ TEST_F(TranslateTest, TheTextBoxShowsAndStoresTextsThroughTheCodePage)
     EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
 
     SelectRow(0);
-    EXPECT_EQ(w.mcEdit->text(), U("Музыка"));
-    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    EXPECT_EQ(w.mcEdit()->text(), U("Музыка"));
+    QTest::keyClick(w.mcEdit(), Qt::Key_End);
     // A letter the code page lacks is refused at the keystroke, never stored as "?".
     Type(U("é"));
-    EXPECT_EQ(w.mcEdit->text(), U("Музыка"));
-    EXPECT_EQ(w.mcEdit->cursorPosition(), 6);
+    EXPECT_EQ(w.mcEdit()->text(), U("Музыка"));
+    EXPECT_EQ(w.mcEdit()->cursorPosition(), 6);
     EXPECT_EQ(Stored("1"), "\xCC\xF3\xE7\xFB\xEA\xE0");
     EXPECT_EQ(Panel(statuspanel::TextEntry), U(" windows-1251 has no character 'é' (U+00E9)"));
     EXPECT_FALSE(w.ResourceFile.Modified);
@@ -134,12 +134,12 @@ TEST_F(TranslateTest, TheTextBoxShowsAndStoresTextsThroughTheCodePage)
 
     // The limit of 31 counts bytes: a 32nd letter is refused with the reason.
     SelectRow(2);
-    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    QTest::keyClick(w.mcEdit(), Qt::Key_End);
     Type(U("Ж"));
     EXPECT_EQ(Stored("3"), std::string(31, '\xC6'));
-    EXPECT_EQ(w.mcEdit->text(), QString(31, QChar(0x0416)));
+    EXPECT_EQ(w.mcEdit()->text(), QString(31, QChar(0x0416)));
     EXPECT_EQ(Panel(statuspanel::TextEntry), " A text holds at most 31 bytes in windows-1251");
-    QTest::keyClick(w.mcEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.mcEdit(), Qt::Key_Backspace);
     Type(U("Я"));
     EXPECT_EQ(Stored("3"), std::string(30, '\xC6') + "\xDF");
     // Another selection clears the refusal.
@@ -153,8 +153,8 @@ TEST_F(TranslateTest, TheTextBoxShowsAndStoresTextsThroughTheCodePage)
     Dialogs.YesNoAnswers.push_back(true);  // the changes above are given up
     OpenFile({Text(1, "\xC1\xD2\xC2")}, "greek.bin");
     SelectRow(0);
-    EXPECT_EQ(w.mcEdit->text(), U("Α\uFFFDΒ"));
-    QTest::keyClick(w.mcEdit, Qt::Key_End);
+    EXPECT_EQ(w.mcEdit()->text(), U("Α\uFFFDΒ"));
+    QTest::keyClick(w.mcEdit(), Qt::Key_End);
     Type(U("Γ"));
     EXPECT_EQ(Stored("1"), "\xC1\xD2\xC2\xC3");
 }
@@ -170,7 +170,7 @@ TEST_F(TranslateTest, OptionsNameTheCodePageOfTheFilesVersion)
         enabled = prefs.cbCodePage->isEnabled();
         return int(QDialog::Accepted);
     };
-    w.Options1->trigger();
+    w.Options1()->trigger();
     EXPECT_FALSE(enabled);
     const Bytes general = ReadFile(SettingsPath());
     EXPECT_EQ(std::string(general.begin(), general.end()).find("CodePage"), std::string::npos);
@@ -180,7 +180,7 @@ TEST_F(TranslateTest, OptionsNameTheCodePageOfTheFilesVersion)
     OpenRussianDemo();
     ChooseFilter(TextsFilter);
     SelectRow(0);
-    EXPECT_EQ(Form->mcEdit->text(), U("Музыка"));
+    EXPECT_EQ(Form->mcEdit()->text(), U("Музыка"));
     EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
     Dialogs.OnDialog = [&](QDialog& d) {
         auto& prefs = dynamic_cast<TfrmEditPrefs&>(d);
@@ -189,7 +189,7 @@ TEST_F(TranslateTest, OptionsNameTheCodePageOfTheFilesVersion)
         prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QStringLiteral("KOI8-R")));
         return int(QDialog::Accepted);
     };
-    Form->Options1->trigger();
+    Form->Options1()->trigger();
     EXPECT_TRUE(Dialogs.Errors.empty());
     EXPECT_TRUE(enabled);
     EXPECT_EQ(shown, "windows-1251");
@@ -197,21 +197,21 @@ TEST_F(TranslateTest, OptionsNameTheCodePageOfTheFilesVersion)
     // The views follow at once: the status bar, the text box (the same bytes
     // read in KOI8-R) and the characters of the font's slots.
     EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: KOI8-R");
-    EXPECT_EQ(Form->mcEdit->text(), TCodePage::Named("KOI8-R").Decode(Stored("002-001")));
+    EXPECT_EQ(Form->mcEdit()->text(), TCodePage::Named("KOI8-R").Decode(Stored("002-001")));
     ChooseFilter(FontFilter);
-    EXPECT_EQ(Form->mcListe->item(LineOfZhe)->toolTip(), U("'ф' 198 0xC6"));
+    EXPECT_EQ(Form->mcListe()->item(LineOfZhe)->toolTip(), U("'ф' 198 0xC6"));
 
     // A version without the key: nothing chosen, and nothing written unless chosen.
     Form.reset();
     ASSERT_TRUE(QFile::copy(DemoPath("demo.bin"), Path("demo.bin")));
     Create().OpenResourceFile(Path("demo.bin"));
-    EXPECT_EQ(Form->mcStatus->PanelWidth(statuspanel::CodePage), 0);
+    EXPECT_EQ(Form->mcStatus()->PanelWidth(statuspanel::CodePage), 0);
     int chosen = 0;
     Dialogs.OnDialog = [&](QDialog& d) {
         chosen = dynamic_cast<TfrmEditPrefs&>(d).cbCodePage->currentIndex();
         return int(QDialog::Accepted);
     };
-    Form->Options1->trigger();
+    Form->Options1()->trigger();
     EXPECT_EQ(chosen, -1);
     EXPECT_FALSE(LoadNamedCodePage(SettingsPath().toStdString(), "9.001-9.042").has_value());
 }
@@ -227,7 +227,7 @@ TEST_F(TranslateTest, ACodePageTheSystemDoesNotKnowKeepsTheTextsFromBeingWritten
     EXPECT_EQ(w.ResourceFile.ChildCount(), 1u);  // the file is open
     EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: unknown");
     SelectRow(0);
-    EXPECT_TRUE(w.mcEdit->isReadOnly());
+    EXPECT_TRUE(w.mcEdit()->isReadOnly());
     w.Menus().Action("ImportTexts1")->trigger();
     EXPECT_EQ(Dialogs.Errors.size(), 2u);
     EXPECT_EQ(Dialogs.OpenSpecs.size(), 1u);  // File > Open's alone
@@ -238,9 +238,9 @@ TEST_F(TranslateTest, ACodePageTheSystemDoesNotKnowKeepsTheTextsFromBeingWritten
         prefs.cbCodePage->setCurrentIndex(prefs.cbCodePage->findData(QStringLiteral("1251")));
         return int(QDialog::Accepted);
     };
-    w.Options1->trigger();
+    w.Options1()->trigger();
     EXPECT_EQ(Panel(statuspanel::CodePage), " Code page: windows-1251");
-    EXPECT_FALSE(w.mcEdit->isReadOnly());
+    EXPECT_FALSE(w.mcEdit()->isReadOnly());
 }
 
 TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
@@ -248,7 +248,7 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     TfrmMainForm& w = OpenRussianDemo();
     ChooseFilter(TextsFilter);
     SelectRow(12);  // 002-013, left in English
-    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+    EXPECT_EQ(w.mcEdit()->text(), "Equalizer");
     const Bytes before = ReadFile(Path("demo-ru.bin"));
 
     // Refused whole: every offending entry with its line, nothing changed.
@@ -266,7 +266,7 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     EXPECT_TRUE(lines[1].startsWith("bad.po:12: 002-015: ")) << lines[1].toStdString();
     EXPECT_EQ(lines[2], "Nothing imported: 2 problems in bad.po.");
     EXPECT_EQ(w.Document.History().count(), 0);
-    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+    EXPECT_EQ(w.mcEdit()->text(), "Equalizer");
 
     // The demo's translations: four texts, one edit, the coverage line.
     Dialogs.OpenAnswers.push_back(DemoPath("demo-ru.po"));
@@ -275,14 +275,14 @@ TEST_F(TranslateTest, ImportTextsIsOneEditOrNothingAtAll)
     ASSERT_EQ(Dialogs.Notices.size(), 1u);
     EXPECT_EQ(Dialogs.Notices[0], "4 texts changed, 0 already so, 33 untranslated, 0 fuzzy passed over\n"
                                   "Font: every character of the texts has a glyph");
-    EXPECT_EQ(w.mcEdit->text(), U("Эквалайзер"));
+    EXPECT_EQ(w.mcEdit()->text(), U("Эквалайзер"));
     EXPECT_EQ(w.Document.History().count(), 1);
-    EXPECT_EQ(w.Undo1->text(), "Undo Import texts");
+    EXPECT_EQ(w.Undo1()->text(), "Undo Import texts");
     EXPECT_EQ(Lines()[12], "*013 - text");
-    w.Undo1->trigger();
-    EXPECT_EQ(w.mcEdit->text(), "Equalizer");
+    w.Undo1()->trigger();
+    EXPECT_EQ(w.mcEdit()->text(), "Equalizer");
     EXPECT_FALSE(w.ResourceFile.Modified);
-    w.Enregistrer1->trigger();
+    w.Enregistrer1()->trigger();
     EXPECT_EQ(ReadFile(Path("demo-ru.bin")), before);
 }
 
@@ -306,9 +306,9 @@ TEST_F(TranslateTest, ImportTextsReadsTheFilesCharsetAndListsEntriesForOtherText
                                   "Font: every character of the texts has a glyph");
     ChooseFilter(TextsFilter);
     SelectRow(12);
-    EXPECT_EQ(w.mcEdit->text(), U("Эквалайзер"));
+    EXPECT_EQ(w.mcEdit()->text(), U("Эквалайзер"));
     SelectRow(19);
-    EXPECT_EQ(w.mcEdit->text(), "Sleep timer");
+    EXPECT_EQ(w.mcEdit()->text(), "Sleep timer");
 }
 
 TEST_F(TranslateTest, ImportFontFillsTheSlotsAsOneEditAndNamesThoseTheFileLacks)
@@ -337,8 +337,8 @@ TEST_F(TranslateTest, ImportFontFillsTheSlotsAsOneEditAndNamesThoseTheFileLacks)
     ASSERT_EQ(Dialogs.Notices.size(), 1u);
     EXPECT_EQ(Dialogs.Notices[0], U("1 glyph changed, 189 already so\nNot in font.bdf: slot 133 'Ж' (U+0416)"));
     EXPECT_FALSE(Glyph('A' - 31)->GetPixel(0, 0));
-    EXPECT_EQ(w.Undo1->text(), "Undo Import font");
-    w.Undo1->trigger();
+    EXPECT_EQ(w.Undo1()->text(), "Undo Import font");
+    w.Undo1()->trigger();
     EXPECT_TRUE(Glyph('A' - 31)->GetPixel(0, 0));
 }
 
@@ -401,7 +401,7 @@ TEST_F(TranslateTest, ImportTextsNamesWhatThePlayerCannotShowOrWritesBaseLetters
                 "base letter\n"
                 "Font: the player cannot show 'Ś' 'ś' (2 characters without a slot)"));
     EXPECT_EQ(Stored("002-001"), "\x8C" "ci\x9Cle");
-    w.Undo1->trigger();
+    w.Undo1()->trigger();
     EXPECT_EQ(Stored("002-001"), "Music");
 
     // Checked: base letters, each substitution listed, one edit.
@@ -414,7 +414,7 @@ TEST_F(TranslateTest, ImportTextsNamesWhatThePlayerCannotShowOrWritesBaseLetters
                                     "  002-001: 'Ś' as 'S', 'ś' as 's'\n"
                                     "Font: every character of the texts has a glyph"));
     EXPECT_EQ(Stored("002-001"), "Scisle");
-    EXPECT_EQ(w.Undo1->text(), "Undo Import texts");
+    EXPECT_EQ(w.Undo1()->text(), "Undo Import texts");
     // The box is shown as it was left.
     Dialogs.OpenAnswers.push_back(QString());  // Cancel
     w.Menus().Action("ImportTexts1")->trigger();
@@ -453,7 +453,7 @@ TEST_F(TranslateTest, FontViewsAndTheSampleFollowTheCodePage)
 {
     TfrmMainForm& w = OpenRussianDemo();
     ChooseFilter(FontFilter);
-    EXPECT_EQ(w.mcListe->item(LineOfZhe)->toolTip(), U("'Ж' 198 0xC6"));
+    EXPECT_EQ(w.mcListe()->item(LineOfZhe)->toolTip(), U("'Ж' 198 0xC6"));
     SelectRow(LineOfZhe);
     EXPECT_EQ(Panel(statuspanel::GlyphCharacter), U(" 'Ж' 198 0xC6"));
 

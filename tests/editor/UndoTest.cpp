@@ -67,8 +67,8 @@ public:
 
     void TypeText(const QString& text)
     {
-        Form->mcEdit->setText(text);
-        emit Form->mcEdit->textEdited(text);
+        Form->mcEdit()->setText(text);
+        emit Form->mcEdit()->textEdited(text);
     }
 
     // Every bitmap's size fields hold the size its body stores, which is what
@@ -104,9 +104,9 @@ public:
             return;
         const int w = int(bitmap->Width);
         const int h = int(bitmap->Height);
-        EXPECT_EQ(Form->mcStatus->PanelText(5).trimmed().toStdString(),
+        EXPECT_EQ(Form->mcStatus()->PanelText(5).trimmed().toStdString(),
                   QString("Bitmap: %1 x %2").arg(w).arg(h).toStdString());
-        const QImage canvas = Form->mcPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage canvas = Form->mcPaint()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int z = Form->Canvas().Zoom();
         const auto grey = [&](int x, int y) {
             const QPoint centre(x * z + z / 2, y * z + z / 2);
@@ -138,31 +138,31 @@ TEST_P(EveryEdit, UndoesAndRedoesByteForByte)
     ASSERT_NE(edited, opened);
     ExpectShownAsStored();
     ASSERT_TRUE(Form->ResourceFile.Modified);
-    EXPECT_EQ(Form->Undo1->text(), QString("Undo ") + GetParam().Name);
+    EXPECT_EQ(Form->Undo1()->text(), QString("Undo ") + GetParam().Name);
     EXPECT_EQ(Form->Document.History().count(), 1);  // one edit, however many steps it took
 
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     EXPECT_EQ(TreeBytes(), opened);
     ExpectShownAsStored();
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_FALSE(AnyMark());
-    EXPECT_EQ(Form->Redo1->text(), QString("Redo ") + GetParam().Name);
-    EXPECT_FALSE(Form->Undo1->isEnabled());
+    EXPECT_EQ(Form->Redo1()->text(), QString("Redo ") + GetParam().Name);
+    EXPECT_FALSE(Form->Undo1()->isEnabled());
 
-    Form->Redo1->trigger();
+    Form->Redo1()->trigger();
     EXPECT_EQ(TreeBytes(), edited);
     ExpectShownAsStored();
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_EQ(AnyMark(), GetParam().MarksALine);
-    EXPECT_FALSE(Form->Redo1->isEnabled());
+    EXPECT_FALSE(Form->Redo1()->isEnabled());
     // The view shows the resource that changed.
     if (Form->CurrentResource != nullptr) {
         EXPECT_TRUE(Form->Document.IsAttached(Form->CurrentResource));
     }
 
     // Exit asks nothing once everything is undone.
-    Form->Undo1->trigger();
-    Form->Quitter1->trigger();
+    Form->Undo1()->trigger();
+    Form->Quitter1()->trigger();
     EXPECT_TRUE(Dialogs.Questions.empty());
 }
 
@@ -181,7 +181,7 @@ const TEditCase kEdits[] = {
              size.udHeight->SetPosition(12);
              return int(QDialog::Accepted);
          };
-         w.Changesize1->trigger();
+         w.Changesize1()->trigger();
      }},
     {"Paste",
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs&) {
@@ -189,7 +189,7 @@ const TEditCase kEdits[] = {
          QImage picture(5, 3, QImage::Format_RGB32);
          picture.fill(Qt::black);
          QGuiApplication::clipboard()->setImage(picture);
-         w.Paste1->trigger();
+         w.Paste1()->trigger();
      }},
     {"Import",
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs& d) {
@@ -198,7 +198,7 @@ const TEditCase kEdits[] = {
          picture.fill(Qt::black);
          ASSERT_TRUE(picture.save(t.Path("lit.bmp"), "BMP"));
          d.OpenAnswers.push_back(t.Path("lit.bmp"));
-         w.Import1->trigger();
+         w.Import1()->trigger();
      }},
     {"Text",
      [](UndoTest& t, TfrmMainForm&, TScriptedDialogs&) {
@@ -217,7 +217,7 @@ const TEditCase kEdits[] = {
          splash.fill(Qt::black);
          ASSERT_TRUE(splash.save(t.Path("in/Icon_1.bmp"), "BMP"));
          d.FolderAnswers.push_back(t.Path("in"));
-         w.Importall1->trigger();
+         w.Importall1()->trigger();
          ASSERT_EQ(d.Notices.size(), 1u);
      }},
     {"Font maker",
@@ -228,18 +228,18 @@ const TEditCase kEdits[] = {
              dialog.hide();
              return int(QDialog::Accepted);
          };
-         w.Font1->trigger();
+         w.Font1()->trigger();
      }},
     {"Clear",
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs&) {
          t.SelectRow(4);  // the list 005
-         w.Clear2->trigger();
+         w.Clear2()->trigger();
      }},
-    {"Add", [](UndoTest&, TfrmMainForm& w, TScriptedDialogs&) { w.Add2->trigger(); }},
+    {"Add", [](UndoTest&, TfrmMainForm& w, TScriptedDialogs&) { w.Add2()->trigger(); }},
     {"Remove",
      [](UndoTest& t, TfrmMainForm& w, TScriptedDialogs&) {
          t.SelectRow(6);  // 007, the last line
-         w.Delete2->trigger();
+         w.Delete2()->trigger();
      },
      false},
     {"Import",
@@ -253,7 +253,7 @@ const TEditCase kEdits[] = {
          WriteFile(t.Path("text.kvx"), kvx);
          t.SelectRow(5);
          d.OpenAnswers.push_back(t.Path("text.kvx"));
-         w.Import2->trigger();
+         w.Import2()->trigger();
      }},
 };
 
@@ -271,29 +271,29 @@ TEST_F(UndoTest, TheSavedStateIsUnmodifiedAndUndoingPastASaveIsNot)
     SelectRow(3);
     Stroke(16, 1, 16, 1);
     Stroke(11, 1, 11, 1);
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_FALSE(AnyMark());
     const Bytes saved = TreeBytes();
 
-    Form->Undo1->trigger();  // past the Save
+    Form->Undo1()->trigger();  // past the Save
     EXPECT_TRUE(Form->ResourceFile.Modified);
     EXPECT_TRUE(Lines()[3].startsWith("*"));
-    Form->Quitter1->trigger();
+    Form->Quitter1()->trigger();
     EXPECT_EQ(Dialogs.Questions.size(), 1u);  // answered No: the window stays
 
-    Form->Redo1->trigger();  // back at the saved state
+    Form->Redo1()->trigger();  // back at the saved state
     EXPECT_EQ(TreeBytes(), saved);
     EXPECT_FALSE(Form->ResourceFile.Modified);
     EXPECT_FALSE(AnyMark());
 
     // A new edit after undoing past the Save: the saved state is out of
     // reach, so no undo makes the file unmodified again.
-    Form->Undo1->trigger();
+    Form->Undo1()->trigger();
     Stroke(21, 1, 21, 1);
-    Form->Undo1->trigger();
-    Form->Undo1->trigger();
-    EXPECT_FALSE(Form->Undo1->isEnabled());
+    Form->Undo1()->trigger();
+    Form->Undo1()->trigger();
+    EXPECT_FALSE(Form->Undo1()->isEnabled());
     EXPECT_TRUE(Form->ResourceFile.Modified);
 }
 
@@ -304,8 +304,8 @@ TEST_F(UndoTest, OpenStartsANewHistory)
     Stroke(16, 1, 16, 1);
     Dialogs.YesNoAnswers = {true};
     OpenFile({Image(1, 8, 8)}, "other.bin");
-    EXPECT_FALSE(Form->Undo1->isEnabled());
-    EXPECT_EQ(Form->Undo1->text(), "Undo");
+    EXPECT_FALSE(Form->Undo1()->isEnabled());
+    EXPECT_EQ(Form->Undo1()->text(), "Undo");
     EXPECT_FALSE(Form->ResourceFile.Modified);
 }
 
@@ -321,64 +321,64 @@ TEST_F(UndoTest, TypingIsOneEditUntilSomethingElseHappens)
     SelectRow(2);
     TypeText("Hallo");
     EXPECT_EQ(Form->Document.History().count(), 2);
-    Form->Undo1->trigger();
-    EXPECT_EQ(Form->mcEdit->text(), "Hal");
+    Form->Undo1()->trigger();
+    EXPECT_EQ(Form->mcEdit()->text(), "Hal");
     EXPECT_EQ(Form->CurrentResource, Form->Browser().LineResource(2));
-    Form->Undo1->trigger();
-    EXPECT_EQ(Form->mcEdit->text(), "Hello");
+    Form->Undo1()->trigger();
+    EXPECT_EQ(Form->mcEdit()->text(), "Hello");
 }
 
 TEST_F(UndoTest, UndoShowsTheResourceThatChangedWhereverTheViewIs)
 {
     Start();
     SelectRow(4);
-    Form->sbOpen->click();  // into 005
+    Form->sbOpen()->click();  // into 005
     SelectRow(0);           // 005-001, its first column lit
     Stroke(1, 1, 1, 1, Qt::RightButton);
-    Form->sbParent->click();
+    Form->sbParent()->click();
     ChooseFilter(1);  // Icons, which does not show 005-001
     SelectRow(0);
 
-    Form->Undo1->trigger();
-    EXPECT_EQ(Form->mcFilter->currentIndex(), 0);
+    Form->Undo1()->trigger();
+    EXPECT_EQ(Form->mcFilter()->currentIndex(), 0);
     EXPECT_EQ(Form->CurrentList, Form->ResourceFile.FindByPath("005"));
     EXPECT_EQ(Form->Browser().SelectedIndex(), 0);
     EXPECT_EQ(Form->CurrentGraphic, Form->ResourceFile.FindByPath("005-1"));
     EXPECT_TRUE(Form->CurrentGraphic->GetPixel(0, 0));
-    EXPECT_TRUE(Form->mcPaint->isVisible());
+    EXPECT_TRUE(Form->mcPaint()->isVisible());
 }
 
 TEST_F(UndoTest, RemoveUndoRedoKeepsTheListTheSelectionAndASave)
 {
     Start();
     SelectRow(4);
-    Form->sbOpen->click();  // into 005: two images and a text
+    Form->sbOpen()->click();  // into 005: two images and a text
     SelectRow(2);
     TResource* text = Form->CurrentResource;
-    Form->Delete2->trigger();
-    EXPECT_EQ(Form->mcListe->count(), 2);
+    Form->Delete2()->trigger();
+    EXPECT_EQ(Form->mcListe()->count(), 2);
 
-    Form->Undo1->trigger();
-    EXPECT_EQ(Form->mcListe->count(), 3);
+    Form->Undo1()->trigger();
+    EXPECT_EQ(Form->mcListe()->count(), 3);
     EXPECT_EQ(Form->Browser().SelectedIndex(), 2);
     EXPECT_EQ(Form->CurrentResource, text);  // the very same object is back
-    EXPECT_EQ(Form->mcEdit->text(), "Inside");
+    EXPECT_EQ(Form->mcEdit()->text(), "Inside");
 
-    Form->Redo1->trigger();
-    EXPECT_EQ(Form->mcListe->count(), 2);
+    Form->Redo1()->trigger();
+    EXPECT_EQ(Form->mcListe()->count(), 2);
     EXPECT_EQ(Form->CurrentResource, nullptr);
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
     std::vector<TNode> expected = WorkedExample();
     expected[4].Children.pop_back();
     EXPECT_EQ(ReadFile(Path("res.bin")), ResourceFileBytes(expected));
 
     // Undo of a Clear while inside the list that the Clear replaced.
-    Form->sbParent->click();
+    Form->sbParent()->click();
     SelectRow(4);
-    Form->Clear2->trigger();
-    Form->Undo1->trigger();
-    Form->sbOpen->click();
-    Form->Redo1->trigger();  // the list shown leaves the tree
+    Form->Clear2()->trigger();
+    Form->Undo1()->trigger();
+    Form->sbOpen()->click();
+    Form->Redo1()->trigger();  // the list shown leaves the tree
     EXPECT_TRUE(Form->Document.IsAttached(Form->CurrentList));
     EXPECT_EQ(Lines()[4], "*005 - ");
 }
@@ -391,7 +391,7 @@ TEST_F(UndoTest, AnEditThatChangesNoByteMarksNothing)
          [](UndoTest& t) {
              t.SelectRow(3);
              t.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
-             t.Form->Changesize1->trigger();
+             t.Form->Changesize1()->trigger();
          }},
         {"a Ctrl stroke that toggles two pixels twice",
          [](UndoTest& t) {
@@ -415,7 +415,7 @@ TEST_F(UndoTest, AnEditThatChangesNoByteMarksNothing)
         const Bytes opened = TreeBytes();
         edit(*this);
         EXPECT_EQ(TreeBytes(), opened);
-        EXPECT_FALSE(Form->Undo1->isEnabled());
+        EXPECT_FALSE(Form->Undo1()->isEnabled());
         EXPECT_FALSE(Form->ResourceFile.Modified);
         EXPECT_FALSE(AnyMark());
     }
@@ -428,13 +428,13 @@ TEST_F(UndoTest, MarksFollowTheFlagsWhenTheSavedStateIsLost)
     Start();
     SelectRow(2);
     TypeText("Hello!");
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
     SelectRow(3);
     Stroke(1, 1, 1, 1);
-    Form->Undo1->trigger();  // past the Save
+    Form->Undo1()->trigger();  // past the Save
     SelectRow(3);
     Stroke(6, 1, 6, 1);
-    for (int row = 0; row < Form->mcListe->count(); ++row)
+    for (int row = 0; row < Form->mcListe()->count(); ++row)
         if (const TResource* r = Form->Browser().LineResource(row)) {
             EXPECT_EQ(Lines()[row].startsWith("*"), r->Modified) << Lines()[row].toStdString();
         }
@@ -447,21 +447,21 @@ TEST_F(UndoTest, ExportingAChangedListKeepsItsMarks)
 {
     Start();
     SelectRow(4);
-    Form->sbOpen->click();  // into 005
+    Form->sbOpen()->click();  // into 005
     SelectRow(0);
     Stroke(1, 1, 1, 1, Qt::RightButton);
-    Form->sbParent->click();  // 005 selected, marked
+    Form->sbParent()->click();  // 005 selected, marked
     ASSERT_TRUE(Lines()[4].startsWith("*"));
     QDir(Path("")).mkpath("out");
     Dialogs.FolderAnswers.push_back(Path("out"));
-    Form->Export2->trigger();
+    Form->Export2()->trigger();
     ASSERT_EQ(Dialogs.Notices.size(), 1u);
     EXPECT_TRUE(Form->ResourceFile.FindByPath("005")->Modified);
     EXPECT_TRUE(Form->ResourceFile.FindByPath("005-1")->Modified);
     ChooseFilter(0);  // the list rebuilt from the flags
     EXPECT_TRUE(Lines()[4].startsWith("*"));
     SelectRow(4);
-    Form->sbOpen->click();
+    Form->sbOpen()->click();
     EXPECT_TRUE(Lines()[0].startsWith("*"));
 }
 
@@ -534,9 +534,9 @@ TEST_F(UndoTest, EnabledCommandsFollowTheComputedState)
              t.Start();
              t.SelectRow(3);
              t.Stroke(16, 1, 16, 1);
-             t.Form->Undo1->trigger();
+             t.Form->Undo1()->trigger();
              t.SelectRow(4);
-             t.Form->sbOpen->click();
+             t.Form->sbOpen()->click();
              t.SelectRow(2);
          },
          state({&S::Save, &S::SaveAs, &S::ExportBitmaps, &S::ImportBitmaps, &S::Redo, &S::ResourceMenuVisible,

@@ -63,12 +63,12 @@ protected:
         const Bytes tree = Bench.TreeBytes();
         s << std::string(tree.begin(), tree.end()) << '\n';
         s << CollectMarks(w.ResourceFile).join(',').toStdString() << '\n';
-        for (int i = 0; i < w.mcListe->count(); ++i)
-            s << w.mcListe->item(i)->text().toStdString() << '|';
-        s << '\n' << w.mcListe->currentRow() << '\n';
-        for (int i = 0; i < w.mcFilter->count(); ++i)
-            s << w.mcFilter->itemText(i).toStdString() << '|';
-        s << w.mcFilter->currentIndex() << '\n';
+        for (int i = 0; i < w.mcListe()->count(); ++i)
+            s << w.mcListe()->item(i)->text().toStdString() << '|';
+        s << '\n' << w.mcListe()->currentRow() << '\n';
+        for (int i = 0; i < w.mcFilter()->count(); ++i)
+            s << w.mcFilter()->itemText(i).toStdString() << '|';
+        s << w.mcFilter()->currentIndex() << '\n';
         // The edits that undo takes back; an edit undone may wait for redo.
         const QUndoStack& history = const_cast<TfrmMainForm&>(w).Document.History();
         s << history.index() << ' ' << history.cleanIndex() << ':';
@@ -143,7 +143,7 @@ TEST_F(ReadFaults, EveryCommandThatReadsAFile)
         },
         [this] {
             Bench.Dialogs.OpenAnswers.push_back(In("list.kvx"));
-            Bench.Form->Import2->trigger();
+            Bench.Form->Import2()->trigger();
         },
         {"Error opening file ", "Error reading file "}));
     cases.push_back(Case(
@@ -154,7 +154,7 @@ TEST_F(ReadFaults, EveryCommandThatReadsAFile)
         },
         [this] {
             Bench.Dialogs.OpenAnswers.push_back(In("picture.bmp"));
-            Bench.Form->Import1->trigger();
+            Bench.Form->Import1()->trigger();
         },
         {"Error reading bitmap "}));
     cases.back().PassesOverRefused = true;
@@ -184,14 +184,14 @@ TEST_F(ReadFaults, EveryCommandThatReadsAFile)
         },
         [this] {
             Bench.Dialogs.FolderAnswers.push_back(In());
-            Bench.Form->Importall1->trigger();
+            Bench.Form->Importall1()->trigger();
         },
         {"Error reading bitmap "}));
     cases.back().PassesOverRefused = true;
     cases.back().UndoPartial = [this] {
         if (Bench.Form->Document.History().count() < 2)
             return false;
-        Bench.Form->Undo1->trigger();
+        Bench.Form->Undo1()->trigger();
         return true;
     };
     cases.push_back(Case(
@@ -227,7 +227,7 @@ TEST_F(ReadFaults, TheSettingsReader)
     };
     const auto options = [this] {
         Bench.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Accepted); };
-        Bench.Form->Options1->trigger();
+        Bench.Form->Options1()->trigger();
     };
     const auto withoutGeneral = [](const Bytes& text) {
         std::istringstream in(std::string(text.begin(), text.end()));

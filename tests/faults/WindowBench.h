@@ -68,20 +68,20 @@ public:
         if (Form->ResourceFile.Modified)
             Dialogs.YesNoAnswers.push_back(true);
         Dialogs.OpenAnswers.push_back(path);
-        Form->Ouvrir1->trigger();
+        Form->Ouvrir1()->trigger();
     }
 
-    void SelectRow(int row) { Form->mcListe->setCurrentRow(row, QItemSelectionModel::ClearAndSelect); }
+    void SelectRow(int row) { Form->mcListe()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect); }
     void ChooseFilter(int position)
     {
-        Form->mcFilter->setCurrentIndex(position);
-        emit Form->mcFilter->activated(position);
+        Form->mcFilter()->setCurrentIndex(position);
+        emit Form->mcFilter()->activated(position);
     }
 
     // Flips a pixel of the selected bitmap with a stroke of the pencil.
     void Paint(int x = 1, int y = 1)
     {
-        QWidget* canvas = Form->mcPaint;
+        QWidget* canvas = Form->mcPaint();
         const QPointF at(x, y);
         QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::ControlModifier);

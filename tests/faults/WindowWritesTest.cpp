@@ -33,8 +33,8 @@ protected:
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < Bench.Form->mcListe->count(); ++i)
-            lines << Bench.Form->mcListe->item(i)->text();
+        for (int i = 0; i < Bench.Form->mcListe()->count(); ++i)
+            lines << Bench.Form->mcListe()->item(i)->text();
         return lines;
     }
 
@@ -126,7 +126,7 @@ protected:
     bool Save()
     {
         Bench.ClearBoxes();
-        Bench.Form->Enregistrer1->trigger();
+        Bench.Form->Enregistrer1()->trigger();
         return Bench.Succeeded("Resources saved");
     }
 
@@ -134,7 +134,7 @@ protected:
     {
         Bench.ClearBoxes();
         Bench.Dialogs.SaveAnswers.push_back(path);
-        Bench.Form->Saveas1->trigger();
+        Bench.Form->Saveas1()->trigger();
         return Bench.Succeeded("Resources saved");
     }
 
@@ -177,7 +177,7 @@ TEST_F(WindowWrites, EveryCommandThatWritesAFile)
             Bench.ChooseFilter(1);  // Icons: 004 (named Menu_0 by a later filter) and 007
             Remember();
         },
-        [this] { return IntoOut(Bench.Form->Exportall1, "2 bitmaps exported"); }, {"Menu_0.bmp", "Icon_1.bmp"},
+        [this] { return IntoOut(Bench.Form->Exportall1(), "2 bitmaps exported"); }, {"Menu_0.bmp", "Icon_1.bmp"},
         unchanged));
     cases.push_back(Case(
         "Bitmap > Export",
@@ -188,7 +188,7 @@ TEST_F(WindowWrites, EveryCommandThatWritesAFile)
             Bench.SelectRow(0);
             Remember();
         },
-        [this] { return IntoOut(Bench.Form->Export1, "Bitmap exported"); }, {"Menu_0.bmp"}, unchanged));
+        [this] { return IntoOut(Bench.Form->Export1(), "Bitmap exported"); }, {"Menu_0.bmp"}, unchanged));
     cases.push_back(Case(
         "Resource > Export",
         [this] {
@@ -197,7 +197,7 @@ TEST_F(WindowWrites, EveryCommandThatWritesAFile)
             Bench.SelectRow(4);  // the list 005
             Remember();
         },
-        [this] { return IntoOut(Bench.Form->Export2, "Resource exported"); }, {"005.kvx"}, unchanged));
+        [this] { return IntoOut(Bench.Form->Export2(), "Resource exported"); }, {"005.kvx"}, unchanged));
     cases.push_back(Case(
         "File > Export texts",
         [this] {
@@ -267,7 +267,7 @@ TEST_F(WindowWrites, EveryWriterOfTheSettingsFile)
             dynamic_cast<TfrmEditPrefs&>(dialog).ckGrid->setChecked(true);
             return int(QDialog::Accepted);
         };
-        Bench.Form->Options1->trigger();
+        Bench.Form->Options1()->trigger();
         return noError();
     };
     struct TWriter {
@@ -305,7 +305,7 @@ TEST_F(WindowWrites, EveryWriterOfTheSettingsFile)
          },
          [this, noError] {
              Bench.Dialogs.OnDialog = [](QDialog&) { return int(QDialog::Rejected); };
-             Bench.Form->Font1->trigger();
+             Bench.Form->Font1()->trigger();
              return noError();
          }},
         {"picture import section",

@@ -248,42 +248,42 @@ void TSession::Step()
 
 void TSession::SelectLine()
 {
-    const int count = Form->mcListe->count();
+    const int count = Form->mcListe()->count();
     const int row = Chance(5) ? -1 : Below(count);
     Note("select line " + std::to_string(row) + " of " + std::to_string(count));
     if (row < 0 || count == 0)
-        Form->mcListe->clearSelection();
+        Form->mcListe()->clearSelection();
     else
-        Form->mcListe->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        Form->mcListe()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
 void TSession::OpenOrParent()
 {
     if (Chance(50)) {
         Note("open list button");
-        if (!Form->sbOpen->isHidden())
-            Form->sbOpen->click();
+        if (!Form->sbOpen()->isHidden())
+            Form->sbOpen()->click();
     } else {
         Note("parent list button");
-        if (!Form->sbParent->isHidden())
-            Form->sbParent->click();
+        if (!Form->sbParent()->isHidden())
+            Form->sbParent()->click();
     }
 }
 
 void TSession::Filter()
 {
-    const int position = Below(Form->mcFilter->count());
+    const int position = Below(Form->mcFilter()->count());
     Note("filter " + std::to_string(position));
-    if (!Form->mcFilter->isEnabled() || Form->mcFilter->count() == 0)
+    if (!Form->mcFilter()->isEnabled() || Form->mcFilter()->count() == 0)
         return;
-    Form->mcFilter->setCurrentIndex(position);
-    emit Form->mcFilter->activated(position);
+    Form->mcFilter()->setCurrentIndex(position);
+    emit Form->mcFilter()->activated(position);
 }
 
 void TSession::Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers modifiers)
 {
-    QWidget* canvas = Form->mcPaint;
+    QWidget* canvas = Form->mcPaint();
     const QPointF local(x, y);
     QMouseEvent event(type, local, canvas->mapToGlobal(local), button, buttons, modifiers);
     QApplication::sendEvent(canvas, &event);
@@ -292,7 +292,7 @@ void TSession::Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt
 void TSession::Stroke()
 {
     const TGraphicResource* g = Form->CurrentGraphic;
-    if (g == nullptr || !Form->mcPaint->isVisible()) {
+    if (g == nullptr || !Form->mcPaint()->isVisible()) {
         Note("stroke: no canvas");
         return;
     }
@@ -325,21 +325,21 @@ void TSession::Stroke()
 
 void TSession::TypeText()
 {
-    if (!Form->mcEdit->isVisible()) {
+    if (!Form->mcEdit()->isVisible()) {
         Note("type: no text box");
         return;
     }
     static const QString alphabet = QStringLiteral("abcXYZ 019!\u00e9\u00e8\u20ac\u4e2d\u00ff\t");
-    QString text = Form->mcEdit->text();
+    QString text = Form->mcEdit()->text();
     const int edits = 1 + Below(4);
     for (int i = 0; i < edits; ++i) {
         if (!text.isEmpty() && Chance(30))
             text.chop(1);
         else
             text += alphabet[Below(int(alphabet.size()))];
-        text = text.left(Form->mcEdit->maxLength());
-        Form->mcEdit->setText(text);
-        emit Form->mcEdit->textEdited(text);
+        text = text.left(Form->mcEdit()->maxLength());
+        Form->mcEdit()->setText(text);
+        emit Form->mcEdit()->textEdited(text);
     }
     Note("type text, " + std::to_string(edits) + " keys");
 }
@@ -356,7 +356,7 @@ void TSession::ChangeSize()
         d.udHeight->SetPosition(height);
         return int(ok ? QDialog::Accepted : QDialog::Rejected);
     };
-    Form->Changesize1->trigger();
+    Form->Changesize1()->trigger();
 }
 
 QImage TSession::RandomPicture(int maxWidth, int maxHeight)
@@ -430,14 +430,14 @@ void TSession::Paste()
         Note("paste empty clipboard");
     } else if (kind == 2) {
         Note("copy, then paste");
-        Form->Copy1->trigger();
+        Form->Copy1()->trigger();
     } else {
         const QImage picture = RandomPicture(140, 50);
         clipboard->setImage(picture);
         Note("paste picture " + std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
              " format " + std::to_string(int(picture.format())));
     }
-    Form->Paste1->trigger();
+    Form->Paste1()->trigger();
 }
 
 void TSession::ImportPicture()
@@ -451,7 +451,7 @@ void TSession::ImportPicture()
     const bool cancel = Chance(10);
     Note(std::string("import bitmap, ") + (damaged ? "damaged" : "good") + (cancel ? ", cancelled" : ""));
     Dialogs.OpenAnswers.push_back(cancel ? QString() : name);
-    Form->Import1->trigger();
+    Form->Import1()->trigger();
     QFile::remove(name);
 }
 
@@ -460,14 +460,14 @@ void TSession::ExportPicture()
     Note("export bitmap");
     Dialogs.FolderAnswers.push_back(Chance(10) ? QString() : Path("pictures"));
     Dialogs.SaveAnswers.push_back(Path("pictures/export.bmp"));
-    Form->Export1->trigger();
+    Form->Export1()->trigger();
 }
 
 void TSession::BulkExport()
 {
     Note("export all bitmaps");
     Dialogs.FolderAnswers.push_back(Chance(10) ? QString() : Path("bulk"));
-    Form->Exportall1->trigger();
+    Form->Exportall1()->trigger();
 }
 
 void TSession::BulkImport()
@@ -486,7 +486,7 @@ void TSession::BulkImport()
     }
     Note("import all bitmaps, " + std::to_string(files.size()) + " files, " + std::to_string(changed) + " replaced");
     Dialogs.FolderAnswers.push_back(Chance(10) ? QString() : Path("bulk"));
-    Form->Importall1->trigger();
+    Form->Importall1()->trigger();
 }
 
 void TSession::ResourceCommand()
@@ -494,20 +494,20 @@ void TSession::ResourceCommand()
     switch (Below(5)) {
     case 0:
         Note("resource clear");
-        Form->Clear2->trigger();
+        Form->Clear2()->trigger();
         break;
     case 1:
         Note("resource add");
-        Form->Add2->trigger();
+        Form->Add2()->trigger();
         break;
     case 2:
         Note("resource remove");
-        Form->Delete2->trigger();
+        Form->Delete2()->trigger();
         break;
     case 3:
         Note("resource export");
         Dialogs.FolderAnswers.push_back(Path("exchange"));
-        Form->Export2->trigger();
+        Form->Export2()->trigger();
         break;
     default: {
         const QStringList files = QDir(Path("exchange")).entryList(QDir::Files, QDir::Name);
@@ -526,7 +526,7 @@ void TSession::ResourceCommand()
             Note("resource import cancelled");
         }
         Dialogs.OpenAnswers.push_back(name);
-        Form->Import2->trigger();
+        Form->Import2()->trigger();
         break;
     }
     }
@@ -541,7 +541,7 @@ void TSession::FontMaker()
         dialog.hide();
         return int(apply ? QDialog::Accepted : QDialog::Rejected);
     };
-    Form->Font1->trigger();
+    Form->Font1()->trigger();
 }
 
 void TSession::Options()
@@ -557,7 +557,7 @@ void TSession::Options()
                 boxes[i]->click();
         return int(save ? QDialog::Accepted : QDialog::Rejected);
     };
-    Form->Options1->trigger();
+    Form->Options1()->trigger();
 }
 
 void TSession::UndoRedo()
@@ -565,13 +565,13 @@ void TSession::UndoRedo()
     const bool undo = Chance(60);
     const int depth = Chance(10) ? 1000 : 1 + Below(4);
     // The text box's keys are the same steps, when it is shown.
-    const bool box = Form->mcEdit->isVisible() && Chance(40);
+    const bool box = Form->mcEdit()->isVisible() && Chance(40);
     Note(std::string(undo ? "undo " : "redo ") + std::to_string(depth) + (box ? " in the text box" : ""));
-    QAction* action = undo ? Form->Undo1 : Form->Redo1;
+    QAction* action = undo ? Form->Undo1() : Form->Redo1();
     for (int i = 0; i < depth && action->isEnabled(); ++i) {
-        if (box && Form->mcEdit->isVisible()) {
+        if (box && Form->mcEdit()->isVisible()) {
             QKeyEvent press(QEvent::KeyPress, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
-            QApplication::sendEvent(Form->mcEdit, &press);
+            QApplication::sendEvent(Form->mcEdit(), &press);
         } else {
             action->trigger();
         }
@@ -598,7 +598,7 @@ void TSession::Find()
 void TSession::Save()
 {
     Note("save");
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
 }
 
 void TSession::SaveAs()
@@ -608,7 +608,7 @@ void TSession::SaveAs()
     Note(std::string("save as") + (cancel ? ", cancelled" : ""));
     Dialogs.SaveAnswers.push_back(cancel ? QString() : name);
     const int errors = int(Dialogs.Errors.size());
-    Form->Saveas1->trigger();
+    Form->Saveas1()->trigger();
     if (!cancel && Form->Document.Loaded() && int(Dialogs.Errors.size()) == errors)
         GoodFiles.push_back(name);
 }
@@ -634,7 +634,7 @@ void TSession::Open()
     const int index = Form->Document.History().index();
     const int count = Form->Document.History().count();
     Opened = false;
-    Form->Ouvrir1->trigger();
+    Form->Ouvrir1()->trigger();
     if (Opened) {
         OpenedBytes = TreeBytes();
         // The demo files and the worked example read back exactly as they lie
@@ -657,15 +657,15 @@ void TSession::Preview()
     switch (Below(6)) {
     case 0:
         Note("play");
-        Form->mcPlay->click();
+        Form->mcPlay()->click();
         break;
     case 1:
         Note("previous frame");
-        Form->mcPrev->click();
+        Form->mcPrev()->click();
         break;
     case 2:
         Note("next frame");
-        Form->mcNext->click();
+        Form->mcNext()->click();
         break;
     case 3:
         Note("font sample window");
@@ -727,20 +727,20 @@ bool TSession::CheckConsistent()
     const QString control = DisagreeingControl(w, computed);
     if (!control.isEmpty())
         return Fail("control " + control.toStdString() + " does not show the enabled state");
-    if (computed.Undo && w.Undo1->text() != "Undo " + w.Document.History().undoText())
+    if (computed.Undo && w.Undo1()->text() != "Undo " + w.Document.History().undoText())
         return Fail("the Undo item names another edit");
 
     // The list: one resource per line, all of them in the tree, marked as flagged.
-    if (size_t(w.mcListe->count()) != w.Browser().LineResources().size())
+    if (size_t(w.mcListe()->count()) != w.Browser().LineResources().size())
         return Fail("lines and their resources differ in number");
-    for (int i = 0; i < w.mcListe->count(); ++i) {
+    for (int i = 0; i < w.mcListe()->count(); ++i) {
         const TResource* r = w.Browser().LineResource(i);
         if (r == nullptr)
             continue;
         if (!w.Document.IsAttached(r))
             return Fail("line " + std::to_string(i) + " shows a resource that left the tree");
-        if (w.mcListe->item(i)->text().startsWith('*') != r->Modified)
-            return Fail("the mark of line " + std::to_string(i) + " \"" + w.mcListe->item(i)->text().toStdString() +
+        if (w.mcListe()->item(i)->text().startsWith('*') != r->Modified)
+            return Fail("the mark of line " + std::to_string(i) + " \"" + w.mcListe()->item(i)->text().toStdString() +
                         "\" is not the modified flag of " + r->GetIdPath());
     }
     if (w.CurrentList != nullptr && !w.Document.IsAttached(w.CurrentList))
@@ -766,27 +766,27 @@ bool TSession::CheckConsistent()
     if (w.CurrentGraphic != graphic)
         return Fail("the bitmap shown is not the selected line's");
     const uint8_t kind = selected != nullptr ? selected->GetKind() : 0;
-    if (w.mcPnlGraph->isHidden() != (graphic == nullptr) ||
-        w.mcPnlText->isHidden() != (selected == nullptr || kind != KIND_TEXT) ||
-        w.mcPnlHex->isHidden() != (selected == nullptr || kind != KIND_DATA))
+    if (w.mcPnlGraph()->isHidden() != (graphic == nullptr) ||
+        w.mcPnlText()->isHidden() != (selected == nullptr || kind != KIND_TEXT) ||
+        w.mcPnlHex()->isHidden() != (selected == nullptr || kind != KIND_DATA))
         return Fail("the panel shown does not fit the selected resource");
     if (selected != nullptr && kind == KIND_TEXT) {
         const std::string stored = static_cast<TTextResource*>(selected)->GetText();
-        if (stored.size() <= 31 && QStringToCp1252(w.mcEdit->text()) != stored)
+        if (stored.size() <= 31 && QStringToCp1252(w.mcEdit()->text()) != stored)
             return Fail("the text box does not hold the selected text");
     }
     // The canvas shows the bitmap's pixels.
-    if (graphic != nullptr && w.mcPaint->isVisible()) {
-        w.mcPaint->repaint();
-        QImage expected(w.mcPaint->Buffer.size(), QImage::Format_RGB32);
+    if (graphic != nullptr && w.mcPaint()->isVisible()) {
+        w.mcPaint()->repaint();
+        QImage expected(w.mcPaint()->Buffer.size(), QImage::Format_RGB32);
         expected.fill(CanvasGrey);
         TImageSurface surface(expected);
         graphic->DrawTo(surface, 0, 0, TCanvasController::CanvasScale, w.Prefs.Grid, w.Prefs.ColorPOff,
                         w.Prefs.ColorPOn);
-        if (expected != w.mcPaint->Buffer.convertToFormat(QImage::Format_RGB32))
+        if (expected != w.mcPaint()->Buffer.convertToFormat(QImage::Format_RGB32))
             return Fail("the canvas does not show the selected bitmap (" + std::to_string(graphic->Width) + " x " +
-                        std::to_string(graphic->Height) + ", canvas " + std::to_string(w.mcPaint->width()) + " x " +
-                        std::to_string(w.mcPaint->height()) + (w.mcPaint->BufferStale ? ", not drawn" : "") + ")");
+                        std::to_string(graphic->Height) + ", canvas " + std::to_string(w.mcPaint()->width()) + " x " +
+                        std::to_string(w.mcPaint()->height()) + (w.mcPaint()->BufferStale ? ", not drawn" : "") + ")");
     }
     return true;
 }
@@ -797,8 +797,8 @@ bool TSession::CheckUndoAll()
         return true;
     const Bytes now = TreeBytes();
     int undone = 0;
-    while (Form->Undo1->isEnabled()) {
-        Form->Undo1->trigger();
+    while (Form->Undo1()->isEnabled()) {
+        Form->Undo1()->trigger();
         ++undone;
         if (!CheckConsistent())
             return false;
@@ -808,9 +808,9 @@ bool TSession::CheckUndoAll()
     if (TreeBytes() != OpenedBytes)
         return Fail("undoing all " + std::to_string(undone) + " edits does not give back the file as opened");
     for (int i = 0; i < undone; ++i) {
-        if (!Form->Redo1->isEnabled())
+        if (!Form->Redo1()->isEnabled())
             return Fail("Redo is not offered after undoing");
-        Form->Redo1->trigger();
+        Form->Redo1()->trigger();
         if (!CheckConsistent())
             return false;
     }
@@ -834,10 +834,10 @@ Bytes TreeOf(TFirmware& file)
 
 bool TSession::CheckSaveAndReopen()
 {
-    if (!Form->Document.Loaded() || !Form->Enregistrer1->isEnabled())
+    if (!Form->Document.Loaded() || !Form->Enregistrer1()->isEnabled())
         return true;
     const int errors = int(Dialogs.Errors.size());
-    Form->Enregistrer1->trigger();
+    Form->Enregistrer1()->trigger();
     if (int(Dialogs.Errors.size()) > errors)
         return true;  // a write the file system refused is reported, not a finding here
     if (Form->ResourceFile.Modified)
