@@ -107,9 +107,17 @@ int TSession::FilterIndex(const std::string& name) const
 std::vector<TViewLine> TSession::View(const TArguments& a) const
 {
     if (a.HasValue("--filter"))
-        return FilterViewLines(Filters.GetFilterEntries(FilterIndex(a.Value("--filter"))), File, Options.DisplayNames);
+        return FilterView(a.Value("--filter"), Options.DisplayNames);
     const TListResource* list = a.HasValue("--list") ? FindList(a.Value("--list")) : &File;
     return ListViewLines(*list, Options.DisplayNames);
+}
+
+const std::vector<TViewLine>& TSession::FilterView(const std::string& name, bool displayNames) const
+{
+    const int view = FilterIndex(name) + 1;
+    ViewModel.SetDisplayNames(displayNames);
+    ViewModel.SetView(view);
+    return ViewModel.Lines();
 }
 
 void TSession::Save(const std::string& output, std::ostream& out)

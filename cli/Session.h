@@ -12,6 +12,7 @@
 
 #include "codepage/CodePage.h"
 #include "document/Document.h"
+#include "document/ViewModel.h"
 #include "filters/ResFilter.h"
 #include "filters/ViewLines.h"
 #include "platform/Settings.h"
@@ -68,6 +69,8 @@ void MakeFolder(const std::string& folder);
 // document as the editor's File > Open.
 struct TSession {
     TDocument Document;
+    // The views of the file, as the editor's list shows them.
+    mutable TViewModel ViewModel{Document};
     TFirmware& File = Document.File();
     const TResFilter& Filters = Document.Filters();
     TOptions Options;
@@ -87,6 +90,9 @@ struct TSession {
     int FilterIndex(const std::string& name) const;
     // The lines the editor's list shows for the view the options name.
     std::vector<TViewLine> View(const TArguments& a) const;
+    // The lines of the filter view name, as the editor shows it with the
+    // display names of the options (or without).
+    const std::vector<TViewLine>& FilterView(const std::string& name, bool displayNames) const;
     // Saves over the opened file, or to output, safely as the editor saves.
     void Save(const std::string& output, std::ostream& out);
 

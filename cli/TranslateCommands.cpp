@@ -97,8 +97,7 @@ std::vector<TFontView> CheckedFonts(TSession& s, const TArguments& a)
     if (a.HasValue("--font")) {
         TFontView view;
         view.Name = a.Value("--font");
-        view.Lines =
-            ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view.Name)), s.File, false));
+        view.Lines = ViewResources(s.FilterView(view.Name, false));
         return {view};
     }
     return FontViews(s.Filters, s.File, s.Options.Fonts);
@@ -172,7 +171,7 @@ int TextsImport(TSession& s, const TArguments& a, std::ostream& out)
 
 std::vector<TResource*> FontLines(TSession& s, const std::string& view)
 {
-    return ViewResources(FilterViewLines(s.Filters.GetFilterEntries(s.FilterIndex(view)), s.File, false));
+    return ViewResources(s.FilterView(view, false));
 }
 
 int FontExport(TSession& s, const TArguments& a, std::ostream& out)

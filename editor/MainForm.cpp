@@ -72,19 +72,22 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
       SettingsFileName(ShellPart->SettingsFileName),
       Prefs(ShellPart->Prefs),
       ClientArea(NewClientArea(this)),
-      BrowserPart(std::make_unique<TResourceBrowser>(*ShellPart, Document, ClientArea)),
+      ViewModelPart(std::make_unique<TViewModel>(Document)),
+      BrowserPart(std::make_unique<TResourceBrowser>(*ShellPart, Document, *ViewModelPart, ClientArea)),
       ContentPart(std::make_unique<TContentPanels>(*ShellPart, Document, ClientArea)),
-      CanvasPart(std::make_unique<TCanvasController>(*ShellPart, Document, *BrowserPart, ClientArea)),
-      PreviewPart(std::make_unique<TPreviewPanel>(*ShellPart, Document, *BrowserPart, ClientArea)),
-      WindowsPart(std::make_unique<TSmallWindows>(*ShellPart, Document, *BrowserPart)),
-      FilesPart(std::make_unique<TFileCommands>(*ShellPart, Document, *BrowserPart)),
-      BitmapsPart(std::make_unique<TBitmapCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *WindowsPart)),
+      CanvasPart(std::make_unique<TCanvasController>(
+          *ShellPart, Document, *ViewModelPart, [this](int step) { return BrowserPart->SelectNeighbourLine(step); }, ClientArea)),
+      PreviewPart(std::make_unique<TPreviewPanel>(*ShellPart, Document, *ViewModelPart, ClientArea)),
+      WindowsPart(std::make_unique<TSmallWindows>(*ShellPart, Document, *ViewModelPart)),
+      FilesPart(std::make_unique<TFileCommands>(*ShellPart, Document, *ViewModelPart)),
+      BitmapsPart(std::make_unique<TBitmapCommands>(*ShellPart, Document, *ViewModelPart, *CanvasPart, *WindowsPart)),
       PicturesPart(
-          std::make_unique<TPictureCommands>(*ShellPart, Document, *BrowserPart, *CanvasPart, *PreviewPart)),
-      ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *BrowserPart)),
-      ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *BrowserPart)),
-      TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *BrowserPart)),
-      FindPart(std::make_unique<TFindCommands>(*ShellPart, Document, *BrowserPart)),
+          std::make_unique<TPictureCommands>(*ShellPart, Document, *ViewModelPart, *CanvasPart, *PreviewPart)),
+      ResourcesPart(std::make_unique<TResourceCommands>(*ShellPart, Document, *ViewModelPart)),
+      ComparisonPart(std::make_unique<TComparison>(*ShellPart, Document, *ViewModelPart)),
+      TranslatePart(std::make_unique<TTranslateCommands>(*ShellPart, Document, *ViewModelPart)),
+      FindPart(std::make_unique<TFindCommands>(
+          *ShellPart, Document, [this](TResource* found) { BrowserPart->ShowResource(found); })),
       Table(std::make_unique<TCommandTable>()),
       Placement(std::make_unique<TWindowPlacement>()),
       LastPaintColumn(CanvasPart->LastPaintColumn),
@@ -133,6 +136,8 @@ TfrmMainForm::TfrmMainForm(TDialogHost* dialogs, const QString& settingsFileName
     for (auto signal : {&TDocument::FileOpened, &TDocument::Saved, &TDocument::ListChanged,
                         &TDocument::SelectionChanged, &TDocument::HistoryChanged, &TDocument::MarksChanged})
         connect(&Document, signal, this, refresh);
+    // The browser draws the lines once every other part has taken them.
+    connect(ViewModelPart.get(), &TViewModel::LinesChanged, BrowserPart.get(), [this] { BrowserPart->DrawLines(); });
     connect(BrowserPart.get(), &TResourceBrowser::LinesRebuilt, this, refresh);
     connect(CanvasPart.get(), &TCanvasController::StateChanged, this, refresh);
     ShellPart->UpdateActions();
@@ -221,7 +226,7 @@ void TfrmMainForm::ShowCommands(const TCommandState& c)
 TViewState TfrmMainForm::CurrentViewState() const
 {
     const int recent = RecentPart ? int(RecentPart->RecentFileNames.size()) : 0;
-    return ViewStateOf(Document, *BrowserPart, *CanvasPart, *PreviewPart, recent, Prefs);
+    return ViewStateOf(Document, *ViewModelPart, *CanvasPart, *PreviewPart, recent, Prefs);
 }
 
 void TfrmMainForm::showEvent(QShowEvent* event)

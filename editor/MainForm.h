@@ -79,6 +79,7 @@ public:
     // ---- the parts ----
     TWindowShell& Shell() { return *ShellPart; }
     TResourceBrowser& Browser() { return *BrowserPart; }
+    TViewModel& ViewModel() { return *ViewModelPart; }
     TContentPanels& Content() { return *ContentPart; }
     TCanvasController& Canvas() { return *CanvasPart; }
     TPreviewPanel& Preview() { return *PreviewPart; }
@@ -121,6 +122,8 @@ public:
     QWidget* ClientArea;
 
 private:
+    // What the list shows: the view, its lines, the selected line.
+    std::unique_ptr<TViewModel> ViewModelPart;
     std::unique_ptr<TResourceBrowser> BrowserPart;
     std::unique_ptr<TContentPanels> ContentPart;
     std::unique_ptr<TCanvasController> CanvasPart;

@@ -2,7 +2,7 @@
 
 #include "document/Document.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/dialogs/About.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
 #include "editor/dialogs/EditPrefs.h"
@@ -19,17 +19,17 @@ constexpr int TitleBarGuess = 32;
 
 }  // namespace
 
-TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TSmallWindows::TSmallWindows(TShell& shell, TDocument& document, const TViewModel& model)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
     auto follow = [this] { Shell.Guarded([this] { UpdateFontSample(); }); };
     connect(&Document, &TDocument::BodiesChanged, this, follow);
     connect(&Document, &TDocument::LiveEdit, this, follow);
     connect(&Document, &TDocument::HistoryChanged, this, follow);
     connect(&Document, &TDocument::SelectionChanged, this, follow);
-    connect(&Browser, &TResourceBrowser::LinesRebuilt, this, follow);
+    connect(&Model, &TViewModel::LinesChanged, this, follow);
     connect(&Document, &TDocument::CodePageChanged, this, follow);
 }
 
@@ -133,7 +133,7 @@ void TSmallWindows::UpdateFontSample()
     // before the view's change has reached them.
     const bool font = Shell.Offered(&TCommandState::FontSample);
     // A version whose settings name no code page shows its sample as it always has.
-    frmFontSample->ShowFont(font ? Browser.LineResources() : none, Shell.Preferences().ColorPOff,
+    frmFontSample->ShowFont(font ? Model.LineResources() : none, Shell.Preferences().ColorPOff,
                             Shell.Preferences().ColorPOn, Document.CodePageNamed() ? &Document.CodePage() : nullptr);
 }
 

@@ -13,13 +13,13 @@ class TfrmChangeBitmapSize;
 class TfrmChooseFont;
 class TfrmEditPrefs;
 class TfrmFontSample;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TSmallWindows : public QObject {
     Q_OBJECT
 public:
-    TSmallWindows(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TSmallWindows(TShell& shell, TDocument& document, const TViewModel& model);
 
     TfrmAbout* frmAbout = nullptr;
     TfrmChangeBitmapSize* frmChangeBitmapSize = nullptr;
@@ -52,7 +52,7 @@ public:
 private:
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
     bool FontMakerChoicesRestored = false;
     bool FontMakerStartsFresh = false;
     bool FontSamplePlaced = false;

@@ -10,6 +10,9 @@
 #include <algorithm>
 
 #include "codepage/Cp1252.h"
+#include <QBrush>
+#include <QColor>
+
 #include "editor/Layout.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
@@ -32,9 +35,10 @@ public:
 
 }  // namespace
 
-TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* client)
+TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, TViewModel& model, QWidget* client)
     : Shell(shell),
-      Document(document)
+      Document(document),
+      Model(model)
 {
     sbParent = PictureButton(client, "sbParent", ":/editor/images/parent.png", layout::ParentButton, "Parent list");
     sbParent->hide();
@@ -84,16 +88,15 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* 
     mcListe->installEventFilter(this);
     connect(mcListe, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         Shell.Guarded([&] {
-            if (mcListe->row(item) == Row && Shell.Commands().OpenList)
+            if (mcListe->row(item) == Model.Selected() && Shell.Commands().OpenList)
                 OpenSelectedList();
         });
     });
 
     // The document tells what changed; the list follows.
-    connect(&Document, &TDocument::FileClosing, this, [this] { Forget(); });
+    connect(&Model, &TViewModel::ViewsChanged, this, [this] { ShowViews(); });
+    connect(&Model, &TViewModel::DifferencesChanged, this, [this] { DrawDifferences(); });
     connect(&Document, &TDocument::FileOpened, this, [this] { Shell.Guarded([this] { ShowViewsOfFile(); }); });
-    connect(&Document, &TDocument::HistoryMoved, this,
-            [this](const TDocument::TFocus& focus) { Shell.Guarded([&] { ShowHistoryMove(focus); }); });
     connect(&Document, &TDocument::HistoryChanged, this, [this] { Shell.Guarded([this] { ShowMarks(); }); });
     connect(&Document, &TDocument::LiveEdit, this, [this] { MarkCurrentItem(); });
     connect(&Document, &TDocument::MarksChanged, this, [this] { ShowMarks(); });
@@ -104,8 +107,8 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, QWidget* 
         for (const TResource* r : resources) {
             if (r == nullptr || r->GetKind() != KIND_TEXT)
                 continue;
-            for (size_t row = 0; row < LineObjects.size() && int(row) < mcListe->count(); ++row)
-                if (LineObjects[row] == r) {
+            for (size_t row = 0; row < Model.LineResources().size() && int(row) < mcListe->count(); ++row)
+                if (Model.LineResources()[row] == r) {
                     mcListe->item(int(row))->setToolTip(LineTip(int(row), fontSlots));
                     TooltipLines = std::max(TooltipLines, int(row) + 1);
                 }
@@ -137,8 +140,8 @@ void TResourceBrowser::AddLine(const QString& text, TResource* resource)
     // While its label is made the resource is at hand: the tooltips need
     // not walk two thousand lines again to find the last text.
     if (resource != nullptr && resource->GetKind() == KIND_TEXT)
-        TextLines = int(LineObjects.size()) + 1;
-    LineObjects.push_back(resource);
+        TextLines = LinesAdded + 1;
+    ++LinesAdded;
 }
 
 void TResourceBrowser::FlushLines()
@@ -167,7 +170,7 @@ void TResourceBrowser::FlushLines()
 
 TResource* TResourceBrowser::LineResource(int row) const
 {
-    return row >= 0 && size_t(row) < LineObjects.size() ? LineObjects[size_t(row)] : nullptr;
+    return Model.LineResource(row);
 }
 
 void TResourceBrowser::SelectLine(int row)
@@ -175,65 +178,55 @@ void TResourceBrowser::SelectLine(int row)
     const QSignalBlocker blocker(mcListe);
     if (row >= 0 && row < mcListe->count()) {
         mcListe->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        Row = row;
+        Model.SetSelected(row);
     } else {
         mcListe->setCurrentRow(-1);
         mcListe->clearSelection();
-        Row = -1;
+        Model.SetSelected(-1);
     }
 }
 
 void TResourceBrowser::ShowSelectedLine()
 {
     const QList<QListWidgetItem*> selected = mcListe->selectedItems();
-    Row = selected.isEmpty() ? -1 : mcListe->row(selected.first());
+    Model.SetSelected(selected.isEmpty() ? -1 : mcListe->row(selected.first()));
     ShowGlyphCharacter();
-    Document.Select(LineResource(Row), Row >= 0);
+    Document.Select(LineResource(Model.Selected()), Model.Selected() >= 0);
 }
 
 void TResourceBrowser::RefreshList(bool clearSelection)
 {
-    ViewFrames.clear();
-    const int remembered = clearSelection ? -1 : Row;
-    const bool displayNames = Shell.Preferences().DisplayNames;
+    Model.SetDisplayNames(Shell.Preferences().DisplayNames);
+    Model.Rebuild(!clearSelection);
+}
+
+void TResourceBrowser::DrawLines()
+{
+    if (Model.Forgotten()) {
+        Forget();
+        return;
+    }
+    const int remembered = Model.Selected();
     {
         const QSignalBlocker blocker(mcListe);
         mcListe->setUpdatesEnabled(false);
-        LineObjects.clear();
+        LinesAdded = 0;
         TextLines = 0;
         CollectingLines = true;
-        auto addFrames = [this](TResource* r) {
-            if (r != nullptr && r->GetKind() == KIND_IMAGE)
-                ViewFrames.push_back(static_cast<TGraphicResource*>(r));
-        };
-        if (View <= 0) {
-            if (Document.CurrentList() != nullptr) {
-                for (const TViewLine& line : ListViewLines(*Document.CurrentList(), displayNames))
-                    AddLine(StoreText(line.Label), line.Resource);
-            }
-        } else if (ExtraViewShown()) {
-            for (TResource* r : ExtraViewLines()) {
-                AddLine(StoreText(ResourceLabel(r, displayNames)), r);
-                addFrames(r);
-            }
-        } else {
-            const TItemFilter entries = Document.Filters().GetFilterEntries(View - 1);
-            for (const TViewLine& line : FilterViewLines(entries, Document.File(), displayNames)) {
-                AddLine(StoreText(line.Label), line.Resource);
-                addFrames(line.Resource);
-            }
-        }
+        for (const TViewLine& line : Model.Lines())
+            AddLine(StoreText(line.Label), line.Resource);
         FlushLines();
         ShowLineTips();
         mcListe->setUpdatesEnabled(true);
         mcCount->setText(QString::number(mcListe->count()));
     }
     SelectLine(remembered);
+    DrawDifferences();
     emit LinesRebuilt();
     // A rebuilt list starts at its top, scrolled only as far as the selection needs.
     mcListe->scrollToTop();
-    if (Row >= 0)
-        mcListe->scrollToItem(mcListe->item(Row));
+    if (Model.Selected() >= 0)
+        mcListe->scrollToItem(mcListe->item(Model.Selected()));
     ShowListPath();
     ShowSelectedLine();
 }
@@ -241,7 +234,8 @@ void TResourceBrowser::RefreshList(bool clearSelection)
 bool TResourceBrowser::SelectNeighbourLine(int step)
 {
     const int count = mcListe->count();
-    const int next = Row < 0 ? (step > 0 ? 0 : count - 1) : Row + step;
+    const int row = Model.Selected();
+    const int next = row < 0 ? (step > 0 ? 0 : count - 1) : row + step;
     if (next < 0 || next >= count)
         return false;
     SelectLine(next);
@@ -252,10 +246,9 @@ bool TResourceBrowser::SelectNeighbourLine(int step)
 
 void TResourceBrowser::ShowLineOf(const TResource* resource)
 {
-    const auto found = std::find(LineObjects.begin(), LineObjects.end(), resource);
-    if (found == LineObjects.end())
+    const int row = Model.RowOf(resource);
+    if (row < 0)
         return;
-    const int row = int(found - LineObjects.begin());
     SelectLine(row);
     mcListe->scrollToItem(mcListe->item(row));
     ShowSelectedLine();
@@ -265,13 +258,11 @@ void TResourceBrowser::ShowResource(TResource* resource)
 {
     if (resource == nullptr || !Document.IsAttached(resource))
         return;
-    if (std::find(LineObjects.begin(), LineObjects.end(), resource) == LineObjects.end()) {
+    if (Model.RowOf(resource) < 0) {
         if (resource->Parent == nullptr)
             return;
-        if (View > 0) {
-            View = 0;
-            mcFilter->setCurrentIndex(0);
-        }
+        if (Model.FilterViewShown())
+            Model.ChooseView(0);
         Document.SetCurrentList(resource->Parent);
         RefreshList(true);
     }
@@ -282,10 +273,8 @@ void TResourceBrowser::ShowResource(TResource* resource)
 void TResourceBrowser::Forget()
 {
     // Nothing may keep pointing into the old tree.
-    LineObjects.clear();
     TextLines = 0;
-    ViewFrames.clear();
-    Row = -1;
+    LinesAdded = 0;
     const QSignalBlocker blocker(mcListe);
     mcListe->clear();
     emit LinesRebuilt();
@@ -298,65 +287,54 @@ void TResourceBrowser::Forget()
 void TResourceBrowser::ShowViewsOfFile()
 {
     RemoveExtraView();
-    mcFilter->clear();
-    mcFilter->addItem("All");
-    for (int i = 0; i < Document.Filters().FilterCount(); ++i)
-        mcFilter->addItem(StoreText(Document.Filters().GetFilterName(i)));
-    mcFilter->setCurrentIndex(0);
-    ViewChosen();
+    Model.SetDisplayNames(Shell.Preferences().DisplayNames);
+    Model.SetView(0);
+}
+
+void TResourceBrowser::ShowViews()
+{
+    const std::vector<QString> names = Model.ViewNames();
+    bool same = mcFilter->count() == int(names.size());
+    for (int i = 0; same && i < int(names.size()); ++i)
+        same = mcFilter->itemText(i) == names[size_t(i)];
+    const QSignalBlocker blocker(mcFilter);
+    if (!same) {
+        mcFilter->clear();
+        for (const QString& name : names)
+            mcFilter->addItem(name);
+    }
+    mcFilter->setCurrentIndex(Model.View());
 }
 
 void TResourceBrowser::ViewChosen()
 {
-    View = std::max(0, mcFilter->currentIndex());
-    if (View == 0)
-        Document.SetCurrentList(Document.Loaded() ? &Document.File() : nullptr);
-    RefreshList(true);
+    Model.SetDisplayNames(Shell.Preferences().DisplayNames);
+    Model.SetView(std::max(0, mcFilter->currentIndex()));
 }
 
 bool TResourceBrowser::FontViewShown() const
 {
-    if (!FilterViewShown() || ExtraViewShown() || !Document.Loaded())
-        return false;
-    const QString title = StoreText(Document.Filters().GetFilterTitle(View - 1));
-    for (const std::string& name : Shell.Preferences().Fonts)
-        if (title.compare(StoreText(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return Model.FontViewShown(Shell.Preferences().Fonts);
 }
 
 void TResourceBrowser::AddExtraView(const QString& name, std::function<std::vector<TResource*>()> lines)
 {
-    if (ExtraViewLines == nullptr)
-        mcFilter->addItem(name);
-    ExtraViewName = name;
-    ExtraViewLines = std::move(lines);
+    Model.AddExtraView(name, std::move(lines));
 }
 
 void TResourceBrowser::RemoveExtraView()
 {
-    if (ExtraViewLines == nullptr)
-        return;
-    const bool shown = ExtraViewShown();
-    ExtraViewLines = nullptr;
-    const int last = mcFilter->count() - 1;
-    if (last > Document.Filters().FilterCount() && mcFilter->itemText(last) == ExtraViewName)
-        mcFilter->removeItem(last);
-    if (shown) {
-        View = 0;
-        mcFilter->setCurrentIndex(0);
-        Document.SetCurrentList(Document.Loaded() ? &Document.File() : nullptr);
-    }
+    Model.RemoveExtraView();
 }
 
 bool TResourceBrowser::ExtraViewShown() const
 {
-    return ExtraViewLines != nullptr && View > Document.Filters().FilterCount() && View == mcFilter->count() - 1;
+    return Model.ExtraViewShown();
 }
 
 void TResourceBrowser::OpenSelectedList()
 {
-    TResource* resource = LineResource(Row);
+    TResource* resource = LineResource(Model.Selected());
     if (resource == nullptr || resource->GetKind() != KIND_LIST)
         return;
     Document.SetCurrentList(static_cast<TListResource*>(resource));
@@ -371,8 +349,7 @@ void TResourceBrowser::OpenParentList()
     Document.SetCurrentList(left->Parent);
     RefreshList(true);
     // The list walked out of is selected in its parent.
-    const auto found = std::find(LineObjects.begin(), LineObjects.end(), left);
-    const int row = found == LineObjects.end() ? -1 : int(found - LineObjects.begin());
+    const int row = Model.RowOf(left);
     SelectLine(row);
     ShowSelectedLine();
     if (row >= 0)
@@ -398,52 +375,17 @@ void TResourceBrowser::ShowListPath()
     Shell.SetStatusPanel(statuspanel::ListPath, path.isEmpty() ? QString() : "List: " + path);
 }
 
-void TResourceBrowser::ShowHistoryMove(const TDocument::TFocus& focus)
-{
-    // A list the view was in may have left the tree with the edit taken back.
-    TListResource* list = Document.CurrentList();
-    if (list != nullptr && !Document.IsAttached(list))
-        Document.SetCurrentList(focus.List != nullptr && Document.IsAttached(focus.List) ? focus.List
-                                                                                         : &Document.File());
-    TResource* target = focus.Resource != nullptr && Document.IsAttached(focus.Resource) ? focus.Resource : nullptr;
-    RefreshList(false);
-    int row = -1;
-    if (target != nullptr) {
-        const auto found = std::find(LineObjects.begin(), LineObjects.end(), target);
-        if (found != LineObjects.end()) {
-            row = int(found - LineObjects.begin());
-        } else if (target->Parent != nullptr) {
-            // Not in this view: show it in its own list.
-            if (View > 0) {
-                View = 0;
-                mcFilter->setCurrentIndex(0);
-            }
-            Document.SetCurrentList(target->Parent);
-            RefreshList(true);
-            row = int(std::find(LineObjects.begin(), LineObjects.end(), target) - LineObjects.begin());
-        }
-    } else if (focus.List != nullptr && Document.IsAttached(focus.List) && View <= 0 &&
-               Document.CurrentList() != focus.List) {
-        Document.SetCurrentList(focus.List);
-        RefreshList(true);
-    }
-    if (row >= 0 && row < mcListe->count()) {
-        SelectLine(row);
-        mcListe->scrollToItem(mcListe->item(row));
-        ShowSelectedLine();
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Marks and characters
 // ---------------------------------------------------------------------------
 
 void TResourceBrowser::MarkCurrentItem()
 {
-    TResource* resource = LineResource(Row);
-    if (resource == nullptr || Row >= mcListe->count())
+    const int row = Model.Selected();
+    TResource* resource = LineResource(row);
+    if (resource == nullptr || row >= mcListe->count())
         return;
-    QListWidgetItem* item = mcListe->item(Row);
+    QListWidgetItem* item = mcListe->item(row);
     if (item->text().startsWith('*') || !resource->Modified)
         return;
     item->setText("*" + item->text());
@@ -462,9 +404,9 @@ void TResourceBrowser::ShowMarks()
 
 void TResourceBrowser::ShowGlyphCharacter()
 {
-    const bool shown = FontViewShown() && Row >= 0;
+    const bool shown = FontViewShown() && Model.Selected() >= 0;
     Shell.SetStatusPanel(statuspanel::GlyphCharacter,
-                         shown ? fontsample::SlotCharacterText(Row, Document.CodePage()) : QString());
+                         shown ? fontsample::SlotCharacterText(Model.Selected(), Document.CodePage()) : QString());
 }
 
 QString TResourceBrowser::LineTip(int row, int fontSlots) const
@@ -505,6 +447,45 @@ void TResourceBrowser::ShowLineTips()
     }
     emit model->dataChanged(model->index(0, 0), model->index(touched - 1, 0), {Qt::ToolTipRole});
     TooltipLines = tipped;
+}
+
+void TResourceBrowser::DrawDifferences()
+{
+    // A colour of its own, so the "*" of unsaved changes stays what it is and
+    // the labels keep their text.
+    static const QColor DifferColour(176, 64, 0);
+    const QString tip = Model.DifferingTip();
+    const int count = mcListe->count();
+    QAbstractItemModel* model = mcListe->model();
+    bool touched = false;
+    {
+        const QSignalBlocker blocker(model);
+        for (int i = 0; i < count; ++i) {
+            QListWidgetItem* item = mcListe->item(i);
+            const bool differs = Model.LineDiffers(i);
+            const bool marked = item->data(Qt::ForegroundRole).isValid();
+            // The line's own tooltip (a text, a slot's character) comes first,
+            // the comparison's word on a line of its own under it.
+            // A rebuilt line keeps its colour but may have lost the word.
+            if (differs == marked && (!differs || item->toolTip().contains(tip)))
+                continue;
+            const QString own = item->toolTip();
+            touched = true;
+            QStringList lines = own.isEmpty() ? QStringList() : own.split('\n');
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [](const QString& line) { return line.startsWith("Differs from "); }),
+                        lines.end());
+            if (differs) {
+                item->setForeground(QBrush(DifferColour));
+                lines << tip;
+            } else {
+                item->setData(Qt::ForegroundRole, QVariant());
+            }
+            item->setToolTip(lines.join('\n'));
+        }
+    }
+    if (touched && count > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(count - 1, 0), {Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 bool TResourceBrowser::eventFilter(QObject* watched, QEvent* event)

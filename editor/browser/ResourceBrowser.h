@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/ViewModel.h"
 
 class QComboBox;
 class QEvent;
@@ -25,7 +26,7 @@ class TGraphicResource;
 class TResourceBrowser : public QObject {
     Q_OBJECT
 public:
-    TResourceBrowser(TShell& shell, TDocument& document, QWidget* client);
+    TResourceBrowser(TShell& shell, TDocument& document, TViewModel& model, QWidget* client);
 
     // ---- controls ----
     QToolButton* sbParent;
@@ -39,16 +40,19 @@ public:
     // Rebuilds the lines of the view shown and shows the selected one again
     // (none with clearSelection).
     void RefreshList(bool clearSelection);
+    // Draws the model's lines, shows its selection (the window calls it on
+    // every LinesChanged, after the other parts have taken the new lines).
+    void DrawLines();
     // The selected line, -1 for none.
-    int SelectedIndex() const { return Row; }
+    int SelectedIndex() const { return Model.Selected(); }
     // The resource behind a line (nullptr for separators and "Res. not found").
     TResource* LineResource(int row) const;
     // The resource behind every line, in order: what the bulk bitmap
     // commands and the font maker walk.
-    const std::vector<TResource*>& LineResources() const { return LineObjects; }
+    const std::vector<TResource*>& LineResources() const { return Model.LineResources(); }
     // The bitmaps of a filter view in the order of its lines: the frames the
     // preview plays (none in the view "All").
-    const std::vector<TGraphicResource*>& Frames() const { return ViewFrames; }
+    const std::vector<TGraphicResource*>& Frames() const { return Model.Frames(); }
     // Selects a line (-1: none) the way a program does, without showing it.
     void SelectLine(int row);
     // Shows the selected line: its resource becomes the document's selection.
@@ -73,8 +77,8 @@ public:
     void OpenParentList();
     // The position of the view shown in the filter box: 0 "All", then the
     // filters, then a view added by AddExtraView.
-    int ViewIndex() const { return View; }
-    bool FilterViewShown() const { return View > 0; }
+    int ViewIndex() const { return Model.View(); }
+    bool FilterViewShown() const { return Model.FilterViewShown(); }
     // The view shown is one of the fonts named in the options.
     bool FontViewShown() const;
     // A view of another part (the comparison's "Changed") after the filters:
@@ -104,10 +108,12 @@ signals:
     void LinesRebuilt();
 
 private:
-    // After an undo, a redo or an edit of a list: the list, its marks and
-    // the selection show the new state, with the resource that changed selected.
-    void ShowHistoryMove(const TDocument::TFocus& focus);
     void Forget();
+    // The filter box offers the model's views, the one shown chosen.
+    void ShowViews();
+    // The lines that differ from a compared file are coloured, with a word
+    // in their tooltips.
+    void DrawDifferences();
     void AddLine(const QString& text, TResource* resource);
     void FlushLines();
     // Each line's tooltip: in a font view the character of its slot, on a
@@ -119,17 +125,11 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    // The resource behind each line (none for separators and "Res. not
-    // found"), kept beside the list box by AddLine.
-    std::vector<TResource*> LineObjects;
-    std::vector<TGraphicResource*> ViewFrames;
-    int View = 0;
-    int Row = -1;
+    TViewModel& Model;
+    int LinesAdded = 0;
     // RefreshList gathers its lines and hands them to the list at once.
     bool CollectingLines = false;
     QStringList PendingTexts;
     int TooltipLines = 0;  // leading lines of mcListe that may carry a tooltip
     int TextLines = 0;     // leading lines up to the last text's
-    QString ExtraViewName;
-    std::function<std::vector<TResource*>()> ExtraViewLines;
 };

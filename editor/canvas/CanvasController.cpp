@@ -12,7 +12,7 @@
 #include "editor/Layout.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/canvas/Zoom.h"
 #include "editor/canvas/tools/SelectTool.h"
@@ -59,10 +59,11 @@ void PaintGrey(QWidget* widget)
 
 }  // namespace
 
-TCanvasController::TCanvasController(TShell& shell, TDocument& document, TResourceBrowser& browser, QWidget* client)
+TCanvasController::TCanvasController(TShell& shell, TDocument& document, const TViewModel& model, std::function<bool(int)> stepLine, QWidget* client)
     : Shell(shell),
       Document(document),
-      Browser(browser),
+      StepListLine(std::move(stepLine)),
+      Model(model),
       ToolSet(MakeCanvasTools())
 {
     mcPnlGraph = new QWidget(client);
@@ -448,7 +449,7 @@ bool TCanvasController::Key(int key, Qt::KeyboardModifiers modifiers)
 bool TCanvasController::StepLine(int step)
 {
     const bool canvasHadFocus = mcPaint->hasFocus();
-    if (!Browser.SelectNeighbourLine(step))
+    if (!StepListLine(step))
         return false;
     if (canvasHadFocus && mcPnlGraph->isVisible())
         mcPaint->setFocus();

@@ -19,7 +19,7 @@ class QScrollArea;
 class QWidget;
 class TDocument;
 class TPaintBox;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TCanvasController : public QObject, private TToolHost {
@@ -28,7 +28,7 @@ public:
     // The zoom at start, and of View > Actual size.
     static constexpr int CanvasScale = 5;
 
-    TCanvasController(TShell& shell, TDocument& document, TResourceBrowser& browser, QWidget* client);
+    TCanvasController(TShell& shell, TDocument& document, const TViewModel& model, std::function<bool(int)> stepLine, QWidget* client);
     ~TCanvasController() override;
 
     // ---- controls ----
@@ -130,7 +130,11 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    // Selects the line step lines away in the list and shows it (the window
+    // hands the browser's).
+    std::function<bool(int)> StepListLine;
+    // The lines of the view: what "Apply to every bitmap of this view" walks.
+    const TViewModel& Model;
     std::vector<std::unique_ptr<TCanvasTool>> ToolSet;
     size_t CurrentTool = 0;
     int ZoomLevel = CanvasScale;

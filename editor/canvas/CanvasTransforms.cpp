@@ -8,7 +8,7 @@
 #include "bitmapio/BitmapExchange.h"
 #include "document/Document.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/CanvasController.h"
 #include "store/Transforms.h"
 
@@ -38,7 +38,7 @@ void TCanvasController::Transform(TTransform op, const QString& text)
     const QString name = QString(text).remove('&');
     if (ApplyToAll) {
         std::vector<TResource*> bitmaps;
-        for (TResource* r : Browser.LineResources())
+        for (TResource* r : Model.LineResources())
             if (r != nullptr && r->GetKind() == KIND_IMAGE &&
                 std::find(bitmaps.begin(), bitmaps.end(), r) == bitmaps.end())
                 bitmaps.push_back(r);

@@ -7,7 +7,7 @@
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/SmallWindows.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "editor/dialogs/ChangeBitmapSize.h"
@@ -35,11 +35,11 @@ int CommonBitmapHeight(const std::vector<TResource*>& lines)
 
 }  // namespace
 
-TBitmapCommands::TBitmapCommands(TShell& shell, TDocument& document, TResourceBrowser& browser,
+TBitmapCommands::TBitmapCommands(TShell& shell, TDocument& document, const TViewModel& model,
                                  TCanvasController& canvas, TSmallWindows& windows)
     : Shell(shell),
       Document(document),
-      Browser(browser),
+      Model(model),
       Canvas(canvas),
       Windows(windows)
 {
@@ -107,7 +107,7 @@ void TBitmapCommands::FontMaker()
     // Each slot takes the character of its byte in the code page of the texts.
     Document.RequireCodePage();
     bool applied = false;
-    const std::vector<TResource*> lines = Browser.LineResources();
+    const std::vector<TResource*> lines = Model.LineResources();
     TfrmChooseFont& dialog = *Windows.ChooseFontWindow(CommonBitmapHeight(lines));
     Document.RecordedEdit(lines, "Font maker", [&] {
         // Each slot takes the whole new glyph: nothing of the old one stays beside it.
@@ -121,6 +121,4 @@ void TBitmapCommands::FontMaker()
     // The choices are kept for the next start, applied or not, as they are
     // kept for the next use within the run.
     SaveFontMakerChoices(Shell.SettingsPath(), dialog.Choices());
-    if (applied)
-        Browser.RefreshList(false);
 }

@@ -10,14 +10,14 @@
 class TCanvasController;
 class TDocument;
 class TGraphicResource;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 class TSmallWindows;
 
 class TBitmapCommands : public QObject {
     Q_OBJECT
 public:
-    TBitmapCommands(TShell& shell, TDocument& document, TResourceBrowser& browser, TCanvasController& canvas,
+    TBitmapCommands(TShell& shell, TDocument& document, const TViewModel& model, TCanvasController& canvas,
                     TSmallWindows& windows);
 
     void Copy();
@@ -35,7 +35,7 @@ public:
 private:
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
     TCanvasController& Canvas;
     TSmallWindows& Windows;
 };

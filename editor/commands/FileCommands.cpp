@@ -8,7 +8,7 @@
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "platform/Settings.h"
 #include "version/Version.h"
@@ -20,10 +20,10 @@ const char* const ResourceFilter = "Resource files (*.bin);;All files (*)";
 
 }  // namespace
 
-TFileCommands::TFileCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TFileCommands::TFileCommands(TShell& shell, TDocument& document, const TViewModel& model)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
     for (auto signal : {&TDocument::FileOpened, &TDocument::FileRenamed})
         connect(&Document, signal, this, [this] { ShowFileStatus(); });
@@ -102,10 +102,8 @@ void TFileCommands::SaveTo(const QString& fileName)
     Shell.ShowProgressWindow();
     try {
         Document.Save(fileName);
-        Browser.RefreshList(false);
     } catch (...) {
         Shell.HideProgressWindow();
-        Browser.RefreshList(false);
         throw;
     }
     Shell.HideProgressWindow();
@@ -147,7 +145,7 @@ void TFileCommands::ExportBitmaps()
     Shell.RepaintNow();
     Shell.ShowProgressWindow();
     // An error stops the export; the error box hides the progress window.
-    const int exported = ::ExportBitmaps(Browser.LineResources(), Shell.Preferences().UseNames,
+    const int exported = ::ExportBitmaps(Model.LineResources(), Shell.Preferences().UseNames,
                                          [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
     Shell.HideProgressWindow();
     Shell.Dialogs().NoticeBox(ExportCountMessage(exported));
@@ -167,12 +165,11 @@ void TFileCommands::ImportBitmapsHere()
     TImportCounts counts;
     // The bitmaps applied before a failing file stay applied (and show), and
     // are one edit with the others: undo takes them all back.
-    const std::vector<TResource*> lines = Browser.LineResources();
+    const std::vector<TResource*> lines = Model.LineResources();
     Document.RecordedEdit(lines, "Import bitmaps", [&] {
         counts = ::ImportBitmaps(lines, Shell.Preferences().KeepSize, Shell.Preferences().UseNames,
                                  [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
     });
-    Browser.RefreshList(false);
     Shell.HideProgressWindow();
     if (!counts.Notices.isEmpty())
         Shell.Dialogs().NoticeBox(counts.Notices.join('\n'));

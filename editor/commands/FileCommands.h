@@ -9,13 +9,13 @@
 #include <functional>
 
 class TDocument;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TFileCommands : public QObject {
     Q_OBJECT
 public:
-    TFileCommands(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TFileCommands(TShell& shell, TDocument& document, const TViewModel& model);
 
     // File > Open ...: the question about unsaved changes, the dialog, the file.
     void Open();
@@ -45,5 +45,5 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
 };

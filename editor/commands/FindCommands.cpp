@@ -4,14 +4,13 @@
 #include "document/Document.h"
 #include "document/Find.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
 #include "editor/dialogs/FindText.h"
 #include "widgets/DialogHost.h"
 
-TFindCommands::TFindCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TFindCommands::TFindCommands(TShell& shell, TDocument& document, std::function<void(TResource*)> showResource)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      ShowFound(std::move(showResource))
 {
 }
 
@@ -48,5 +47,5 @@ void TFindCommands::FindAfterSelection()
         Shell.Dialogs().NoticeBox(QString("No text or bitmap name holds \"%1\"").arg(Asked));
         return;
     }
-    Browser.ShowResource(found);
+    ShowFound(found);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Edit > Find ... and Find next: a text by its words or a bitmap by its
 // display name, anywhere in the tree, selected where it is (the view shown
 // when it has a line of it, else its own list in "All", walked into).
@@ -6,13 +7,13 @@
 #include <QString>
 
 class TDocument;
-class TResourceBrowser;
+class TResource;
 class TShell;
 
 class TFindCommands : public QObject {
     Q_OBJECT
 public:
-    TFindCommands(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TFindCommands(TShell& shell, TDocument& document, std::function<void(TResource*)> showResource);
 
     // Asks what to find, then finds it after the selected resource.
     void Find();
@@ -27,6 +28,7 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    // Selects a resource where it is (the browser's ShowResource).
+    std::function<void(TResource*)> ShowFound;
     QString Asked;
 };

@@ -5,17 +5,17 @@
 #include "bitmapio/PictureImport.h"
 #include "document/Document.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/dialogs/ImportPicture.h"
 #include "editor/preview/PreviewPanel.h"
 #include "widgets/DialogHost.h"
 
-TPictureCommands::TPictureCommands(TShell& shell, TDocument& document, TResourceBrowser& browser,
+TPictureCommands::TPictureCommands(TShell& shell, TDocument& document, const TViewModel& model,
                                    TCanvasController& canvas, TPreviewPanel& preview)
     : Shell(shell),
       Document(document),
-      Browser(browser),
+      Model(model),
       Canvas(canvas),
       Preview(preview)
 {
@@ -58,7 +58,7 @@ void TPictureCommands::ImportAnimation()
 {
     if (!Shell.Offered(&TCommandState::Playback))
         return;
-    const std::vector<TResource*> lines = Browser.LineResources();
+    const std::vector<TResource*> lines = Model.LineResources();
     const std::vector<TGraphicResource*> bitmaps = SequenceBitmaps(lines);
     if (bitmaps.empty())
         return;

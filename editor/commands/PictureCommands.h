@@ -11,13 +11,13 @@ class TCanvasController;
 class TDocument;
 class TfrmImportPicture;
 class TPreviewPanel;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TPictureCommands : public QObject {
     Q_OBJECT
 public:
-    TPictureCommands(TShell& shell, TDocument& document, TResourceBrowser& browser, TCanvasController& canvas,
+    TPictureCommands(TShell& shell, TDocument& document, const TViewModel& model, TCanvasController& canvas,
                      TPreviewPanel& preview);
 
     void ImportPicture();
@@ -28,7 +28,7 @@ public:
 private:
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
     TCanvasController& Canvas;
     TPreviewPanel& Preview;
     TfrmImportPicture* frmImportPicture = nullptr;

@@ -5,14 +5,14 @@
 #include "document/commands/RemoveChildCommand.h"
 #include "document/commands/ReplaceChildCommand.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "platform/FileNames.h"
 
-TResourceCommands::TResourceCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TResourceCommands::TResourceCommands(TShell& shell, TDocument& document, const TViewModel& model)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
 }
 
@@ -20,7 +20,7 @@ int TResourceCommands::Position(bool TCommandState::*command) const
 {
     if (!Shell.Offered(&TCommandState::ResourceMenu) || !Shell.Offered(command) || Document.CurrentList() == nullptr)
         return -1;
-    return Browser.SelectedIndex();
+    return Model.Selected();
 }
 
 void TResourceCommands::Clear()

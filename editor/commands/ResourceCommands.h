@@ -9,13 +9,13 @@
 #include "document/CommandState.h"
 
 class TDocument;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TResourceCommands : public QObject {
     Q_OBJECT
 public:
-    TResourceCommands(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TResourceCommands(TShell& shell, TDocument& document, const TViewModel& model);
 
     void Clear();
     void Remove();
@@ -30,5 +30,5 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
 };

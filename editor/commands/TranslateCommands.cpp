@@ -8,7 +8,7 @@
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "fontfile/Bdf.h"
 #include "fontfile/FontImport.h"
 #include "platform/FileNames.h"
@@ -62,10 +62,10 @@ QString RefusalText(const std::string& fileName, const TTextImportPlan& plan)
 
 const char* const TTranslateCommands::FallbackOption = "Write characters without a slot as their base letters";
 
-TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TTranslateCommands::TTranslateCommands(TShell& shell, TDocument& document, const TViewModel& model)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
     connect(&Document, &TDocument::FileOpened, this, [this] {
         Shown = ShownCodePage();
@@ -170,7 +170,6 @@ void TTranslateCommands::ImportTexts()
         // One edit: undo takes every translation back.
         Document.RecordedEdit(targets, "Import texts", [&] { ApplyTextImport(plan); });
     }
-    Browser.RefreshList(false);
     Shell.Dialogs().NoticeBox(QString::fromStdString(report));
 }
 
@@ -184,7 +183,7 @@ void TTranslateCommands::ImportFont()
         return;
     Shell.RepaintNow();
     TFontFile font(NativeFileName(fileName));
-    const std::vector<TResource*> lines = Browser.LineResources();
+    const std::vector<TResource*> lines = Model.LineResources();
     const TFontImportPlan plan = PlanFontImport(lines, font, Document.CodePage(), Shell.Preferences().KeepSize);
     if (!plan.Changes.empty()) {
         std::vector<TResource*> targets;
@@ -193,7 +192,6 @@ void TTranslateCommands::ImportFont()
         // One edit: undo takes the whole font back.
         Document.RecordedEdit(targets, "Import font", [&] { ApplyFontImport(plan); });
     }
-    Browser.RefreshList(false);
     Shell.Dialogs().NoticeBox(QString::fromStdString(FontImportReport(
         plan, ShownName(fileName), Document.CodePage(),
         "without \"Import keeps original size\" (Tools > Options) each bitmap takes the cell's size")));
@@ -205,12 +203,12 @@ void TTranslateCommands::ExportFont()
         return;
     // Each slot's glyph stands at the character of its byte in the code page.
     Document.RequireCodePage();
-    const std::string view = Document.Filters().GetFilterName(Browser.ViewIndex() - 1);
+    const std::string view = Document.Filters().GetFilterName(Model.View() - 1);
     QString fileName;
     if (!Shell.Dialogs().SaveFile(FileSpec("Export font", "bdf", BdfFilter, false), fileName))
         return;
     Shell.RepaintNow();
-    const std::string bdf = WriteBdf(Browser.LineResources(), Document.CodePage(), view);
+    const std::string bdf = WriteBdf(Model.LineResources(), Document.CodePage(), view);
     WriteFileSafelyOrRaise(NativeFileName(fileName), bdf.data(), bdf.size());
     Shell.Dialogs().NoticeBox(
         QString("Font view %1 written to %2").arg(StoreText(view), QFileInfo(fileName).fileName()));

@@ -12,13 +12,13 @@
 #include "codepage/CodePage.h"
 
 class TDocument;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 
 class TTranslateCommands : public QObject {
     Q_OBJECT
 public:
-    TTranslateCommands(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TTranslateCommands(TShell& shell, TDocument& document, const TViewModel& model);
 
     // Every text of the file as an entry of a PO file, its msgstr empty.
     void ExportTexts();
@@ -48,7 +48,7 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    const TViewModel& Model;
     // The code page the views were last shown in; none when the settings
     // named one this system does not know.
     std::optional<TCodePage> Shown;

@@ -1,7 +1,7 @@
 #include "editor/commands/ViewState.h"
 
 #include "document/Document.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/preview/PreviewPanel.h"
 #include "platform/Settings.h"
@@ -22,21 +22,21 @@ TLineKind KindOf(const TResource* r)
 
 }  // namespace
 
-TViewState ViewStateOf(const TDocument& document, const TResourceBrowser& browser, const TCanvasController& canvas,
+TViewState ViewStateOf(const TDocument& document, const TViewModel& model, const TCanvasController& canvas,
                        const TPreviewPanel& preview, int recentFiles, const TOptions& options)
 {
     TViewState v;
     v.FileLoaded = document.Loaded();
-    v.FilterView = v.FileLoaded && browser.FilterViewShown();
-    v.ChangedView = v.FilterView && browser.ExtraViewShown();
-    v.FontView = browser.FontViewShown();
+    v.FilterView = v.FileLoaded && model.FilterViewShown();
+    v.ChangedView = v.FilterView && model.ExtraViewShown();
+    v.FontView = model.FontViewShown(options.Fonts);
     v.HasFrames = !preview.PreviewFrames.empty();
     const TListResource* list = document.CurrentList();
     v.InsideList = list != nullptr && list->Parent != nullptr;
-    v.SelectedRow = browser.SelectedIndex();
-    v.RowCount = int(browser.LineResources().size());
+    v.SelectedRow = model.Selected();
+    v.RowCount = model.LineCount();
     if (v.SelectedRow >= 0)
-        v.Selected = KindOf(browser.LineResource(v.SelectedRow));
+        v.Selected = KindOf(model.LineResource(v.SelectedRow));
     v.Special = options.Special;
     v.CanUndo = document.History().canUndo();
     v.CanRedo = document.History().canRedo();

@@ -6,8 +6,8 @@
 class TCanvasController;
 class TDocument;
 class TPreviewPanel;
-class TResourceBrowser;
+class TViewModel;
 struct TOptions;
 
-TViewState ViewStateOf(const TDocument& document, const TResourceBrowser& browser, const TCanvasController& canvas,
+TViewState ViewStateOf(const TDocument& document, const TViewModel& model, const TCanvasController& canvas,
                        const TPreviewPanel& preview, int recentFiles, const TOptions& options);

@@ -14,7 +14,7 @@
 #include "document/Document.h"
 #include "editor/Shell.h"
 #include "editor/StatusPanels.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "editor/dialogs/CompareChoice.h"
 #include "filters/ResFilter.h"
@@ -23,9 +23,6 @@
 namespace {
 
 const char* const CompareFilter = "Resource files (*.bin);;All files (*)";
-// A colour of its own, so the "*" of unsaved changes stays what it is and the
-// labels keep their text.
-const QColor DifferColour(176, 64, 0);
 
 // The other file of a comparison or of a theme export, read whole.
 std::unique_ptr<TFirmware> ReadOtherFile(const QString& fileName)
@@ -55,16 +52,15 @@ bool AskResourceFile(TDialogHost& host, const QString& title, QString& fileName)
 
 }  // namespace
 
-TComparison::TComparison(TShell& shell, TDocument& document, TResourceBrowser& browser)
+TComparison::TComparison(TShell& shell, TDocument& document, TViewModel& model)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
     // The comparison was with the file that was open.
     connect(&Document, &TDocument::FileClosing, this, [this] { Stop(); });
     // The marks follow every command, undo and redo, and every list shown.
     connect(&Document, &TDocument::HistoryChanged, this, [this] { Shell.Guarded([this] { Update(); }); });
-    connect(&Browser, &TResourceBrowser::LinesRebuilt, this, [this] { MarkLines(); });
 }
 
 TComparison::~TComparison() = default;
@@ -78,7 +74,7 @@ void TComparison::Compare()
         // Cancel while comparing: the comparison ends.
         if (Comparing()) {
             Stop();
-            Browser.RefreshList(false);
+            Model.Rebuild(true);
             Shell.UpdateActions();
         }
         return;
@@ -102,7 +98,7 @@ void TComparison::Compare()
     OtherName = otherName;
     MatchByName = byName;
     Order.clear();
-    Browser.AddExtraView(ChangedViewName, [this] { return ChangedLines(); });
+    Model.AddExtraView(ChangedViewName, [this] { return ChangedLines(); });
     TellOnlyInOther(Update());
 }
 
@@ -114,7 +110,8 @@ void TComparison::Stop()
     Marked.clear();
     Order.clear();
     Count = 0;
-    Browser.RemoveExtraView();
+    Model.RemoveExtraView();
+    Model.ClearDiffering();
     Shell.SetStatusPanel(statuspanel::Compare, QString());
 }
 
@@ -124,7 +121,7 @@ TTreeDiff TComparison::Update()
         return TTreeDiff();
     TTreeDiff diff = MatchByName ? CompareByNames(*Other, Document.File()) : CompareTrees(*Other, Document.File());
     std::vector<std::string> order = diff.NewSideInOrder(Document.File());
-    const bool linesChanged = Browser.ExtraViewShown() && order != Order;
+    const bool linesChanged = Model.ExtraViewShown() && order != Order;
     // A list whose children differ is marked too, so the way to them shows
     // from the top of the tree ("005-002" marks "005"); and what a list that
     // differs as a whole holds (one side only, or a list against a leaf)
@@ -141,10 +138,9 @@ TTreeDiff TComparison::Update()
     Order = std::move(order);
     Count = diff.Entries.size() + diff.OnlyInOld.size() + diff.OnlyInNew.size();
     ShowCount();
+    MarkLines();
     if (linesChanged)
-        Browser.RefreshList(false);
-    else
-        MarkLines();
+        Model.Rebuild(true);
     return diff;
 }
 
@@ -197,40 +193,7 @@ std::vector<TResource*> TComparison::ChangedLines() const
 
 void TComparison::MarkLines()
 {
-    const QString tip = "Differs from " + OtherName;
-    QListWidget* list = Browser.mcListe;
-    const int count = list->count();
-    QAbstractItemModel* model = list->model();
-    bool touched = false;
-    {
-        const QSignalBlocker blocker(model);
-        for (int i = 0; i < count; ++i) {
-            QListWidgetItem* item = list->item(i);
-            const TResource* r = Browser.LineResource(i);
-            const bool differs = r != nullptr && !Marked.empty() && Marked.count(r->GetIdPath()) != 0;
-            const bool marked = item->data(Qt::ForegroundRole).isValid();
-            // The line's own tooltip (a text, a slot's character) comes first,
-            // the comparison's word on a line of its own under it.
-            // A rebuilt line keeps its colour but may have lost the word.
-            if (differs == marked && (!differs || item->toolTip().contains(tip)))
-                continue;
-            const QString own = item->toolTip();
-            touched = true;
-            QStringList lines = own.isEmpty() ? QStringList() : own.split('\n');
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [](const QString& line) { return line.startsWith("Differs from "); }),
-                        lines.end());
-            if (differs) {
-                item->setForeground(QBrush(DifferColour));
-                lines << tip;
-            } else {
-                item->setData(Qt::ForegroundRole, QVariant());
-            }
-            item->setToolTip(lines.join('\n'));
-        }
-    }
-    if (touched && count > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(count - 1, 0), {Qt::ForegroundRole, Qt::ToolTipRole});
+    Model.SetDiffering(Marked, "Differs from " + OtherName);
 }
 
 void TComparison::ExportTheme()
@@ -285,7 +248,6 @@ void TComparison::ImportTheme()
         // One edit: undo takes the whole theme back.
         Document.RecordedEdit(targets, "Import theme", [&] { ApplyThemeChanges(plan.Changes); });
     }
-    Browser.RefreshList(false);
     Shell.HideProgressWindow();
     QString text = StoreText(PlanSummary(plan));
     for (const TThemeItem& item : plan.Items)

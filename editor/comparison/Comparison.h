@@ -19,7 +19,7 @@ class TDocument;
 class TFirmware;
 class TListResource;
 class TResource;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 struct TTreeDiff;
 
@@ -28,7 +28,7 @@ class TComparison : public QObject {
 public:
     static constexpr const char* ChangedViewName = "Changed";
 
-    TComparison(TShell& shell, TDocument& document, TResourceBrowser& browser);
+    TComparison(TShell& shell, TDocument& document, TViewModel& model);
     ~TComparison() override;
 
     void Compare();
@@ -48,7 +48,7 @@ public:
 private:
     // Compares again after an edit, an undo or a redo; answers the differences.
     TTreeDiff Update();
-    // Colours the lines that differ.
+    // The lines that differ, for the view model.
     void MarkLines();
     // Marks everything the list holds.
     void MarkInside(const TListResource& list);
@@ -59,7 +59,7 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    TResourceBrowser& Browser;
+    TViewModel& Model;
     std::unique_ptr<TFirmware> Other;
     QString OtherName;
     bool MatchByName = false;

@@ -66,7 +66,15 @@ TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* clie
     connect(&Document, &TDocument::SelectionChanged, this, [this] { ShowSelection(); });
     connect(&Document, &TDocument::CodePageChanged, this, [this] { ShowSelection(); });
     connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
-        if (std::find(resources.begin(), resources.end(), Document.CurrentResource()) != resources.end())
+        TResource* current = Document.CurrentResource();
+        if (current == nullptr || std::find(resources.begin(), resources.end(), current) == resources.end())
+            return;
+        // A command that changed the text shown (Import texts, undo) shows
+        // it anew; a keystroke leaves the box as it is.
+        if (current->GetKind() == KIND_TEXT &&
+            mcEdit->text() != ShownText(static_cast<TTextResource*>(current)->GetText()))
+            ShowSelection();
+        else
             ShowResourceInfo();
     });
 }

@@ -10,7 +10,7 @@
 #include "document/Document.h"
 #include "editor/Layout.h"
 #include "editor/Shell.h"
-#include "editor/browser/ResourceBrowser.h"
+#include "document/ViewModel.h"
 #include "editor/canvas/Canvas.h"
 #include "editor/dialogs/PreviewWindow.h"
 #include "widgets/PictureButton.h"
@@ -29,10 +29,10 @@ QLabel* PlainLabel(QWidget* parent, const char* name, const QString& text, QPoin
 
 }  // namespace
 
-TPreviewPanel::TPreviewPanel(TShell& shell, TDocument& document, const TResourceBrowser& browser, QWidget* client)
+TPreviewPanel::TPreviewPanel(TShell& shell, TDocument& document, const TViewModel& model, QWidget* client)
     : Shell(shell),
       Document(document),
-      Browser(browser)
+      Model(model)
 {
     Label2 = PlainLabel(client, "Label2", "Preview:", layout::PreviewLabel);
 
@@ -77,7 +77,7 @@ TPreviewPanel::TPreviewPanel(TShell& shell, TDocument& document, const TResource
     // Nothing may keep pointing into an old tree, not even the frames, whose
     // timer could tick during a box.
     connect(&Document, &TDocument::FileClosing, this, [this] { Forget(); });
-    connect(&Browser, &TResourceBrowser::LinesRebuilt, this, [this] { TakeFrames(); });
+    connect(&Model, &TViewModel::LinesChanged, this, [this] { TakeFrames(); });
     // The frame shown follows the selection and every change of bytes (a
     // Paste that changes a bitmap's size, its undo and redo).
     connect(&Document, &TDocument::SelectionChanged, this, guard(&TPreviewPanel::ShowPreviewFrame));
@@ -94,7 +94,7 @@ void TPreviewPanel::Forget()
 void TPreviewPanel::TakeFrames()
 {
     Timer1->stop();
-    PreviewFrames = Browser.Frames();
+    PreviewFrames = Model.Frames();
     PreviewIndex = 0;
 }
 

@@ -17,7 +17,7 @@ class TDocument;
 class TfrmPreview;
 class TGraphicResource;
 class TResource;
-class TResourceBrowser;
+class TViewModel;
 class TShell;
 class TUpDown;
 
@@ -28,7 +28,7 @@ public:
     static constexpr int PreviewMaxWidth = 128;
     static constexpr int PreviewMaxHeight = 34;
 
-    TPreviewPanel(TShell& shell, TDocument& document, const TResourceBrowser& browser, QWidget* client);
+    TPreviewPanel(TShell& shell, TDocument& document, const TViewModel& model, QWidget* client);
 
     QLabel* Label2;
     QFrame* Panel1;
@@ -64,6 +64,6 @@ private:
 
     TShell& Shell;
     TDocument& Document;
-    const TResourceBrowser& Browser;
+    const TViewModel& Model;
     TfrmPreview* frmPreview = nullptr;
 };

@@ -185,6 +185,22 @@ TEST_F(CompareTest, CancelAndOpeningAnotherFileEndTheComparison)
     EXPECT_FALSE(Form->Comparison().Comparing());
 }
 
+TEST_F(CompareTest, TheComparisonEndedTakesItsMarksOffTheLines)
+{
+    Start();
+    std::vector<TNode> other = WorkedExample();
+    other[2] = Text(3, "Bye");
+    WriteFile(Path("other.bin"), ResourceFileBytes(other));
+    Dialogs.OpenAnswers.push_back(Path("other.bin"));
+    Form->Menus().Action("Compare1")->trigger();
+    ASSERT_EQ(MarkedRows(), std::vector<int>({2}));
+    Dialogs.OpenAnswers.push_back(QString());  // Cancel
+    Form->Menus().Action("Compare1")->trigger();
+    EXPECT_FALSE(Form->Comparison().Comparing());
+    EXPECT_TRUE(MarkedRows().empty());
+    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello");
+}
+
 QString DemoPath(const char* name)
 {
     return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));

@@ -205,5 +205,36 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(len(findings), 1, out)
 
 
+class BrowserHeaderTest(unittest.TestCase):
+    """What the list shows is the view model's: no part but the window, which
+    builds the browser, includes the browser's header, and the table of the
+    window's parts lets no other part include it."""
+
+    HEADER = "editor/browser/ResourceBrowser.h"
+    # The browser itself and the window that builds it; tests may reach it.
+    ALLOWED = ("editor/browser/", "editor/MainForm.", "tests/")
+
+    def test_only_the_window_includes_the_browser(self):
+        including = []
+        for folder, dirs, files in os.walk(SOURCE):
+            rel = os.path.relpath(folder, SOURCE).replace(os.sep, "/")
+            dirs[:] = [d for d in dirs if not d.startswith(("build", "."))]
+            for name in files:
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = name if rel == "." else rel + "/" + name
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    if re.search(r'#\s*include\s*[<"](\.\./)*(editor/)?(browser/)?ResourceBrowser\.h[>"]', f.read()):
+                        including.append(path)
+        self.assertIn("editor/MainForm.h", including)
+        self.assertEqual([p for p in including if not p.startswith(self.ALLOWED)], [])
+
+    def test_the_table_of_parts_lets_only_the_window_include_the_browser(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            rows = re.findall(r"^\| (\w+) \| `editor/[^|]*\| ([^|]*)\|$", f.read(), re.M)
+        users = sorted(name for name, uses in rows if "browser" in [u.strip() for u in uses.split(",")])
+        self.assertEqual(users, ["window"])
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]], verbosity=1)
