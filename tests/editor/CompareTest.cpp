@@ -198,7 +198,7 @@ TEST_F(CompareTest, TheComparisonEndedTakesItsMarksOffTheLines)
     Form->Menus().Action("Compare1")->trigger();
     EXPECT_FALSE(Form->Comparison().Comparing());
     EXPECT_TRUE(MarkedRows().empty());
-    EXPECT_EQ(Form->mcListe->item(2)->toolTip(), "Hello");
+    EXPECT_EQ(Form->mcListe()->item(2)->toolTip(), "Hello");
 }
 
 QString DemoPath(const char* name)
