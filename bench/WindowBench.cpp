@@ -113,7 +113,7 @@ void BM_RefreshList_Filter2048(benchmark::State& state)
 {
     TOpenedWindow w;
     w.Form.mcFilter()->setCurrentIndex(1);
-    w.Form.mcFilterChange();
+    w.Form.Browser().mcFilterChange();
     for (auto _ : state) {
         w.Form.RefreshList(true);
         benchmark::DoNotOptimize(w.Form.mcListe()->count());
@@ -138,7 +138,7 @@ void BM_PaintStep_128x40(benchmark::State& state)
         const int x = (step % 128) * 5 + 2;
         const int y = ((step / 128) % 34) * 5 + 2;
         const Qt::MouseButtons button = (step / (128 * 34)) % 2 ? Qt::RightButton : Qt::LeftButton;
-        w.Form.mcPaintMouseMove(button, Qt::NoModifier, x, y);
+        w.Form.Canvas().mcPaintMouseMove(button, Qt::NoModifier, x, y);
         ++step;
     }
 }
@@ -160,7 +160,7 @@ void BM_PaintStep_128x40_Zoom32(benchmark::State& state)
         const int x = (step % 128) * 32 + 16;
         const int y = ((step / 128) % 40) * 32 + 16;
         const Qt::MouseButtons button = (step / (128 * 40)) % 2 ? Qt::RightButton : Qt::LeftButton;
-        w.Form.mcPaintMouseMove(button, Qt::NoModifier, x, y);
+        w.Form.Canvas().mcPaintMouseMove(button, Qt::NoModifier, x, y);
         ++step;
     }
 }
@@ -211,7 +211,7 @@ void BM_TransformView2048(benchmark::State& state)
 {
     TOpenedWindow w;
     w.Form.mcFilter()->setCurrentIndex(1);
-    w.Form.mcFilterChange();
+    w.Form.Browser().mcFilterChange();
     w.Form.mcListe()->setCurrentRow(0);
     w.Form.Menus().Action("ApplyToView1")->setChecked(true);
     w.Form.Shell().UpdateActions();

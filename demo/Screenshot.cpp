@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         return 1;
     }
     window.mcFilter()->setCurrentIndex(view);
-    window.mcFilterChange();
+    window.Browser().mcFilterChange();
     window.mcListe()->setCurrentRow(3);  // the note icon
     window.Preview().mcPlayClick();
 

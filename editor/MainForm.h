@@ -256,23 +256,11 @@ public slots:
     void About();
 
 public:
-    // The handlers of the controls whose parts do their work under other
-    // names, for driving a control as its own signal does. (The preview's
-    // handlers, Timer1Timer, mcPlayClick, ..., are the preview part's own.)
-    void mcFilterChange() { BrowserPart->ViewChosen(); }
-    void mcListeClick() { BrowserPart->ShowSelectedLine(); }
-    void sbOpenClick() { BrowserPart->OpenSelectedList(); }
-    void sbParentClick() { BrowserPart->OpenParentList(); }
-    void mcEditChange() { ContentPart->TextTyped(); }
-    void mcPaintPaint() { CanvasPart->Paint(); }
-    void mcPaintMouseDown(Qt::MouseButton, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
-    {
-        CanvasPart->MouseDown(buttons, modifiers, x, y);
-    }
-    void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
-    {
-        CanvasPart->MouseMove(buttons, modifiers, x, y);
-    }
+    // The controls' handlers carry their names in the part that owns the
+    // control (Browser().sbOpenClick(), Canvas().mcPaintMouseMove(...),
+    // Preview().Timer1Timer(), ...), connected there. The selection display
+    // is also one of the window's helpers that the commands share.
+    void mcListeClick() { BrowserPart->mcListeClick(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

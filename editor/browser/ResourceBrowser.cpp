@@ -77,11 +77,11 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, TViewMode
     // activated: only a choice of the user, not the filling by Open. The
     // selection changes by mouse and by keyboard alike; the program's own
     // changes block the list's signals and show the line themselves.
-    connect(mcFilter, &QComboBox::activated, this, [this] { Shell.Guarded([this] { ViewChosen(); }); });
+    connect(mcFilter, &QComboBox::activated, this, [this] { Shell.Guarded([this] { mcFilterChange(); }); });
     connect(mcListe, &QListWidget::itemSelectionChanged, this,
-            [this] { Shell.Guarded([this] { ShowSelectedLine(); }); });
-    connect(sbOpen, &QToolButton::clicked, this, [this] { Shell.Guarded([this] { OpenSelectedList(); }); });
-    connect(sbParent, &QToolButton::clicked, this, [this] { Shell.Guarded([this] { OpenParentList(); }); });
+            [this] { Shell.Guarded([this] { mcListeClick(); }); });
+    connect(sbOpen, &QToolButton::clicked, this, [this] { Shell.Guarded([this] { sbOpenClick(); }); });
+    connect(sbParent, &QToolButton::clicked, this, [this] { Shell.Guarded([this] { sbParentClick(); }); });
 
     // Return and double-click walk into a list as sbOpen does; Backspace and
     // Alt+Up walk out as sbParent does.
@@ -89,7 +89,7 @@ TResourceBrowser::TResourceBrowser(TShell& shell, TDocument& document, TViewMode
     connect(mcListe, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         Shell.Guarded([&] {
             if (mcListe->row(item) == Model.Selected() && Shell.Commands().OpenList)
-                OpenSelectedList();
+                sbOpenClick();
         });
     });
 
@@ -186,7 +186,7 @@ void TResourceBrowser::SelectLine(int row)
     }
 }
 
-void TResourceBrowser::ShowSelectedLine()
+void TResourceBrowser::mcListeClick()
 {
     const QList<QListWidgetItem*> selected = mcListe->selectedItems();
     Model.SetSelected(selected.isEmpty() ? -1 : mcListe->row(selected.first()));
@@ -228,7 +228,7 @@ void TResourceBrowser::DrawLines()
     if (Model.Selected() >= 0)
         mcListe->scrollToItem(mcListe->item(Model.Selected()));
     ShowListPath();
-    ShowSelectedLine();
+    mcListeClick();
 }
 
 bool TResourceBrowser::SelectNeighbourLine(int step)
@@ -240,7 +240,7 @@ bool TResourceBrowser::SelectNeighbourLine(int step)
         return false;
     SelectLine(next);
     mcListe->scrollToItem(mcListe->item(next));
-    ShowSelectedLine();
+    mcListeClick();
     return true;
 }
 
@@ -251,7 +251,7 @@ void TResourceBrowser::ShowLineOf(const TResource* resource)
         return;
     SelectLine(row);
     mcListe->scrollToItem(mcListe->item(row));
-    ShowSelectedLine();
+    mcListeClick();
 }
 
 void TResourceBrowser::ShowResource(TResource* resource)
@@ -306,7 +306,7 @@ void TResourceBrowser::ShowViews()
     mcFilter->setCurrentIndex(Model.View());
 }
 
-void TResourceBrowser::ViewChosen()
+void TResourceBrowser::mcFilterChange()
 {
     Model.SetDisplayNames(Shell.Preferences().DisplayNames);
     Model.SetView(std::max(0, mcFilter->currentIndex()));
@@ -332,7 +332,7 @@ bool TResourceBrowser::ExtraViewShown() const
     return Model.ExtraViewShown();
 }
 
-void TResourceBrowser::OpenSelectedList()
+void TResourceBrowser::sbOpenClick()
 {
     TResource* resource = LineResource(Model.Selected());
     if (resource == nullptr || resource->GetKind() != KIND_LIST)
@@ -341,7 +341,7 @@ void TResourceBrowser::OpenSelectedList()
     RefreshList(true);
 }
 
-void TResourceBrowser::OpenParentList()
+void TResourceBrowser::sbParentClick()
 {
     TListResource* left = Document.CurrentList();
     if (left == nullptr || left->Parent == nullptr)
@@ -351,7 +351,7 @@ void TResourceBrowser::OpenParentList()
     // The list walked out of is selected in its parent.
     const int row = Model.RowOf(left);
     SelectLine(row);
-    ShowSelectedLine();
+    mcListeClick();
     if (row >= 0)
         mcListe->scrollToItem(mcListe->item(row));
     mcListe->update();
@@ -502,11 +502,11 @@ bool TResourceBrowser::ListKeyPressed(const QKeyEvent* key)
     const bool walkOut = (key->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) ||
                          (key->key() == Qt::Key_Up && modifiers == Qt::AltModifier);
     if (walkIn && Shell.Commands().OpenList) {
-        Shell.Guarded([this] { OpenSelectedList(); });
+        Shell.Guarded([this] { sbOpenClick(); });
         return true;
     }
     if (walkOut && Shell.Commands().ParentList) {
-        Shell.Guarded([this] { OpenParentList(); });
+        Shell.Guarded([this] { sbParentClick(); });
         return true;
     }
     return false;

@@ -56,7 +56,7 @@ public:
     // Selects a line (-1: none) the way a program does, without showing it.
     void SelectLine(int row);
     // Shows the selected line: its resource becomes the document's selection.
-    void ShowSelectedLine();
+    void mcListeClick();
     // Selects the line step lines down (up when negative) and shows it; false
     // when there is no such line.
     bool SelectNeighbourLine(int step);
@@ -71,10 +71,10 @@ public:
     // After Open: "All" and the views of the file's filters, "All" shown.
     void ShowViewsOfFile();
     // The view chosen in the filter box is shown.
-    void ViewChosen();
+    void mcFilterChange();
     // Walks into the list of the selected line, or back out to its parent.
-    void OpenSelectedList();
-    void OpenParentList();
+    void sbOpenClick();
+    void sbParentClick();
     // The position of the view shown in the filter box: 0 "All", then the
     // filters, then a view added by AddExtraView.
     int ViewIndex() const { return Model.View(); }

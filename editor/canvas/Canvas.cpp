@@ -64,7 +64,7 @@ void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (BufferStale) {
         try {
-            Controller.Paint();
+            Controller.mcPaintPaint();
         } catch (const std::exception& e) {
             // No box may open inside a paint event; it follows right after.
             Controller.ReportPaintError(StoreText(e.what()));
@@ -112,7 +112,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
     const int y = CanvasCoordinate(event->position().y());
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Controller.Guarded([&] { Controller.MouseDown(buttons, modifiers, x, y); });
+    Controller.Guarded([&] { Controller.mcPaintMouseDown(buttons, modifiers, x, y); });
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
@@ -127,7 +127,7 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
     const int y = CanvasCoordinate(event->position().y());
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    Controller.Guarded([&] { Controller.MouseMove(buttons, modifiers, x, y); });
+    Controller.Guarded([&] { Controller.mcPaintMouseMove(buttons, modifiers, x, y); });
 }
 
 void TPaintBox::keyPressEvent(QKeyEvent* event)

@@ -156,7 +156,7 @@ void TCanvasController::UpdateCanvasSize()
     }
 }
 
-void TCanvasController::Paint()
+void TCanvasController::mcPaintPaint()
 {
     // The grey of the panel lies under the canvas: it shows around the bitmap
     // and through the grid.
@@ -172,7 +172,7 @@ void TCanvasController::Paint()
 void TCanvasController::DrawCanvasNow()
 {
     if (mcPaint->BufferStale) {
-        Paint();
+        mcPaintPaint();
         mcPaint->BufferStale = false;
     } else if (const TGraphicResource* g = Document.CurrentGraphic()) {
         const TOptions& o = Shell.Preferences();
@@ -306,7 +306,7 @@ void TCanvasController::SetZoom(int zoom, QPointF at)
 // Mouse
 // ---------------------------------------------------------------------------
 
-void TCanvasController::MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
+void TCanvasController::mcPaintMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     // A second button during a drag changes nothing.
     if (Document.CurrentGraphic() == nullptr || Tool().Dragging())
@@ -317,7 +317,7 @@ void TCanvasController::MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifier
     ToolSet[CurrentTool]->Press(*this, cell, buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier));
 }
 
-void TCanvasController::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
+void TCanvasController::mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     if (Document.CurrentGraphic() == nullptr)
         return;

@@ -43,7 +43,7 @@ public:
 
     // ---- drawing ----
     // The bitmap onto the canvas buffer, from the grey up.
-    void Paint();
+    void mcPaintPaint();
     // The whole bitmap onto the canvas, at once.
     void DrawCanvasNow();
     // The bitmap shown anew at the next paint (another bitmap, another size,
@@ -63,8 +63,8 @@ public:
     void SetZoom(int zoom, QPointF at = QPointF(-1, -1));
 
     // ---- mouse and keyboard ----
-    void MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mcPaintMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mcPaintMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
     // The last button let go: the stroke or shape becomes one edit.
     void MouseUp(Qt::MouseButtons buttons);
     // A key on the focused canvas; true when it was one of the canvas's.

@@ -62,7 +62,7 @@ TContentPanels::TContentPanels(TShell& shell, TDocument& document, QWidget* clie
     mcEdit->installEventFilter(this);
 
     // textEdited: changes by the user only; showing a text does not count.
-    connect(mcEdit, &QLineEdit::textEdited, this, [this] { Shell.Guarded([this] { TextTyped(); }); });
+    connect(mcEdit, &QLineEdit::textEdited, this, [this] { Shell.Guarded([this] { mcEditChange(); }); });
     connect(&Document, &TDocument::SelectionChanged, this, [this] { ShowSelection(); });
     connect(&Document, &TDocument::CodePageChanged, this, [this] { ShowSelection(); });
     connect(&Document, &TDocument::BodiesChanged, this, [this](const std::vector<TResource*>& resources) {
@@ -123,7 +123,7 @@ QString TContentPanels::ShownText(const std::string& stored) const
     return (Document.CodePageNamed() ? Document.CodePage().Decode(stored) : Cp1252ToQString(stored)).left(MaxShownText);
 }
 
-void TContentPanels::TextTyped()
+void TContentPanels::mcEditChange()
 {
     TResource* resource = Document.CurrentResource();
     if (resource == nullptr || resource->GetKind() != KIND_TEXT)

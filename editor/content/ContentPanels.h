@@ -36,7 +36,7 @@ public:
     QLineEdit* mcEdit;
 
     // The user typed into the text box: the text takes what was typed.
-    void TextTyped();
+    void mcEditChange();
     // The status panels of the selected resource.
     void ShowResourceInfo();
     // The content panels grew by dw and dh pixels past the layout's size.
