@@ -1,13 +1,14 @@
 #include "editor/commands/ResourceCommands.h"
 
 #include "document/Document.h"
+#include "document/ViewModel.h"
 #include "document/commands/AddChildCommand.h"
 #include "document/commands/RemoveChildCommand.h"
 #include "document/commands/ReplaceChildCommand.h"
 #include "editor/Shell.h"
-#include "document/ViewModel.h"
 #include "editor/dialogs/BitmapDialogs.h"
 #include "platform/FileNames.h"
+#include "store/ListResource.h"
 
 TResourceCommands::TResourceCommands(TShell& shell, TDocument& document, const TViewModel& model)
     : Shell(shell),
@@ -31,7 +32,7 @@ void TResourceCommands::Clear()
     TListResource* list = Document.CurrentList();
     const uint32_t id = list->GetChild(uint32_t(p))->Id;
     Document.Push(new TReplaceChildCommand(Document, "Clear", list, uint32_t(p),
-                                           std::make_unique<TSingleResource>(id, TYPE_EMPTY)));
+                                           CreateResourceForType(id, TYPE_EMPTY)));
 }
 
 void TResourceCommands::Remove()
@@ -48,7 +49,7 @@ void TResourceCommands::Add()
     if (!Shell.Offered(&TCommandState::ResourceMenu) || !Shell.Offered(&TCommandState::Add) || list == nullptr)
         return;
     const uint32_t id = list->ChildCount() + 1;
-    Document.Push(new TAddChildCommand(Document, "Add", list, std::make_unique<TSingleResource>(id, TYPE_EMPTY)));
+    Document.Push(new TAddChildCommand(Document, "Add", list, CreateResourceForType(id, TYPE_EMPTY)));
 }
 
 void TResourceCommands::Export()
