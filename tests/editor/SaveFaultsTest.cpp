@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "EditorFixture.h"
+#ifndef _WIN32
 #include "tests/FileSizeLimit.h"
+#endif
 #include "tests/ReadOnlyFolder.h"
 
 using namespace fixture;
@@ -69,6 +71,9 @@ protected:
     }
 };
 
+#ifndef _WIN32
+// The process's file size limit stands in for a full disk, which POSIX
+// alone has; on Windows test_faults's file layer fails the writes instead.
 TEST_F(SaveFaultsTest, DiskFull)
 {
     Create();
@@ -89,6 +94,7 @@ TEST_F(SaveFaultsTest, DiskFull)
     EXPECT_EQ(FilesLeft(), QStringList{"res.bin"});
     ExpectSavedElsewhere();
 }
+#endif
 
 TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
 {
