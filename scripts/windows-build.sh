@@ -97,6 +97,17 @@ export WINEPREFIX='$prefix'
 exec '$wineserver' "\$@"
 EOF
 chmod +x "$dir/wine-server"
+cat >"$dir/wine-session" <<EOF
+#!/bin/sh
+# Starts the prefix's wineserver and services to stay up (wine-server -k
+# stops them). They must start here, detached: started by the first program a
+# build or ctest runs, they would hold that step's output pipes open and the
+# step would never end.
+'$dir/wine-server' -p </dev/null >/dev/null 2>&1
+'$dir/wine-run' cmd /c exit </dev/null >/dev/null 2>&1
+exit 0
+EOF
+chmod +x "$dir/wine-session"
 
 if [ ! -f "$prefix/.orvek-ready" ]; then
     echo "Windows build: setting up the Wine prefix $prefix"
@@ -128,8 +139,8 @@ if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-
     echo "Windows build FAILED: configuring (log: $dir/configure.log)"
     exit 1
 fi
-# The demo generator runs under Wine while the build goes on.
-"$dir/wine-server" -p 2>/dev/null
+# The demo generator runs under Wine during the build.
+"$dir/wine-session"
 trap '"$dir/wine-server" -k 2>/dev/null' EXIT
 start=$(date +%s)
 if ! cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then

@@ -31,7 +31,7 @@ esac
 
 dir=$(cd "$dir" && pwd)
 # One wineserver for the whole run: every test is a Wine process of its own.
-"$dir/wine-server" -p 2>/dev/null
+"$dir/wine-session"
 trap '"$dir/wine-server" -k 2>/dev/null' EXIT
 log="$dir/ctest.log"
 start=$(date +%s)
