@@ -25,8 +25,6 @@ if [ -e "$editor.exe" ] && [ -x "$build/wine-run" ]; then
     editor=$editor.exe
     bare=$bare.exe
     wine=("$build/wine-run")
-    # One wineserver for every start, as on a running Windows.
-    "$build/wine-session"
 fi
 for f in "$editor" "$bare" "$demo"; do
     [ -e "$f" ] || { echo "missing $f: build the targets OrvekResEdit_testhooks and bench_bare_window" >&2; exit 1; }
@@ -38,6 +36,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH
     fi
     export QT_QPA_PLATFORM=offscreen
 fi
+# One wineserver for every start, as on a running Windows, with its desktop
+# on this display.
+if [ ${#wine[@]} -gt 0 ]; then "$build/wine-server" -k 2>/dev/null; "$build/wine-session"; fi
 export ORVEK_QUIT_WHEN_SHOWN=1
 # The editor records the demo in its recent files: in a copy of the demo's
 # settings, never in the user's settings file beside it.

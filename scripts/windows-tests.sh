@@ -30,20 +30,28 @@ case $? in
 esac
 
 dir=$(cd "$dir" && pwd)
-# One wineserver for the whole run: every test is a Wine process of its own.
-"$dir/wine-session"
 trap '"$dir/wine-server" -k 2>/dev/null' EXIT
+# A session the build left (its desktop on no display) goes first.
+"$dir/wine-server" -k 2>/dev/null
 log="$dir/ctest.log"
+# The tests that do not run under Wine, each with its reason.
+list=tests/windows/not-under-wine.txt
+exclude=$(grep -v '^#' "$list" | sed -n 's/^\([^ |]*\) |.*/\1/p' | sed 's/[.]/\\./g' | paste -sd'|')
 start=$(date +%s)
 # Wine's window driver needs a display even for Qt's offscreen platform.
-xvfb-run -a -s '-screen 0 1280x1024x24' \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 >"$log" 2>&1
+# One wineserver for the whole run (every test is a Wine process of its
+# own), started on that display: Wine's desktop lives on the display of the
+# session's first program.
+xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '"$1/wine-session" && shift && exec ctest "$@"' _ "$dir" \
+    --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 ${exclude:+-E "^($exclude)\$"} >"$log" 2>&1
 rc=$?
 took=$(( $(date +%s) - start ))
 summary=$(grep -E '^[0-9]+% tests passed' "$log")
 if [ $rc -eq 0 ]; then
     echo "Windows (Wine) ctest: passed in ${took}s. $summary"
     grep -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped|Not Run' "$log" | sed 's/^/  skipped: /'
+    echo "Not run under Wine ($list):"
+    grep -v '^#' "$list" | sed 's/^/  /'
 else
     echo "Windows (Wine) ctest: FAILED after ${took}s. $summary"
     sed -n '/The following tests FAILED/,$p' "$log" | head -40

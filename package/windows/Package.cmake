@@ -29,6 +29,8 @@ install(FILES ${_qt_plugins}/imageformats/qgif.dll ${_qt_plugins}/imageformats/q
   ${_qt_plugins}/imageformats/qico.dll DESTINATION imageformats)
 install(FILES ${ORVEK_WINDOWS_RUNTIME_DLLS} DESTINATION .)
 
+# The values reach the installer script as written (backslashes of registry keys).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME OrvekResEdit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orvek Resource Editor developers")
@@ -49,6 +51,9 @@ set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/OrvekResEdit.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME OrvekResEdit.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# A 64-bit installer, like the programs it installs (and one that Wine for
+# 64-bit Windows alone runs).
+set(CPACK_NSIS_DEFINES "Unicode true\nTarget amd64-unicode")
 # "Open with" for *.bin, without taking the type over: the program is one
 # more choice for the extension and never its default.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [[

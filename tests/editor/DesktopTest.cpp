@@ -80,7 +80,7 @@ protected:
         QStringList shown;
         for (QAction* item : Form->RecentFiles().Recent1->actions())
             if (item->isVisible())
-                shown << item->toolTip();
+                shown << QDir::fromNativeSeparators(item->toolTip());
         return shown;
     }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "EditorFixture.h"
+#include "tests/SystemReason.h"
 #ifndef _WIN32
 #include "tests/FileSizeLimit.h"
 #endif
@@ -44,7 +45,7 @@ protected:
     void ExpectEditKept(const QString& error, int reason)
     {
         EXPECT_EQ(Dialogs.Errors, std::vector<QString>{ErrorBoxText(error)});
-        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromLocal8Bit(std::strerror(reason))});
+        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromStdString(SystemReason(reason))});
         EXPECT_TRUE(Dialogs.Notices.empty());
         EXPECT_TRUE(Dialogs.Questions.empty());
         EXPECT_EQ(Dialogs.SaveSpecs.size(), 0u);

@@ -9,8 +9,8 @@
 #
 #   tests/windows/bad_input.sh BUILD_DIR SOURCE_DIR
 set -u
-build=$1
-src=$2
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
 linux=${ORVEK_LINUX_BUILD:-}
 command -v python3 >/dev/null || { echo "SKIPPED: python3 (for fuzz/make_seeds.py) is not installed"; exit 77; }
 work=$(mktemp -d "$build/bad-input.XXXXXX")
@@ -78,9 +78,12 @@ one() {
     fi
     cmd=$(command_for "$target" "$file" "$out")
     # shellcheck disable=SC2086
-    timeout 120 "$build/wine-run" "$build/orvekres.exe" $cmd >/dev/null 2>"$out.err"
+    timeout 120 "$build/wine-run" "$build/orvekres.exe" $cmd >"$out.out" 2>"$out.err"
     rc=$?
+    # The message: standard error's first line, else standard output's
+    # (font-import tells on standard output which slots the font lacks).
     err=$(tr -d '\r' <"$out.err" | grep -v '^wine\|^[0-9a-f]*:err:\|^[0-9a-f]*:fixme:' | head -1)
+    [ -n "$err" ] || err=$(tr -d '\r' <"$out.out" | head -1)
     case $rc in
         0|1|2) ;;
         124) echo "HANG: orvekres.exe $cmd"; return 1 ;;
