@@ -14,7 +14,9 @@ install(FILES ${ORVEK_DEMO_DIR}/demo.bin ${ORVEK_DEMO_DIR}/demo-image.bin ${ORVE
   ${ORVEK_DEMO_DIR}/demo.ini ${ORVEK_DEMO_DIR}/demo-ru.bin ${ORVEK_DEMO_DIR}/demo-ru.po DESTINATION demo)
 # The README with Windows' line ends, readable in Notepad.
 file(READ ${CMAKE_SOURCE_DIR}/README.md _readme)
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.txt CONTENT "${_readme}" NEWLINE_STYLE CRLF)
+string(REPLACE "\n" "\r\n" _readme "${_readme}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/README.txt "${_readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 
 # Qt: the libraries the programs link and the plugins the window loads from

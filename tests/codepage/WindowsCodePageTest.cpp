@@ -55,6 +55,26 @@ TEST(WindowsCodePage, EveryByteAgreesWithWindowsBothWays)
     }
 }
 
+// Each name reaches the Windows code page of that name: a letter of each
+// that no neighbour has at that byte.
+TEST(WindowsCodePage, EachNameIsItsOwnWindowsCodePage)
+{
+    const struct {
+        const char* Key;
+        uint8_t Byte;
+        char32_t Character;
+    } cases[] = {
+        {"1250", 0x8A, 0x0160},        {"1254", 0xD0, 0x011E},        {"1255", 0xE0, 0x05D0},
+        {"1256", 0xC7, 0x0627},        {"1257", 0xC0, 0x0104},        {"1258", 0xD5, 0x01A0},
+        {"KOI8-R", 0xE1, 0x0410},      {"KOI8-U", 0xA4, 0x0454},      {"ISO-8859-2", 0xA1, 0x0104},
+        {"ISO-8859-3", 0xA1, 0x0126},  {"ISO-8859-4", 0xA2, 0x0138},  {"ISO-8859-5", 0xB0, 0x0410},
+        {"ISO-8859-6", 0xC7, 0x0627},  {"ISO-8859-7", 0xC1, 0x0391},  {"ISO-8859-8", 0xE0, 0x05D0},
+        {"ISO-8859-9", 0xD0, 0x011E},  {"ISO-8859-13", 0xC0, 0x0104}, {"ISO-8859-15", 0xA4, 0x20AC},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCodePage::Named(c.Key).CharacterOf(c.Byte), c.Character) << c.Key;
+}
+
 TEST(WindowsCodePage, WhatWindowsLacksIsRefusedByName)
 {
     // Windows has no ISO-8859-10, -11, -14 or -16: refused as on a system
