@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows installer's round trip under Wine: OrvekResEdit-<v>-win64-setup.exe
+# The Windows packages under Wine: the portable zip starts from wherever it
+# is unpacked; and the installer's round trip: OrvekResEdit-<v>-win64-setup.exe
 # installs silently (/S) under Program Files with a Start menu entry and an
 # "Open with" choice for *.bin that leaves the type's default alone; the
 # installed editor starts from there with nothing but its own folder (no
@@ -16,6 +17,22 @@ run() { "$build/wine-run" "$@"; }
 bare() { ORVEK_WINE_BARE=1 "$build/wine-run" "$@"; }
 programs="$prefix/drive_c/Program Files/OrvekResEdit"
 fail() { echo "FAILED: $*"; exit 1; }
+
+appdata="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Orvek Resource Editor"
+
+# The portable zip: unpacked anywhere, it runs from its own folder alone and
+# keeps its settings in the file beside the program.
+zip=$(ls "$build"/OrvekResEdit-*-win64.zip 2>/dev/null | head -1)
+[ -n "$zip" ] || fail "no portable zip beside the installer"
+portable=$(mktemp -d "$build/portable.XXXXXX")
+(cd "$portable" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+unpacked=$(ls -d "$portable"/OrvekResEdit-*-win64)
+rm -rf "$appdata"
+ORVEK_WINE_BARE=1 ORVEK_QUIT_WHEN_SHOWN=1 timeout 120 "$build/wine-run" "$unpacked/OrvekResEdit.exe" \
+    "$unpacked/demo/demo.bin" >"$build/portable-start.txt" 2>&1 || fail "the unpacked editor ended with status $?"
+grep -q 'demo\.bin' "$unpacked/OrvekResEdit.ini" || fail "the unpacked editor kept its recent files elsewhere"
+[ -e "$appdata/OrvekResEdit.ini" ] && fail "the unpacked editor made settings under %APPDATA%"
+rm -rf "$portable" "$appdata"
 
 # A copy left by an earlier run that failed halfway goes first.
 [ -x "$programs/Uninstall.exe" ] && run "C:\\Program Files\\OrvekResEdit\\Uninstall.exe" /S && sleep 5
@@ -46,7 +63,6 @@ ORVEK_WINE_BARE=1 timeout 120 "$build/wine-run" "C:\\Program Files\\OrvekResEdit
     >"$build/installer-info.txt" 2>&1 || fail "the installed orvekres.exe cannot read its demo: $(head -3 "$build/installer-info.txt")"
 # Program Files as Windows has it for a user: not writable.
 chmod a-w "$programs" "$programs/OrvekResEdit.ini"
-appdata="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Orvek Resource Editor"
 rm -rf "$appdata"
 ORVEK_WINE_BARE=1 ORVEK_QUIT_WHEN_SHOWN=1 timeout 120 "$build/wine-run" "C:\\Program Files\\OrvekResEdit\\OrvekResEdit.exe" \
     "C:\\Program Files\\OrvekResEdit\\demo\\demo.bin" >"$build/installer-start.txt" 2>&1
