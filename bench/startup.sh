@@ -6,8 +6,12 @@
 # window is shown (and the editor's file is open) and quits; the time is
 # taken when that line arrives. Runs under Xvfb when there is no display and
 # xvfb-run is there, else on Qt's offscreen platform.
+# The Windows build (scripts/windows-build.sh) runs under Wine the same way:
+# both programs built alike, started through the build's wine-run, on Qt's
+# windows platform under Xvfb.
 # usage: bench/startup.sh [BUILD_DIR] [RUNS]
 #        (cmake --build build --target OrvekResEdit_testhooks bench_bare_window first)
+#        bench/startup.sh build-windows      (after scripts/windows-build.sh)
 set -u
 build=${1:-build}
 runs=${2:-15}
@@ -16,6 +20,12 @@ runs=${2:-15}
 editor=$build/OrvekResEdit_testhooks
 bare=$build/bench/bench_bare_window
 demo=$build/demo/demo.bin
+wine=()
+if [ -e "$editor.exe" ] && [ -x "$build/wine-run" ]; then
+    editor=$editor.exe
+    bare=$bare.exe
+    wine=("$build/wine-run")
+fi
 for f in "$editor" "$bare" "$demo"; do
     [ -e "$f" ] || { echo "missing $f: build the targets OrvekResEdit_testhooks and bench_bare_window" >&2; exit 1; }
 done
@@ -26,11 +36,18 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH
     fi
     export QT_QPA_PLATFORM=offscreen
 fi
+# One wineserver for every start, as on a running Windows, with its desktop
+# on this display.
+if [ ${#wine[@]} -gt 0 ]; then "$build/wine-server" -k 2>/dev/null; "$build/wine-session"; fi
 export ORVEK_QUIT_WHEN_SHOWN=1
 # The editor records the demo in its recent files: in a copy of the demo's
 # settings, never in the user's settings file beside it.
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+if [ ${#wine[@]} -gt 0 ]; then
+    trap 'rm -rf "$tmp"; "$build/wine-server" -k 2>/dev/null' EXIT
+else
+    trap 'rm -rf "$tmp"' EXIT
+fi
 cp "$build/demo/demo.ini" "$tmp/OrvekResEdit.ini" || exit 1
 export ORVEK_TEST_SETTINGS=$tmp/OrvekResEdit.ini
 
@@ -42,7 +59,7 @@ time_to_shown() {
         IFS= read -r line
         end=${EPOCHREALTIME/./}
         cat >/dev/null
-    } < <("$@" 2>/dev/null)
+    } < <("${wine[@]}" "$@" 2>/dev/null)
     case $line in "shown after"*) echo $((end - start)) ;; *) echo "no window from $*" >&2; exit 1 ;; esac
 }
 
@@ -59,6 +76,8 @@ for _ in $(seq "$runs"); do
 done
 bare_ms=$(echo $bare_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1000 }')
 editor_ms=$(echo $editor_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1000 }')
-echo "platform: ${QT_QPA_PLATFORM:-xcb (Xvfb)}, $runs starts each, median from start to window shown"
+platform=${QT_QPA_PLATFORM:-xcb (Xvfb)}
+[ ${#wine[@]} -gt 0 ] && platform="Windows build under Wine, ${QT_QPA_PLATFORM:-windows (Xvfb)}"
+echo "platform: $platform, $runs starts each, median from start to window shown"
 printf '%-44s %8s ms\n' "bare Qt window with a list" "$bare_ms" "editor on the demo file" "$editor_ms"
 awk -v e="$editor_ms" -v b="$bare_ms" 'BEGIN { printf "editor / bare window: %.2fx (goal: at most 1.5x)\n", e / b }'

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "codepage/Cp1252.h"
+#include "codepage/WindowsCodePages.h"
 #include "store/StoreError.h"
 
 namespace {
@@ -119,11 +120,31 @@ std::shared_ptr<const TTable> WesternTable()
     return table;
 }
 
-// The table of a code page as Qt's converter decodes each byte alone.
+// The table of a code page as Windows' converter decodes each byte alone.
+std::shared_ptr<const TTable> WindowsTable(const TCodePageName& name, unsigned windowsCodePage)
+{
+    auto t = std::make_shared<TTable>();
+    t->Key = name.Key;
+    t->Name = name.Name;
+    for (int b = 0; b < 256; ++b) {
+        char16_t c = 0;
+        const bool defined = WindowsDecodeByte(windowsCodePage, uint8_t(b), c);
+        t->Defined[size_t(b)] = defined;
+        t->Characters[size_t(b)] = defined ? c : char16_t(UndefinedCharacter);
+    }
+    IndexBytes(*t);
+    return t;
+}
+
+// The table of a code page as Qt's converter decodes each byte alone; where
+// Qt has none (Qt without ICU, on Windows), as Windows' own does.
 std::shared_ptr<const TTable> ConverterTable(const TCodePageName& name)
 {
-    if (!QStringDecoder(name.Name.c_str()).isValid())
+    if (!QStringDecoder(name.Name.c_str()).isValid()) {
+        if (const unsigned windows = WindowsCodePageOf(name.Key))
+            return WindowsTable(name, windows);
         throw EStoreError("Code page " + name.Key + " is not available on this system");
+    }
     auto t = std::make_shared<TTable>();
     t->Key = name.Key;
     t->Name = name.Name;

@@ -1,5 +1,7 @@
 #include "platform/FontFolders.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +9,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 namespace {
 
@@ -54,6 +58,79 @@ void TakeClasses(FT_Face face, TFontFace& out)
         out.Width = Widths[os2->usWidthClass - 1];
 }
 
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Every family name the face carries, as fontconfig lists them: FreeType's
+// own, then the English family names of the name table (a light face is
+// "DejaVu Sans" and "DejaVu Sans Light").
+std::vector<std::string> FamilyNames(FT_Face face)
+{
+    std::vector<std::string> names;
+    const auto add = [&names](const std::string& name) {
+        if (name.empty())
+            return;
+        for (const std::string& known : names)
+            if (SameName(known, name))
+                return;
+        names.push_back(name);
+    };
+    if (face->family_name != nullptr)
+        add(face->family_name);
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        // Microsoft's Unicode names in English, UTF-16 big-endian.
+        if (name.platform_id != TT_PLATFORM_MICROSOFT || name.encoding_id != TT_MS_ID_UNICODE_CS ||
+            name.language_id != TT_MS_LANGID_ENGLISH_UNITED_STATES)
+            continue;
+        std::string utf8;
+        for (FT_UInt at = 0; at + 1 < name.string_len; at += 2) {
+            uint32_t c = (uint32_t(name.string[at]) << 8) | name.string[at + 1];
+            if (c >= 0xD800 && c < 0xDC00 && at + 3 < name.string_len) {
+                const uint32_t low = (uint32_t(name.string[at + 2]) << 8) | name.string[at + 3];
+                if (low >= 0xDC00 && low < 0xE000) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    at += 2;
+                }
+            }
+            AppendUtf8(utf8, c);
+        }
+        add(utf8);
+    }
+    return names;
+}
+
 void ReadFile(FT_Library library, const std::string& file, std::vector<TFolderFace>& out)
 {
     FT_Face face = nullptr;
@@ -63,9 +140,9 @@ void ReadFile(FT_Library library, const std::string& file, std::vector<TFolderFa
     for (FT_Long index = 0; index < count; ++index) {
         if (index > 0 && FT_New_Face(library, file.c_str(), index, &face) != 0)
             continue;
-        if (face->family_name != nullptr && face->family_name[0] != '\0') {
+        for (const std::string& family : FamilyNames(face)) {
             TFolderFace found;
-            found.Family = face->family_name;
+            found.Family = family;
             found.Face.File = file;
             found.Face.Index = static_cast<int>(index);
             found.Face.Scalable = FT_IS_SCALABLE(face);
@@ -93,7 +170,9 @@ std::vector<TFolderFace> ReadFontFolder(const std::string& folder)
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code ignored;
         if (it->is_regular_file(ignored) && IsFontFile(it->path()))
-            ReadFile(library, it->path().string(), faces);  // FreeType takes the system's narrow names
+            // FreeType takes the system's narrow names; on Windows with the
+            // system's separators throughout, as a message shows the name.
+            ReadFile(library, fs::path(it->path()).make_preferred().string(), faces);
     }
     FT_Done_FreeType(library);
     return faces;

@@ -40,7 +40,13 @@ TSettingsPlaces ProgramSettingsPlaces()
     TSettingsPlaces places;
     const QDir programDir(QCoreApplication::applicationDirPath());
     places.Portable = NativeFileName(programDir.filePath(SettingsName));
+#ifdef _WIN32
+    // %APPDATA%, where a Windows program keeps its user's settings (Qt's
+    // configuration folder there is the local one, which stays on the machine).
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#endif
     if (!config.isEmpty())
         places.PerUser = NativeFileName(QDir(config).filePath(SettingsName));
     places.Shipped.push_back(places.Portable);

@@ -1,98 +1,61 @@
 #!/usr/bin/env bash
-# Builds the plain C++ libraries (store, filters, settings) and their test
-# suites as Windows executables with MinGW-w64, and runs the suites under
-# Wine. Installs the two Debian packages it needs when they are missing.
+# Builds the whole program for Windows (scripts/windows-build.sh: the editor,
+# orvekres, the demo files, every test and the packages) and runs its whole
+# ctest suite under Wine, in the build's own Wine prefix, under Xvfb.
 #
 #   scripts/windows-tests.sh [BUILD_DIR]      (default: build-windows)
 #
-# Exit status: 0 when every suite passed or when the run had to be skipped
-# (the reason is printed on a line starting with "Windows tests SKIPPED"),
-# 1 when the build or a suite failed.
+# Exit status: 0 when the suite passed, or when the Windows build cannot be
+# made here (missing packages only root can install, no network for the
+# dependencies: the reason is printed on a line starting with "Windows tests
+# SKIPPED") unless CI=true, where that is a failure; 1 when the build or a
+# test failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 dir=${1:-build-windows}
-packages="g++-mingw-w64-x86-64 wine64"
-suites="test_store test_filters"
-# Wine's first start sets up its prefix (about half a minute); a suite runs
-# in seconds. Anything far beyond that is a hang.
-suite_timeout=${ORVEK_WINE_TIMEOUT:-300}
+jobs=${ORVEK_WINE_JOBS:-6}
 
-skip() {
-    echo "Windows tests SKIPPED: $*"
-    exit 0
-}
+scripts/windows-build.sh "$dir"
+case $? in
+    0) ;;
+    2)
+        if [ "${CI:-}" = true ]; then
+            echo "Windows tests FAILED: they cannot run here (see above), and CI=true requires them"
+            exit 1
+        fi
+        echo "Windows tests SKIPPED: the Windows build cannot be made here (see above)"
+        exit 0
+        ;;
+    *) exit 1 ;;
+esac
 
-missing=""
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    [ "$(id -u)" = 0 ] || skip "these Debian packages are missing and only root can install them:$missing"
-    echo "Installing for the Windows build:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    # shellcheck disable=SC2086
-    if ! { apt-get update -q && apt-get install -y -q --no-install-recommends $missing; } >"/tmp/orvek-windows-apt.$$.log" 2>&1; then
-        tail -5 "/tmp/orvek-windows-apt.$$.log"
-        rm -f "/tmp/orvek-windows-apt.$$.log"
-        skip "the packages$missing could not be installed"
-    fi
-    rm -f "/tmp/orvek-windows-apt.$$.log"
+dir=$(cd "$dir" && pwd)
+trap '"$dir/wine-server" -k 2>/dev/null' EXIT
+# A session the build left (its desktop on no display) goes first.
+"$dir/wine-server" -k 2>/dev/null
+log="$dir/ctest.log"
+# The tests that do not run under Wine, each with its reason.
+list=tests/windows/not-under-wine.txt
+exclude=$(grep -v '^#' "$list" | sed -n 's/^\([^ |]*\) |.*/\1/p' | sed 's/[.]/\\./g' | paste -sd'|')
+start=$(date +%s)
+# Wine's window driver needs a display even for Qt's offscreen platform.
+# One wineserver for the whole run (every test is a Wine process of its
+# own), started on that display: Wine's desktop lives on the display of the
+# session's first program.
+xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '"$1/wine-session" && shift && exec ctest "$@"' _ "$dir" \
+    --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 ${exclude:+-E "^($exclude)\$"} >"$log" 2>&1
+rc=$?
+took=$(( $(date +%s) - start ))
+summary=$(grep -E '^[0-9]+% tests passed' "$log")
+if [ $rc -eq 0 ]; then
+    echo "Windows (Wine) ctest: passed in ${took}s. $summary"
+    grep -E '^\s*[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped|Not Run' "$log" | sed 's/^/  skipped: /'
+    echo "Not run under Wine ($list):"
+    grep -v '^#' "$list" | sed 's/^/  /'
+else
+    echo "Windows (Wine) ctest: FAILED after ${took}s. $summary"
+    sed -n '/The following tests FAILED/,$p' "$log" | head -40
+    echo "Full output: $log"
+    exit 1
 fi
-[ -d /usr/src/googletest ] || skip "GoogleTest's source (Debian package googletest) is missing"
-
-# ---- cross build -------------------------------------------------------------
-launcher=""
-command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-if [ ! -f "$dir/build.ninja" ]; then
-    # shellcheck disable=SC2086
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_UI=OFF -DORVEK_BENCH=ON \
-        -DORVEK_GTEST_SOURCE=/usr/src/googletest $launcher >/dev/null || { echo "Windows build: configuring failed"; exit 1; }
-fi
-# shellcheck disable=SC2086
-cmake --build "$dir" -j 2 --target $suites || { echo "Windows build FAILED"; exit 1; }
-echo "Windows build: $(for s in $suites; do printf '%s.exe ' "$s"; done)built in $dir"
-
-# ---- run under Wine ----------------------------------------------------------
-wine=""
-for w in wine64 /usr/lib/wine/wine64 wine; do
-    if command -v "$w" >/dev/null; then wine=$(command -v "$w"); break; fi
-done
-[ -n "$wine" ] || skip "no wine64 program found after installing wine64"
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
-
-export WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko install prompt: the suites are console programs and need
-# no display.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$WINEPREFIX"
-stop_wine() { [ -n "$wineserver" ] && timeout 30 "$wineserver" -k >/dev/null 2>&1; }
-trap stop_wine EXIT
-
-# Wine must at least start: a container may forbid what it needs.
-if ! timeout "$suite_timeout" "$wine" cmd /c exit >/dev/null 2>&1; then
-    # A prefix cut off halfway would trouble the next run: start afresh then.
-    stop_wine
-    rm -rf "$WINEPREFIX"
-    skip "Wine ($wine) cannot run programs here (it failed or timed out setting up $WINEPREFIX)"
-fi
-
-status=0
-for s in $suites; do
-    log="$dir/$s.wine.log"
-    timeout "$suite_timeout" "$wine" "$dir/$s.exe" >"$log" 2>&1
-    rc=$?
-    summary=$(tr -d '\r' <"$log" | grep -E '^\[  (PASSED|FAILED)  \] [0-9]+ test' | tr '\n' ' ')
-    if [ $rc -eq 0 ]; then
-        echo "Windows (Wine) $s: passed. $summary"
-    else
-        [ $rc -eq 124 ] && summary="timed out after ${suite_timeout}s"
-        echo "Windows (Wine) $s: FAILED (exit $rc). $summary"
-        tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]|Failure' | head -20
-        echo "Full output: $log"
-        status=1
-    fi
-done
-exit $status
+exit 0

@@ -294,6 +294,17 @@ bool IsWritable(const std::string& name)
         LastError = ERROR_ACCESS_DENIED;
         return false;
     }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return true;
+    // What the file's permissions say (a file under Program Files is no
+    // read-only file, but a user may not write it): opened for writing and
+    // closed again, unchanged.
+    const HANDLE file = ::CreateFileW(Widen(name).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Failed(false);
+    ::CloseHandle(file);
     return true;
 }
 

@@ -4,21 +4,29 @@
 // effective user id of nobody. Its parents must let nobody through
 // (Reachable), and the files read then must be readable by the group and
 // others alike: nobody keeps root's group.
+//
+// On Windows a folder is closed to writing by its access control list, which
+// these tests do not set: Active() is false there and the tests skip.
 #pragma once
 
 #include <QFileDevice>
 
+#include <string>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <pwd.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class TReadOnlyFolder {
 public:
     static constexpr QFileDevice::Permissions Reachable =
         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
+#ifdef _WIN32
+    explicit TReadOnlyFolder(const std::string& folder) : Folder(folder) {}
+#else
     explicit TReadOnlyFolder(const std::string& folder) : Folder(folder)
     {
         if (::chmod(Folder.c_str(), 0555) != 0)
@@ -38,6 +46,7 @@ public:
             (void)::seteuid(0);
         ::chmod(Folder.c_str(), 0755);
     }
+#endif
     TReadOnlyFolder(const TReadOnlyFolder&) = delete;
     TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
 

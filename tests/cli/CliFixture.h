@@ -2,6 +2,8 @@
 // The fixture of the orvekres tests: a copy of demo.bin in a temporary
 // folder, the demo's settings, and a runner that captures what a command
 // prints.
+#include "tests/SystemReason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +32,7 @@ inline Bytes ReadAll(const QString& path)
 // The system's words for an error code, as the tool prints them after a message.
 inline std::string Reason(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code)).toStdString();
+    return SystemReason(code);
 }
 
 inline QString DemoPath(const char* name)

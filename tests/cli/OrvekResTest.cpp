@@ -401,6 +401,45 @@ TEST(OrvekResProgram, RunsWithoutADisplay)
     EXPECT_EQ(process.exitCode(), 2);
 }
 
+// The program's own arguments, names outside every 8-bit code page among
+// them, reach the files they name (on Windows through the narrow argv, in
+// UTF-8 by the program's manifest), and an error names the file as given.
+TEST(OrvekResProgram, TakesFileNamesInAnyScript)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir folder(dir.path());
+    const QString file = folder.filePath(QString::fromUtf8("Русский-Ελληνικά.bin"));
+    const QString texts = folder.filePath(QString::fromUtf8("Тексты-Κείμενα.po"));
+    const QString font = folder.filePath(QString::fromUtf8("Шрифт-Γραμματοσειρά.bdf"));
+    const QString output = folder.filePath(QString::fromUtf8("Новый-Νέο.bin"));
+    ASSERT_TRUE(QFile::copy(DemoPath("demo-ru.bin"), file));
+    const QString ini = DemoPath("demo.ini");
+    const auto run = [](const QStringList& arguments, QByteArray* err = nullptr) {
+        QProcess process;
+        process.start(QStringLiteral(ORVEK_ORVEKRES), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        const QByteArray error = process.readAllStandardError();
+        if (err != nullptr)
+            *err = error;
+        return process.exitCode();
+    };
+    QByteArray err;
+    EXPECT_EQ(run({"texts-export", file, "-o", texts, "--ini", ini}, &err), 0) << err.toStdString();
+    EXPECT_EQ(run({"texts-import", file, texts, "--check", "--ini", ini}, &err), 0) << err.toStdString();
+    EXPECT_EQ(run({"font-export", file, "Font", "-o", font, "--ini", ini}, &err), 0) << err.toStdString();
+    EXPECT_EQ(run({"font-import", file, "Font", font, "-o", output, "--ini", ini}, &err), 0) << err.toStdString();
+    EXPECT_EQ(run({"check", output}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(QFileInfo(texts).size() > 0);
+    EXPECT_TRUE(QFileInfo(font).size() > 0);
+    EXPECT_EQ(QFileInfo(output).size(), QFileInfo(file).size());
+
+    const QString missing = folder.filePath(QString::fromUtf8("Нет-Όχι.bin"));
+    EXPECT_EQ(run({"info", missing}, &err), 1);
+    EXPECT_TRUE(err.contains(QDir::toNativeSeparators(missing).toUtf8()) || err.contains(missing.toUtf8()))
+        << err.toStdString();
+}
+
 TEST_F(OrvekResTest, TransformChangesOneBitmapOrAFilterViewAndSavesSafely)
 {
     const Bytes before = ReadAll(Path("demo.bin"));

@@ -2,6 +2,7 @@
 // and back, the demo's translation applied, refusals that leave the file as
 // it was, glyph coverage, and the font through a BDF file and back.
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "codepage/FontSlots.h"
 #include "tests/cli/CliFixture.h"
@@ -28,8 +29,10 @@ protected:
 
 void ExpectMsgfmtAccepts(const QString& file)
 {
+    if (QStandardPaths::findExecutable("msgfmt").isEmpty())
+        GTEST_SKIP() << "msgfmt (GNU gettext) is not installed: the PO file goes without gettext's own check";
     QProcess msgfmt;
-    msgfmt.start("msgfmt", {"--check", "-o", "/dev/null", file});
+    msgfmt.start("msgfmt", {"--check", "-o", QDir::temp().filePath("orvek-msgfmt.mo"), file});
     ASSERT_TRUE(msgfmt.waitForFinished(30000)) << "msgfmt (GNU gettext) did not run";
     EXPECT_EQ(msgfmt.exitCode(), 0) << msgfmt.readAllStandardError().toStdString();
 }

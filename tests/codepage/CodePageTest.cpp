@@ -16,6 +16,10 @@
 #include "store/StoreError.h"
 #include "tests/platform/SettingsFileFixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QString Utf8(const char* text)
@@ -72,7 +76,11 @@ const std::vector<TCodePageCase>& Cases()
         {"1253",
          "windows-1253",
          {{0xC1, 0x0391}, {0xF9, 0x03C9}, {0xA2, 0x0386}},
+#ifdef _WIN32
+         {0xAA, 0xD2, 0xFF},  // Windows' converter has no character for 0xAA either
+#else
          {0xD2, 0xFF},
+#endif
          0x0416,
          "\xCE\xA9",
          0x0385,
@@ -225,10 +233,24 @@ TEST(CodePage, NamesAndTheDefault)
 TEST(CodePage, TheBuiltInDefaultIsQtsWindows1252)
 {
     QStringDecoder qt("windows-1252");
-    if (!qt.isValid())
-        GTEST_SKIP() << "Qt has no converter for windows-1252 here";
     const std::string all = AllBytes();
-    EXPECT_EQ(TCodePage().Decode(all), qt.decode(QByteArrayView(all.data(), qsizetype(all.size()))));
+    if (qt.isValid()) {
+        EXPECT_EQ(TCodePage().Decode(all), qt.decode(QByteArrayView(all.data(), qsizetype(all.size()))));
+        return;
+    }
+#ifdef _WIN32
+    // Qt without ICU: Windows' own 1252 is the yardstick, its five undefined
+    // bytes as the control characters of the same value included.
+    const TCodePage western;
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        wchar_t wide[2] = {};
+        ASSERT_EQ(MultiByteToWideChar(1252, 0, &byte, 1, wide, 2), 1) << b;
+        EXPECT_EQ(western.CharacterOf(uint8_t(b)), char32_t(wide[0])) << b;
+    }
+#else
+    GTEST_SKIP() << "Qt has no converter for windows-1252 here";
+#endif
 }
 
 TEST(FontSlots, SlotsHoldTheCharactersOfTheCodePage)

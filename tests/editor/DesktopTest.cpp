@@ -80,7 +80,7 @@ protected:
         QStringList shown;
         for (QAction* item : Form->RecentFiles().Recent1->actions())
             if (item->isVisible())
-                shown << item->toolTip();
+                shown << QDir::fromNativeSeparators(item->toolTip());
         return shown;
     }
 
@@ -305,7 +305,8 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     for (int i = 9; i >= 2; --i)
         expected << names[i];
     EXPECT_EQ(RecentShown(), expected);
-    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->text(), "&1 " + names[9]);
+    // The menu names each file as the system writes names.
+    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->text(), "&1 " + QDir::toNativeSeparators(names[9]));
     EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->shortcut(), QKeySequence("Ctrl+1"));
     EXPECT_EQ(w.RecentFiles().RecentFileItems[7]->shortcut(), QKeySequence("Ctrl+8"));
 
@@ -319,7 +320,8 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     ASSERT_TRUE(QFile::remove(names[4]));  // f5
     w.RecentFiles().RecentFileItems[expected.indexOf(names[4])]->trigger();
     ASSERT_EQ(Dialogs.Notices.size(), 1u);
-    EXPECT_TRUE(Dialogs.Notices[0].startsWith("File not found " + names[4])) << Dialogs.Notices[0].toStdString();
+    EXPECT_TRUE(Dialogs.Notices[0].startsWith("File not found " + QDir::toNativeSeparators(names[4])))
+        << Dialogs.Notices[0].toStdString();
     EXPECT_TRUE(Dialogs.Errors.empty());
     EXPECT_EQ(w.ResourceFileName, names[6]);
     expected.removeAll(names[4]);

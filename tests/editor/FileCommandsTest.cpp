@@ -16,6 +16,7 @@
 #include "document/RecoveryInfo.h"
 #include "widgets/ProgressBar.h"
 #include "EditorFixture.h"
+#include "tests/SystemReason.h"
 
 using namespace fixture;
 
@@ -117,7 +118,7 @@ TEST_F(FileCommandsTest, OpenFailureShowsTheErrorAfterHidingProgressAndLeavesThe
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "Error opening file " + missing + ".");
     // Why, in the system's words, below the message.
-    EXPECT_EQ(Dialogs.ErrorDetails[0], QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(Dialogs.ErrorDetails[0], QString::fromStdString(SystemReason(ENOENT)));
     EXPECT_FALSE(progressVisibleAtBox);
     EXPECT_EQ(w.windowTitle(), "OrvekResEdit v0.72");
     EXPECT_TRUE(w.ResourceFileName.isEmpty());

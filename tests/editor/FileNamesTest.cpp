@@ -1,7 +1,9 @@
 // A name outside every 8-bit code page (Greek and Cyrillic letters together)
 // through every command that hands a file name from the window to the file
 // layer: Open, Save as, Export bitmaps, the recent files and the recovery
-// copy. Each must reach the very file the user chose.
+// copy; and to the libraries that take names of their own (libgettextpo for
+// Export and Import texts, FreeType for Import font), which on Windows read
+// them through the narrow calls. Each must reach the very file the user chose.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include "EditorFixture.h"
 #include "document/Recovery.h"
 #include "document/RecoveryInfo.h"
+#include "fontfile/Bdf.h"
 
 using namespace fixture;
 
@@ -75,6 +78,48 @@ TEST_F(FileNamesTest, AGreekAndCyrillicNameReachesTheFileEverywhere)
     again.RecentFiles().RecentFileItems[1]->trigger();
     EXPECT_EQ(again.ResourceFileName, Path(name));
     EXPECT_TRUE(Dialogs.Errors.empty());
+}
+
+TEST_F(FileNamesTest, TextsAndFontsGoThroughNamesInAnyScript)
+{
+    const QDir demo(QStringLiteral(ORVEK_DEMO_DIR));
+    const QString name = QString::fromUtf8("Русский-Ελληνικά.bin");
+    const QString texts = Path(QString::fromUtf8("Тексты-Κείμενα.po"));
+    const QString translated = Path(QString::fromUtf8("Перевод-Μετάφραση.po"));
+    const QString font = Path(QString::fromUtf8("Шрифт-Γραμματοσειρά.bdf"));
+    ASSERT_TRUE(QFile::copy(demo.filePath("demo.ini"), SettingsPath()));
+    ASSERT_TRUE(QFile::copy(demo.filePath("demo-ru.bin"), Path(name)));
+    ASSERT_TRUE(QFile::copy(demo.filePath("demo-ru.po"), translated));
+    TfrmMainForm& w = Create();
+    w.OpenResourceFile(Path(name));
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+
+    // Export texts writes the PO file of that name.
+    Dialogs.SaveAnswers.push_back(texts);
+    w.Menus().Action("ExportTexts1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    QFile exported(texts);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readAll().contains("msgctxt \"002-013\""));
+
+    // Import texts reads one.
+    Dialogs.Notices.clear();
+    Dialogs.OpenAnswers.push_back(translated);
+    w.Menus().Action("ImportTexts1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_TRUE(Dialogs.Notices[0].startsWith("4 texts changed")) << Dialogs.Notices[0].toStdString();
+    Dialogs.Notices.clear();
+
+    // Import font reads a BDF file of that name: the view's own font, so
+    // nothing changes and nothing is missing.
+    ChooseFilter(3);  // "Font"
+    WriteText(font, WriteBdf(w.Browser().LineResources(), w.Document.CodePage(), "Font"));
+    Dialogs.OpenAnswers.push_back(font);
+    w.Menus().Action("ImportFont1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    ASSERT_EQ(Dialogs.Notices.size(), 1u);
+    EXPECT_EQ(Dialogs.Notices[0], "0 glyphs changed, 191 already so");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "EditorFixture.h"
+#include "tests/SystemReason.h"
+#ifndef _WIN32
 #include "tests/FileSizeLimit.h"
+#endif
 #include "tests/ReadOnlyFolder.h"
 
 using namespace fixture;
@@ -42,7 +45,7 @@ protected:
     void ExpectEditKept(const QString& error, int reason)
     {
         EXPECT_EQ(Dialogs.Errors, std::vector<QString>{ErrorBoxText(error)});
-        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromLocal8Bit(std::strerror(reason))});
+        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromStdString(SystemReason(reason))});
         EXPECT_TRUE(Dialogs.Notices.empty());
         EXPECT_TRUE(Dialogs.Questions.empty());
         EXPECT_EQ(Dialogs.SaveSpecs.size(), 0u);
@@ -69,6 +72,9 @@ protected:
     }
 };
 
+#ifndef _WIN32
+// The process's file size limit stands in for a full disk, which POSIX
+// alone has; on Windows test_faults's file layer fails the writes instead.
 TEST_F(SaveFaultsTest, DiskFull)
 {
     Create();
@@ -89,6 +95,7 @@ TEST_F(SaveFaultsTest, DiskFull)
     EXPECT_EQ(FilesLeft(), QStringList{"res.bin"});
     ExpectSavedElsewhere();
 }
+#endif
 
 TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
 {

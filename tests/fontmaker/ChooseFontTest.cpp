@@ -577,8 +577,9 @@ TEST_F(ChooseFontTest, SlotsTakeTheCharactersOfTheCodePage)
         EXPECT_EQ(form.Glyphs()[34], cyrillic[34]);
     }
 
-    // In 1253 bytes D2 and FF are undefined: their slots get no glyph, and
-    // Apply leaves their bitmaps as they are.
+    // In 1253 bytes D2 and FF are undefined (and AA too in Windows' own
+    // converter): their slots get no glyph, and Apply leaves their bitmaps as
+    // they are.
     auto bitmaps = BitmapForm("13");
     std::vector<std::unique_ptr<TResource>> owned;
     std::vector<TResource*> entries;
@@ -594,7 +595,11 @@ TEST_F(ChooseFontTest, SlotsTakeTheCharactersOfTheCodePage)
             KeepSizeBitmapToResource(r, image);
         },
         TCodePage::Named("1253")));
-    EXPECT_EQ(applied.size(), 189u);
+    size_t defined = 0;
+    for (int slot = 0; slot < 191; ++slot)
+        defined += TCodePage::Named("1253").IsDefined(uint8_t(slot + 65)) ? 1 : 0;
+    EXPECT_GE(defined, 188u);
+    EXPECT_EQ(applied.size(), defined);
     for (int slot : {0xD2 - 65, 0xFF - 65}) {
         EXPECT_EQ(bitmaps->SlotCharacters()[size_t(slot)], 0u);
         EXPECT_TRUE(bitmaps->Glyphs()[size_t(slot)].isNull());
@@ -655,7 +660,8 @@ TEST_F(ChooseFontTest, UnreadableFontFileIsReportedAndNeverApplied)
 
     ChooseFamily(form, FragileFamily);
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_TRUE(Host.Errors[0].contains(QString::fromStdString(Fonts().FragileFile))) << Host.Errors[0].toStdString();
+    EXPECT_TRUE(Host.Errors[0].contains(QDir::toNativeSeparators(QString::fromStdString(Fonts().FragileFile))))
+        << Host.Errors[0].toStdString();
     EXPECT_TRUE(Host.Errors[0].endsWith('.'));
     EXPECT_FALSE(form.GlyphsValid());
     EXPECT_FALSE(form.btApply->isEnabled());

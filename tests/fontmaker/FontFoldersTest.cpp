@@ -3,6 +3,9 @@
 // font maker offers the same faces and picks the same one on both systems.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
@@ -67,7 +70,12 @@ TEST(FontFolders, BitmapFontsAreReadAsFontconfigReadsThem)
 
 TEST(FontFolders, ScalableFontsCarryTheirWeightsAndWidths)
 {
-    const std::string folder = "/usr/share/fonts/truetype/dejavu";
+    // The folder the font services list the family from (DejaVu's own on
+    // Linux, the Windows fonts folder on Windows).
+    const std::vector<TFontFace> listed = FontFamilyFaces(ScalableFamily);
+    if (listed.empty())
+        GTEST_SKIP() << ScalableFamily << " is not installed";
+    const std::string folder = std::filesystem::path(listed.front().File).parent_path().string();
     if (FolderFaces(folder, ScalableFamily).empty())
         GTEST_SKIP() << ScalableFamily << " is not installed in " << folder;
     ExpectSameFaces(folder, ScalableFamily);
@@ -83,3 +91,34 @@ TEST(FontFolders, MissingFolderAndOtherFilesGiveNothing)
     junk.close();
     EXPECT_TRUE(ReadFontFolder(dir.path().toStdString()).empty());
 }
+
+// A font file whose name and folder are outside every 8-bit code page (a
+// user's "ДежаВюМоно.ttf" in a Greek folder): listed under its family, and
+// drawn from that file. On Windows FreeType opens it through the narrow
+// calls, in UTF-8 by the program's manifest.
+TEST(FontFolders, AFontNamedInAnyScriptIsListedAndDrawn)
+{
+    std::string source;
+    for (const std::string& folder : SystemFontFolders())
+        for (QDirIterator it(QString::fromStdString(folder), {"DejaVuSansMono.ttf"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext() && source.empty();)
+            source = it.next().toStdString();
+    if (source.empty())
+        GTEST_SKIP() << "DejaVuSansMono.ttf is not in the system's fonts folders";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).filePath(QString::fromUtf8("Γραμματοσειρές"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QString::fromUtf8("ДежаВюМоно.ttf"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(source), file));
+
+    const std::vector<TFolderFace> faces = ReadFontFolder(folder.toStdString());
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].Family, "DejaVu Sans Mono");
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdString(faces[0].Face.File)), QDir::cleanPath(file));
+    TRasterFont font(faces[0].Face, 16, false, false);
+    EXPECT_GT(font.AdvanceWidth('A'), 0);
+    EXPECT_GT(font.CharacterInkPixels(0x0416), 0);  // 'Ж'
+}
+

@@ -2,7 +2,9 @@
 // A small tree of texts for the translation tests, its settings (filters
 // naming the texts), and helpers for PO files written by hand.
 #include <QFile>
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,8 +77,10 @@ protected:
 // gettext's own check of a PO file, as a translator's tool compiles it.
 inline void ExpectMsgfmtAccepts(const std::string& fileName)
 {
+    if (QStandardPaths::findExecutable("msgfmt").isEmpty())
+        GTEST_SKIP() << "msgfmt (GNU gettext) is not installed: the PO file goes without gettext's own check";
     QProcess msgfmt;
-    msgfmt.start("msgfmt", {"--check", "-o", "/dev/null", QFile::decodeName(fileName.c_str())});
+    msgfmt.start("msgfmt", {"--check", "-o", QDir::temp().filePath("orvek-msgfmt.mo"), QFile::decodeName(fileName.c_str())});
     ASSERT_TRUE(msgfmt.waitForFinished(30000)) << "msgfmt (GNU gettext) did not run";
     EXPECT_EQ(msgfmt.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(msgfmt.exitCode(), 0) << msgfmt.readAllStandardError().toStdString();
