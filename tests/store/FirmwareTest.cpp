@@ -165,6 +165,34 @@ TEST_F(Firmware, UnreadableRevisionsOpenAndSaveAsUnsignedMinusOne)
     EXPECT_EQ(head.substr(0, 36), "Product Version: 001.002.4294967295\r");
 }
 
+// A file being written is as long as the bytes written give it, as a memory
+// stream is: a seek past its end, before or after a flush, adds nothing
+// until a byte lands there (the file on disk has no such length either).
+TEST_F(Firmware, AFileBeingWrittenIsAsLongAsItsBytesMakeIt)
+{
+    TFileStream file("grow.bin", TFileStream::TMode::Create);
+    TMemoryStream memory;
+    ASSERT_TRUE(file.IsOpen());
+    const uint8_t bytes[3] = {1, 2, 3};
+    for (TStream* s : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
+        SCOPED_TRACE(s == &file ? "file" : "memory");
+        EXPECT_EQ(s->Seek(100, TSeekOrigin::End), 100);
+        EXPECT_EQ(s->Size(), 0);
+        EXPECT_EQ(s->Seek(0, TSeekOrigin::Begin), 0);
+        EXPECT_EQ(s->Write(bytes, 3), 3);
+        EXPECT_EQ(s->Seek(50, TSeekOrigin::End), 53);
+        EXPECT_EQ(s->Size(), 3);
+        EXPECT_EQ(s->Seek(10, TSeekOrigin::End), 13);
+        EXPECT_EQ(s->Write(bytes, 3), 3);
+        EXPECT_EQ(s->Size(), 16);
+    }
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(file.Seek(7, TSeekOrigin::End), 23);
+    EXPECT_EQ(file.Size(), 16);
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile("grow.bin"), memory.Bytes());
+}
+
 TEST_F(Firmware, OpenErrors)
 {
     TListResource tree(0, TYPE_LIST);
