@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the texts import (PlanTextImport, as orvekres
 // texts-import and the editor's File > Import texts read a PO file). The
-// first byte picks the code page; the rest is the PO file. A refused file
+// first byte picks the code page (FuzzCodePage.h); the rest is the PO file. A refused file
 // changes nothing; an accepted one changes exactly the texts it planned, each
 // to its planned bytes (at most 31); and the texts as they then stand go out
 // to a PO file (filled) and come back without a change.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCodePage.h"
 #include "FuzzSupport.h"
 #include "codepage/CodePage.h"
 #include "filters/ResFilter.h"
@@ -81,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TTexts texts;
     static const std::string poName = fuzz::ScratchName("texts.po");
     static const std::string backName = fuzz::ScratchName("back.po");
-    static const char* const pages[] = {"1252", "1251", "1253", "KOI8-R"};
-    const TCodePage codePage = TCodePage::Named(pages[data[0] % 4]);
+    const TCodePage codePage = fuzz::SettingsCodePage(data[0]);
 
     fuzz::WriteScratch(poName, data + 1, size - 1);
     const TTextImportPlan plan = PlanTextImport(*texts.Tree, poName, codePage);
