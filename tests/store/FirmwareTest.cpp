@@ -150,6 +150,27 @@ TEST(FirmwareImage, BlockBoundaries)
     }
 }
 
+// An image whose last resource ends in the bytes of a version trailer is
+// still an image: it starts with the image header, which no resource file
+// can start with (found by fuzz_image).
+TEST_F(Firmware, AnImageEndingInTheBytesOfAVersionTrailerOpensAsAnImage)
+{
+    TListResource tree(0, TYPE_LIST);
+    BuildTree(tree);
+    const std::string tail("Version\x01\x00\x02\x00\x03\x00\x28\x00", 15);
+    Add<TSingleResource>(tree, 4, TYPE_DATA, Bytes(tail.begin(), tail.end()));
+    const Bytes data = Serialize(tree);
+    ASSERT_EQ(Bytes(data.end() - 15, data.end()), Bytes(tail.begin(), tail.end()));
+    WriteFile("tail.img", Concat({ImageHeader("001.002.003", "004.005.006"), Blocks(data)}));
+    TFirmware fw;
+    fw.LoadFromFile("tail.img");
+    EXPECT_TRUE(fw.FromImage);
+    EXPECT_EQ(fw.GetVersionText(), "1.002-4.005");
+    EXPECT_EQ(Serialize(fw), data);
+    fw.SaveToFile("again.img");
+    EXPECT_EQ(ReadFile("again.img"), ReadFile("tail.img"));
+}
+
 TEST_F(Firmware, UnreadableRevisionsOpenAndSaveAsUnsignedMinusOne)
 {
     TListResource tree(0, TYPE_LIST);
