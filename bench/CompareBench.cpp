@@ -19,6 +19,12 @@
 
 namespace {
 
+const TCodePage& WesternCodePage()
+{
+    static const TCodePage page;
+    return page;
+}
+
 const std::string kFolder = "/tmp/orvek-bench-compare";
 const std::string kStock = kFolder + "/stock.bin";
 const std::string kModded = kFolder + "/modded.bin";
@@ -140,7 +146,7 @@ void BM_ThemeApply2048(benchmark::State& state)
     QDir::setCurrent(kThemeFolder);
     size_t applied = 0;
     for (auto _ : state) {
-        const TThemePlan plan = PlanTheme(f, false, nullptr);
+        const TThemePlan plan = PlanTheme(f, false, WesternCodePage, nullptr);
         ApplyThemeChanges(plan.Changes);
         applied = plan.Changes.size();
         state.PauseTiming();

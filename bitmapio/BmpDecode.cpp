@@ -138,14 +138,13 @@ bool ParseHeader(const QByteArray& head, THeader& h)
     if (h.Compression == BitFields || h.Compression == AlphaBitFields) {
         // Versions 2 and later carry the masks in the header; the Windows 3
         // header is followed by them.
+        // A header of 52 to 55 bytes holds three masks; the alpha mask that
+        // ALPHABITFIELDS adds then follows it, and the palette follows that.
         const bool alphaMask = h.Compression == AlphaBitFields || size >= 56;
-        int64_t at = FileHeaderSize + 40;
-        if (size < 52) {
-            at = after;
-            after += alphaMask ? 16 : 12;
-            if (head.size() < after)
-                return false;
-        }
+        const int64_t at = size < 52 ? after : FileHeaderSize + 40;
+        after = std::max<int64_t>(after, at + (alphaMask ? 16 : 12));
+        if (head.size() < after)
+            return false;
         h.Red = TChannel(Little(head, at, 4));
         h.Green = TChannel(Little(head, at + 4, 4));
         h.Blue = TChannel(Little(head, at + 8, 4));
@@ -329,6 +328,15 @@ TBmpPicture DecodeBmp(QIODevice& device, int maxMegabytes)
     // A palette cut by the file's end: the entries that are there.
     entries = std::min(entries, std::max<int64_t>(0, (int64_t(head.size()) - h.PaletteStart) / h.EntrySize));
 
+    const int64_t available = std::max<int64_t>(0, fileSize - dataStart);
+    const bool runLength = h.Compression == Rle4 || h.Compression == Rle8;
+    const int64_t stride = (h.Width * h.Bits + 31) / 32 * 4;
+    // Rows missing from the end of an uncompressed file: the file is cut,
+    // which the user should know rather than get half a picture. Known
+    // before the picture takes its memory.
+    if (!runLength && h.Height > available / stride)
+        return result;
+
     QImage image(int(h.Width), int(h.Height), QImage::Format_ARGB32);
     if (image.isNull())
         return result;
@@ -339,22 +347,16 @@ TBmpPicture DecodeBmp(QIODevice& device, int maxMegabytes)
         decoder.Palette.push_back(qRgb(uint8_t(head[int(at + 2)]), uint8_t(head[int(at + 1)]), uint8_t(head[int(at)])));
     }
 
-    const int64_t available = std::max<int64_t>(0, fileSize - dataStart);
     if (!device.seek(dataStart))
         return result;
     int64_t undefined = 0;
-    if (h.Compression == Rle4 || h.Compression == Rle8) {
+    if (runLength) {
         // Each pixel takes at most two bytes of codes (a run of one), each
         // line two more for its end; more than that is nothing a writer makes.
         const int64_t useful = 2 * h.Width * h.Height + 4 * h.Height + 16;
         const QByteArray data = device.read(std::min(available, useful));
         undefined = h.Width * h.Height - decoder.RunLength(data);
     } else {
-        const int64_t stride = (h.Width * h.Bits + 31) / 32 * 4;
-        // Rows missing from the end of the file: the file is cut, which the
-        // user should know rather than get half a picture.
-        if (h.Height > available / stride)
-            return result;
         const QByteArray data = device.read(stride * h.Height);
         if (data.size() != stride * h.Height)
             return result;

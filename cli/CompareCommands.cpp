@@ -159,10 +159,14 @@ int ThemeApplyCommand(TSession& s, const TArguments& a, std::ostream& out)
     // Names of the files to write are fixed before the folder changes.
     const std::string output = a.HasValue("-o") ? AbsoluteName(a.Value("-o")) : std::string();
     s.FileName = AbsoluteName(s.FileName);
+    // The code page is read, from the settings, only when a text is applied.
+    if (!s.SettingsPath.empty())
+        s.SettingsPath = AbsoluteName(s.SettingsPath);
     TThemePlan plan;
     {
         TCurrentFolder current(a.Positional[1]);
-        plan = PlanTheme(s.File, a.Has("--take-size"), nullptr);
+        plan = PlanTheme(
+            s.File, a.Has("--take-size"), [&s]() -> const TCodePage& { return s.CodePage(); }, nullptr);
     }
     for (const TThemeItem& item : plan.Items)
         out << Printable(ThemeItemLine(item)) << '\n';

@@ -260,20 +260,34 @@ void PlanBitmap(const std::string& name, const std::vector<TGraphicResource*>& t
     plan.Items.push_back(std::move(item));
 }
 
-void PlanText(const std::string& path, const std::string& text, TFirmware& file, bool sameVersion, TThemePlan& plan)
+// A text of the theme holds bytes of the version's code page, as the
+// export wrote them; it is taken as the text box takes what is typed over the
+// text it replaces. Returns why it cannot stand, or nothing.
+std::string PlanText(const std::string& path, const std::string& text, TFirmware& file, bool sameVersion,
+                     const TThemeCodePage& codePage, TThemePlan& plan)
 {
     TThemeItem item{path, true, TThemeOutcome::Applied, ""};
     TResource* r = file.FindByPath(path);
+    std::string refusal;
     if (!sameVersion) {
         item.Outcome = TThemeOutcome::OtherVersion;
     } else if (r == nullptr || r->GetKind() != KIND_TEXT) {
         item.Outcome = TThemeOutcome::NotFound;
     } else {
         auto* target = static_cast<TTextResource*>(r);
+        const TCodePage& page = codePage();
+        const std::string current = target->GetText();
+        const TEncodedText encoded = page.Encode(page.Decode(text), current);
+        if (!encoded.Ok())
+            refusal = MissingCharacterText(page, encoded.BadCharacter).toStdString();
+        else if (encoded.Bytes != current && encoded.Bytes.size() > MaxTextBytes)
+            refusal = TooLongText(page).toStdString();
         // The body an edit in the editor would give the text.
         TTextResource copy(target->Id, target->TypeCode);
-        copy.SetText(text);
-        if (SameBody(copy, *target)) {
+        copy.SetText(encoded.Bytes);
+        if (!refusal.empty()) {
+            // PlanTheme throws the plan away.
+        } else if (SameBody(copy, *target)) {
             item.Outcome = TThemeOutcome::AlreadyEqual;
         } else {
             TThemeChange change;
@@ -284,11 +298,12 @@ void PlanText(const std::string& path, const std::string& text, TFirmware& file,
         }
     }
     plan.Items.push_back(std::move(item));
+    return refusal;
 }
 
 }  // namespace
 
-TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& progress)
+TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TThemeCodePage& codePage, const TProgressReport& progress)
 {
     if (FileApi::KindOf(ThemeManifestName) != FileApi::TKind::PlainFile)
         throw EStoreError(std::string("Error opening file ") + ThemeManifestName);
@@ -315,11 +330,25 @@ TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& prog
         PlanBitmap(name, found == byName.end() ? none : found->second, takeSize, plan);
     }
     const bool sameVersion = plan.Version == file.GetVersionText();
+    std::string refusals;
+    std::map<const TResource*, std::string> textKeys;  // the texts planned, by the key that named them
     for (const std::string& path : paths) {
         if (progress)
             progress(++position, total);
-        PlanText(path, textsFile.ReadString(TextsSection, path, ""), file, sameVersion, plan);
+        // Two keys for one text ("002-001" and "2-1"): which one would stand
+        // is nothing the user could tell from the report.
+        const TResource* r = sameVersion ? file.FindByPath(path) : nullptr;
+        std::string why;
+        if (r != nullptr && r->GetKind() == KIND_TEXT && !textKeys.emplace(r, path).second)
+            why = "names the text " + r->GetIdPath() + " a second time";
+        else
+            why = PlanText(path, textsFile.ReadString(TextsSection, path, ""), file, sameVersion, codePage, plan);
+        if (!why.empty())
+            refusals += (refusals.empty() ? "" : "\n") + std::string(ThemeTextsName) + ": " + path + ": " + why;
     }
+    // Nothing of a theme with a text the file cannot hold is applied.
+    if (!refusals.empty())
+        throw EStoreError(refusals);
     return plan;
 }
 

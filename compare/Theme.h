@@ -19,10 +19,12 @@
 // Failures raise EStoreError with the text the error box shows. Qt Gui, no
 // window.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bitmapio/BitmapExchange.h"
+#include "codepage/CodePage.h"
 #include "compare/TreeDiff.h"
 #include "store/Firmware.h"
 
@@ -88,13 +90,24 @@ struct TThemePlan {
     bool HasErrors() const { return Count(TThemeOutcome::Unreadable) != 0; }
 };
 
+// The code page of the file's version, asked for only when a text of the
+// theme is to be applied (a theme of bitmaps alone does not fail on a code
+// page the system lacks); it raises when the settings name none usable.
+using TThemeCodePage = std::function<const TCodePage&()>;
+
 // Reads the theme in the current directory and works out, for every bitmap
 // and text it holds, what applying it to file would do, without changing
 // file. Bitmaps are found by display name and read with the bulk import's
 // rules; a picture of another size is a mismatch unless takeSize. Texts apply
-// only when file has the theme's version. Raises "Error opening file
-// theme.ini" when the folder holds no theme.
-TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TProgressReport& progress);
+// only when file has the theme's version, under the rules of a text typed
+// into the text box: a text with a character codePage lacks (a NUL byte
+// among them) or longer than MaxTextBytes (unless the text is already so)
+// refuses the whole theme with EStoreError, one line per such text:
+// "texts.ini: 002-001: A text holds at most 31 bytes in windows-1251"; so
+// does a second key naming a text ("2-1" after "002-001"). Raises
+// "Error opening file theme.ini" when the folder holds no theme.
+TThemePlan PlanTheme(TFirmware& file, bool takeSize, const TThemeCodePage& codePage,
+                     const TProgressReport& progress);
 
 // Puts every change's After body in place and marks the resources, in one
 // step that cannot fail halfway. RevertThemeChanges puts the Before bodies

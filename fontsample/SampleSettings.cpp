@@ -28,7 +28,7 @@ std::string UnescapeLines(const std::string& text)
         if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
             out += text[i + 1] == 'n' ? '\n' : '\\';
             ++i;
-        } else {
+        } else if (text[i] != '\r') {  // as EscapeLines drops it: what is read writes back the same
             out += text[i];
         }
     }

@@ -1,17 +1,18 @@
 // Feeds arbitrary bytes to the font import (TFontFile and PlanFontImport, as
 // orvekres font-import and the editor's Tools > Import font read a BDF or
-// PCF file through FreeType). The first byte picks the code page (bits 0-1)
-// and "keep size" (bit 2); the rest is the font file. A refused file changes
-// nothing; an accepted one changes the planned bitmaps only (keeping their
-// sizes when asked), every slot with a bitmap is changed, already so or
-// missing; and the view as it then stands goes out to a BDF file and comes
-// back without a change.
+// PCF file through FreeType). The first byte picks the code page (bits 0-6,
+// FuzzCodePage.h) and "keep size" (bit 7); the rest is the font file. A
+// refused file changes nothing; an accepted one changes the planned bitmaps
+// only (keeping their sizes when asked), every slot with a bitmap is changed,
+// already so or missing; and the view as it then stands goes out to a BDF
+// file and comes back without a change.
 #include <QCoreApplication>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "FuzzCodePage.h"
 #include "FuzzSupport.h"
 #include "codepage/FontSlots.h"
 #include "fontfile/Bdf.h"
@@ -73,9 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     static TView view;
-    static const char* const pages[] = {"1252", "1251", "1253", "KOI8-R"};
-    const TCodePage codePage = TCodePage::Named(pages[data[0] & 3]);
-    const bool keepSize = (data[0] & 4) != 0;
+    const TCodePage codePage = fuzz::SettingsCodePage(data[0] & 0x7F);
+    const bool keepSize = (data[0] & 0x80) != 0;
 
     TFontImportPlan plan;
     try {

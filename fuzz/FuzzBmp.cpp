@@ -45,18 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string backName = fuzz::ScratchName("back.bmp");
     const bool keepSize = (data[0] & 1) != 0;
 
-    // A picture of millions of pixels is decoded by the same loops as a small
-    // one, at a hundred times the cost of a run: it would slow the search to
-    // a crawl. Headers claiming one are passed over here; the size limit
-    // itself is tried by the unit tests.
+    // Pictures up to the import's own limit (MaxImportMegabytes of ARGB
+    // pixels, about 32 million) are read; one past it is refused by the
+    // decoder before it takes any memory, so the header's size is the real
+    // limit's business, not this target's. A picture of millions of pixels
+    // goes through the same loops as a small one at a hundred times the cost,
+    // so only pictures of at most a million pixels go out and back again.
+    int64_t claimedPixels = 0;
     {
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), int(size - 1));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         const QSize claimed = BmpPictureSize(buffer);
-        if (claimed.isValid() && int64_t(claimed.width()) * claimed.height() > (int64_t(1) << 20))
-            return 0;
+        if (claimed.isValid())
+            claimedPixels = int64_t(claimed.width()) * claimed.height();
     }
+    static constexpr int64_t RoundTripPixels = int64_t(1) << 20;
 
     TGraphicResource bitmap(1, TYPE_IMAGE);
     bitmap.Resize(1u + (data[0] >> 1) % 100u, 1u + (data[0] >> 1) % 40u);
@@ -78,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check(bitmap.Modified == !(Take(bitmap) == before), "Modified tells whether pixels changed");
 
     // What was applied goes out and comes back unchanged.
+    if (claimedPixels > RoundTripPixels)
+        return 0;
     const QImage image = ResourceToImage(&bitmap);
     QImageWriter writer(QString::fromStdString(backName), "bmp");
     fuzz::Check(writer.write(image), "the export writes");

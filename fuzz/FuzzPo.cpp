@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the texts import (PlanTextImport, as orvekres
 // texts-import and the editor's File > Import texts read a PO file). The
-// first byte picks the code page (bits 0-1) and the charset of a header put
-// before the rest (bits 2-7, every charset gettext reads; 0: none, the rest
-// is the whole PO file). A refused file changes nothing; an accepted one
-// changes exactly the texts it planned, each to its planned bytes (at most
-// 31), none of them a text an entry was not made for; and the texts as they
-// then stand go out to a PO file (filled) and come back without a change.
+// first byte picks the code page, any the settings accept (FuzzCodePage.h),
+// and the second the charset of a header put before the rest (every charset
+// gettext reads; 0: none, the rest is the whole PO file). A refused file
+// changes nothing; an accepted one changes exactly the texts it planned, each
+// to its planned bytes (at most 31), none of them a text an entry was not
+// made for; and the texts as they then stand go out to a PO file (filled) and
+// come back without a change.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,16 +17,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     fuzz::StartQt();
     static fuzz::TTexts texts;
     static const std::string poName = fuzz::ScratchName("texts.po");
     static const std::string backName = fuzz::ScratchName("back.po");
     const TCodePage codePage = fuzz::CodePageOf(data[0]);
-    const std::string header = fuzz::HeaderOf(data[0] >> 2);
+    const std::string header = fuzz::HeaderOf(data[1]);
     std::vector<uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), data + 1, data + size);
+    file.insert(file.end(), data + 2, data + size);
 
     fuzz::WriteScratch(poName, file.data(), file.size());
     const TTextImportPlan plan = PlanTextImport(*texts.Tree, poName, codePage);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCodePage.h"
 #include "FuzzSupport.h"
 #include "codepage/CodePage.h"
 #include "translate/TextsPo.h"
@@ -45,11 +46,11 @@ inline void StartQt()
     static QCoreApplication app(argc, argv);
 }
 
-// The code page of the texts, from two bits of the first byte.
+// The code page of the texts: any the settings accept, read through the
+// settings reader (FuzzCodePage.h).
 inline TCodePage CodePageOf(uint8_t selector)
 {
-    static const char* const pages[] = {"1252", "1251", "1253", "KOI8-R"};
-    return TCodePage::Named(pages[selector % 4]);
+    return SettingsCodePage(selector);
 }
 
 // Every charset gettext knows by a portable name, and UTF-8 with a
@@ -66,6 +67,7 @@ inline std::string HeaderOf(unsigned selector)
         "BIG5",       "BIG5-HKSCS", "GBK",         "GB18030",    "SHIFT_JIS",  "JOHAB",       "TIS-620",
         "VISCII",     "GEORGIAN-PS", "UTF-8",      "ISO-8859-16"};
     constexpr unsigned count = sizeof charsets / sizeof charsets[0];
+    selector %= count + 2;  // 0 none, then each charset, then UTF-8 with its mark
     if (selector == 0)
         return std::string();
     const bool mark = selector > count;

@@ -57,6 +57,9 @@ inline std::vector<uint8_t> ReadWhole(const std::string& name)
 // (the demo file, build/demo/demo.bin, so that seeds taken from the demo's
 // settings resolve), else a small tree of lists, images and texts.
 std::vector<uint8_t> TreeBytes();
+// The small tree alone: 6 lists of 4 bitmaps and a text each (001-003 to
+// 006-003), and a data item, version "1.002-3.040".
+std::vector<uint8_t> BuiltInTreeBytes();
 
 inline std::unique_ptr<TFirmware> LoadTree(const std::vector<uint8_t>& bytes)
 {

@@ -4,10 +4,8 @@
 
 namespace fuzz {
 
-namespace {
-
 // A tree built through the store itself, written in resource-file form.
-std::vector<uint8_t> BuiltInTree()
+std::vector<uint8_t> BuiltInTreeBytes()
 {
     TFirmware tree;
     for (uint32_t i = 1; i <= 6; ++i) {
@@ -39,8 +37,6 @@ std::vector<uint8_t> BuiltInTree()
     return bytes;
 }
 
-}  // namespace
-
 std::vector<uint8_t> TreeBytes()
 {
     const char* path = std::getenv("ORVEK_FUZZ_TREE");
@@ -49,7 +45,7 @@ std::vector<uint8_t> TreeBytes()
         Check(!bytes.empty(), "ORVEK_FUZZ_TREE names a readable file");
         return bytes;
     }
-    return BuiltInTree();
+    return BuiltInTreeBytes();
 }
 
 }  // namespace fuzz

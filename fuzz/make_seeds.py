@@ -3,12 +3,15 @@
 
     make_seeds.py FOLDER [BUILD_DIR]
 
-FOLDER/readers, FOLDER/bmp, FOLDER/settings, FOLDER/import, FOLDER/po,
-FOLDER/carry, FOLDER/bdf and FOLDER/picture receive the seeds of fuzz_readers, fuzz_bmp,
-fuzz_settings, fuzz_import, fuzz_po, fuzz_carry, fuzz_bdf and fuzz_picture. With the build folder of the normal build
-(which holds demo/ and orvekres), the demo's settings file, its bitmaps,
-exchange files of its resources, its texts as PO files and its fonts as BDF
-files join them.
+FOLDER/<target> receives the seeds of fuzz_<target>: readers, bmp, settings,
+import, po, carry, bdf, picture, theme, recovery, values, image and stream.
+With the build folder of the normal build (which holds demo/ and orvekres),
+the demo's settings file, its bitmaps, exchange files of its resources, its
+texts as PO files, its fonts as BDF files and its raw image join them.
+
+The code page byte of the po, carry, bdf and theme seeds counts in the list
+of code pages the settings accept (fuzz/FuzzCodePage.h): 1 is 1251, 2 is
+1252, 3 is 1253, 9 is KOI8-R.
 """
 import os
 import struct
@@ -142,23 +145,23 @@ PO_HEAD = b'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\
 
 
 def po_seeds():
-    # The first byte picks the code page: 0 1252, 1 1251, 2 1253, 3 KOI8-R.
+    # The first byte picks the code page (1 1251, 2 1252), the second a charset header.
     built_in = (PO_HEAD + b'#. Texts: at most 31 bytes in windows-1252\nmsgctxt "001-003"\nmsgid "Text 1"\n'
                 b'msgstr "Texte \\"un\\"\\n"\n\n#, fuzzy\nmsgctxt "002-003"\nmsgid "Text 2"\nmsgstr "Zwei"\n\n'
                 b'#~ msgctxt "003-003"\n#~ msgid "Text 3"\n#~ msgstr "Trois"\n')
     demo = (PO_HEAD + 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Музыка"\n\n'
             'msgctxt "002-019"\nmsgid "Français"\nmsgstr "Русский"\n\nmsgctxt "001"\nmsgid ""\n'
             'msgstr ""\n"Орвек "\n"Демо"\n'.encode("utf-8"))
-    seeds = {"built-in.po": b"\0" + built_in, "demo-1251.po": b"\1" + demo, "demo-1252.po": b"\0" + demo}
-    # Bits 2-7 put a header of a charset before the rest (FuzzPoSupport.h):
+    seeds = {"built-in.po": b"\2\0" + built_in, "demo-1251.po": b"\1\0" + demo, "demo-1252.po": b"\2\0" + demo}
+    # The second byte puts a header of a charset before the rest (FuzzPoSupport.h):
     # 3 ISO-8859-2, 14 KOI8-R, 24 CP1251, 36 BIG5, 47 UTF-8 with a byte-order mark.
     entries = 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "%s"\n\n#: 002-002\nmsgid "Artists"\nmsgstr "%s"\n'
-    for selector, page, charset, words in ((3, 0, "iso-8859-2", ("Muzyka ąęł", "Wykonawcy")),
+    for selector, page, charset, words in ((3, 2, "iso-8859-2", ("Muzyka ąęł", "Wykonawcy")),
                                            (14, 1, "koi8-r", ("Музыка", "Исполнители")),
                                            (24, 1, "cp1251", ("Музыка", "Исполнители")),
-                                           (36, 0, "big5", ("音樂", "藝人")),
+                                           (36, 2, "big5", ("音樂", "藝人")),
                                            (47, 1, "utf-8", ("Музыка", "Исполнители"))):
-        seeds["charset-%s.po" % charset] = bytes((selector << 2 | page,)) + (entries % words).encode(charset)
+        seeds["charset-%s.po" % charset] = bytes((page, selector)) + (entries % words).encode(charset)
     return seeds
 
 
@@ -168,7 +171,7 @@ def carry_seeds():
     old = (PO_HEAD + 'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Musik"\n\n#, fuzzy\nmsgctxt "002-002"\n'
            'msgid "Artists"\nmsgstr "K\xc3\xbcnstler"\n\n#: 002-004\nmsgid "Genres"\nmsgstr "Genres"\n'.encode())
     changes = PO_HEAD + b'msgctxt "002-001"\nmsgid "Music"\nmsgstr "Artists"\n'
-    return {"old.po": b"\0" + old, "old-changes.po": b"\0" + old + b"\0" + changes}
+    return {"old.po": b"\2" + old, "old-changes.po": b"\2" + old + b"\0" + changes}
 
 
 def bdf_glyph(name, code, dwidth, bbx, rows):
@@ -177,7 +180,7 @@ def bdf_glyph(name, code, dwidth, bbx, rows):
 
 
 def bdf_seeds():
-    # The first byte: code page (bits 0-1) and keep size (bit 2).
+    # The first byte: code page (bits 0-6) and keep size (bit 7).
     def font(registry, encoding, glyphs):
         head = ("STARTFONT 2.1\nFONT -seed\nSIZE 9 75 75\nFONTBOUNDINGBOX 6 9 0 -2\nSTARTPROPERTIES 4\n"
                 "FONT_ASCENT 7\nFONT_DESCENT 2\nCHARSET_REGISTRY \"%s\"\nCHARSET_ENCODING \"%s\"\n"
@@ -189,10 +192,67 @@ def bdf_seeds():
     zhe_koi8 = bdf_glyph("zhe", 0xF6, 6, "5 3 1 -2", ["A8", "70", "A8"])
     slot0 = bdf_glyph("slot0", 0xE000, 3, "3 9 0 -2", ["E0"] * 9)
     return {
-        "unicode.bdf": b"\5" + font("ISO10646", "1", [space, a, zhe_unicode, slot0]),
-        "koi8.bdf": b"\1" + font("KOI8", "R", [a, zhe_koi8]),
+        "unicode.bdf": b"\x81" + font("ISO10646", "1", [space, a, zhe_unicode, slot0]),
+        "koi8.bdf": b"\x09" + font("KOI8", "R", [a, zhe_koi8]),
         "take-size.bdf": b"\1" + font("ISO10646", "1", [a, zhe_unicode]),
     }
+
+
+THEME_END = b"\n=====\n"
+
+
+def theme_seeds(readers):
+    # Code page and take size, the bitmap the picture belongs to, then
+    # theme.ini, texts.ini and the picture. The built-in tree's bitmaps are
+    # Icon_0 to Icon_23, four to a list, its texts 001-003 to 006-003.
+    built_in = "1.002-3.040"
+    picture = bmp(5, 4, 1, rows(5, 4, 1, lambda y, i: 0x50 >> y), b"\0\0\0\0\xff\xff\xff\0")
+    manifest = ("[Theme]\nVersion=%s\nBitmaps=1\nTexts=2\n[Bitmaps]\nIcon_0=5 x 4\n" % built_in).encode()
+    texts = b"[Texts]\n001-003=Texte un\n002-003=Zwei\n"
+    seeds = {
+        "built-in.theme": b"\2\0" + manifest + THEME_END + texts + THEME_END + picture,
+        "take-size.theme": b"\x82\0" + manifest + THEME_END + THEME_END + picture,
+        "long-text.theme": b"\2\0" + manifest + THEME_END + b"[Texts]\n001-003=" + b"x" * 40 + b"\n" + THEME_END,
+        "nul-text.theme": b"\2\0" + manifest + THEME_END + b"[Texts]\n001-003=A\0B\n" + THEME_END,
+        "cyrillic.theme": b"\1\3" + manifest + THEME_END + b"[Texts]\n003-003=\xcc\xf3\xe7\n" + THEME_END + picture,
+        "greek-undefined.theme": b"\3\0" + manifest + THEME_END + b"[Texts]\n004-003=A\xd2\n" + THEME_END,
+    }
+    return seeds
+
+
+def recovery_seeds():
+    full = (b"[Recovery]\nOriginal=%2Fhome%2Fuser%2Fdemo%20file.bin\nSize=1234\nModified=1700000000123\n"
+            b"Version=9.001-9.042\nCopied=2026-12-31T23:59:58.250Z\nMarked=0,1.2,3.0.12\n"
+            b"Copy=1234 " + b"ab" * 32 + b"\nPreviousCopied=2026-12-31T23:00:00.000Z\nPreviousMarked=1\n"
+            b"PreviousCopy=99 " + b"cd" * 32 + b"\n")
+    short = b"[Recovery]\r\nOriginal=/tmp/x.bin\r\nCopied=2027-01-01T03:00:00+02:00\r\nMarked=\r\n"
+    return {"full.info": full, "short.info": short, "empty.info": b""}
+
+
+def values_seeds():
+    ini = (b"[General]\nRecoveryCopies=0\nRecoveryInterval=7200\n[9.101-9.142]\nCodePage= windows-1251 \n"
+           b"[Recent]\nFile1=/home/user/a.bin\nFile2=\nFile3=/home/user/a.bin\nFile4=C:\\x\\b.bin\n"
+           b"[FontMaker]\nFamily=DejaVu Sans Mono\nHeight=12\nBold=1\nItalic=0\nOffset=-3\nRight=2\nWiden=1\n"
+           b"[FontSample]\nText=Line one\\nline two \\\\ end\nZoom=9\nSpacing=2\nWidth=5\n"
+           b"[Window]\nWidth=900\nHeight=100000\nMaximized=1\nZoom=40\n")
+    return {"all.ini": b"9.101-9.142\n" + ini, "unknown-page.ini": b"X\n[X]\nCodePage=cp99\n",
+            "general.ini": b"General\n" + ini}
+
+
+def image_seeds(readers):
+    # Bit 0 of the first byte: a resource file is written as an image too.
+    return {"image.img": b"\0" + readers["image.img"][1:], "resource.bin": b"\x07" + readers["resource.bin"][1:],
+            "empty.bin": b"\x05" + readers["empty.bin"][1:]}
+
+
+def stream_seeds(readers):
+    # Operations: kind (read 0, seek 1, 3-byte number 2, size 3), then A, B, C.
+    reads = bytes((0, 0, 5, 1, 1, 0, 2, 2, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0xFF, 0xFE, 6, 0, 1, 0, 1))
+    writes = bytes((0, 0, 40, 1, 1, 0, 3, 2, 2, 1, 2, 3, 1, 0, 100, 2, 0, 0, 7, 1, 3, 0, 0, 0))
+    return {"read-tree.bin": bytes((6,)) + reads + readers["resource.bin"][1:],
+            "read-image.bin": bytes((6,)) + reads + readers["image.img"][1:],
+            "write.bin": bytes((0x86,)) + writes + b"content",
+            "plain-tree.bin": b"\0" + readers["resource.bin"][1:]}
 
 
 def demo_seeds(build, seeds):
@@ -215,19 +275,21 @@ def demo_seeds(build, seeds):
             with open(os.path.join(scratch, path + ".kvx"), "rb") as f:
                 seeds["import"]["demo-%s.kvx" % path] = bytes((place, 0)) + f.read()
         ini = os.path.join(demo, "demo.ini")
-        for name, page, command in (("demo.po", 0, ["texts-export", "demo.bin", "--filled"]),
+        for name, page, command in (("demo.po", 2, ["texts-export", "demo.bin", "--filled"]),
                                     ("demo-ru.po", 1, ["texts-export", "demo-ru.bin"]),
-                                    ("font.bdf", 4, ["font-export", "demo.bin", "Font"]),
-                                    ("font-ru.bdf", 5, ["font-export", "demo-ru.bin", "Font"])):
+                                    ("font.bdf", 0x82, ["font-export", "demo.bin", "Font"]),
+                                    ("font-ru.bdf", 0x81, ["font-export", "demo-ru.bin", "Font"])):
             out = os.path.join(scratch, name)
             command = [tool, command[0], os.path.join(demo, command[1])] + command[2:]
             subprocess.run(command + ["-o", out, "--ini", ini], check=True, stdout=subprocess.DEVNULL)
             with open(out, "rb") as f:
-                seeds["po" if name.endswith(".po") else "bdf"]["demo-" + name] = bytes((page,)) + f.read()
+                # A PO seed's second byte: no charset header put before it.
+                prefix = bytes((page, 0)) if name.endswith(".po") else bytes((page,))
+                seeds["po" if name.endswith(".po") else "bdf"]["demo-" + name] = prefix + f.read()
         with open(os.path.join(demo, "demo-ru.po"), "rb") as f:
-            seeds["po"]["demo-ru-translated.po"] = b"\1" + f.read()
+            seeds["po"]["demo-ru-translated.po"] = b"\1\0" + f.read()
         with open(os.path.join(scratch, "demo.po"), "rb") as f:
-            seeds["carry"]["demo.po"] = b"\0" + f.read()
+            seeds["carry"]["demo.po"] = b"\2" + f.read()
         with open(os.path.join(demo, "demo-ru.po"), "rb") as f:
             seeds["carry"]["demo-ru.po"] = b"\1" + f.read()
 
@@ -284,13 +346,19 @@ def picture_seeds():
                               b"".join(bytes((g, g, g, 0)) for g in range(256)))),
     }
     return {name: bytes((options, 128, 0x4F)) + data for name, (options, data) in files.items()}
+    with open(os.path.join(demo, "demo-image.bin"), "rb") as f:
+        image = f.read()
+    if len(image) <= 65535:
+        seeds["image"]["demo-image.bin"] = b"\0" + image
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     readers = reader_seeds()
     seeds = {"readers": readers, "bmp": bmp_seeds(), "settings": settings_seeds(), "import": import_seeds(readers),
-             "po": po_seeds(), "carry": carry_seeds(), "bdf": bdf_seeds(), "picture": picture_seeds()}
+             "po": po_seeds(), "carry": carry_seeds(), "bdf": bdf_seeds(), "picture": picture_seeds(),
+             "theme": theme_seeds(readers), "recovery": recovery_seeds(), "values": values_seeds(),
+             "image": image_seeds(readers), "stream": stream_seeds(readers)}
     if len(sys.argv) > 2:
         demo_seeds(sys.argv[2], seeds)
     for target, files in seeds.items():

@@ -57,6 +57,18 @@ bool HeaderVersion(const std::string& header, const char* label, int32_t numbers
     return true;
 }
 
+// An image starts with its header. A resource file cannot start so (its
+// count of resources would be far past the most a list holds), so a file
+// that does is an image even when its last bytes read as a version trailer
+// (its last resource's body may end in them).
+bool StartsAsImage(TStream& stream)
+{
+    static const char label[] = "Product Version: ";
+    char head[sizeof label - 1];
+    stream.Seek(0, TSeekOrigin::Begin);
+    return stream.Read(head, sizeof head) == int64_t(sizeof head) && std::memcmp(head, label, sizeof head) == 0;
+}
+
 // Writes the image header for the trailer's version numbers and the two
 // revisions; false when target refused bytes.
 bool WriteImageHeader(TStream& target, const TBuffer& trailer, int32_t productRevision, int32_t componentRevision)
@@ -153,7 +165,7 @@ void TFirmware::LoadFromStream(std::unique_ptr<TStream> stream)
     int64_t d = stream->Seek(-kTrailerSize, TSeekOrigin::End);
     if (!Trailer.ReadFromStream(*stream, kTrailerSize))
         throw EStoreError("Error reading version");
-    if (std::memcmp(Trailer.Bytes(), "Version", 7) != 0) {
+    if (StartsAsImage(*stream) || std::memcmp(Trailer.Bytes(), "Version", 7) != 0) {
         ConvertImage(stream);
         d = stream->Seek(-kTrailerSize, TSeekOrigin::End);
         if (!Trailer.ReadFromStream(*stream, kTrailerSize))

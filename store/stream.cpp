@@ -187,7 +187,9 @@ int64_t TFileStream::Size()
     if (known < 0 && Mode == TMode::Read)
         ReadFailed();
     int64_t size = std::max<int64_t>(known, 0);
-    if (Mode == TMode::Create)
+    // A seek past the end makes the file no longer until bytes land there,
+    // as with the memory stream.
+    if (Mode == TMode::Create && BufLen > 0)
         size = std::max(size, BufStart + BufLen);
     else
         FileSize = size;

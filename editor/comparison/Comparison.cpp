@@ -232,8 +232,13 @@ void TComparison::ImportTheme()
     Shell.RepaintNow();
     Shell.ShowProgressWindow();
     // Nothing in the tree changes while the plan is made.
-    const TThemePlan plan = PlanTheme(Document.File(), !Shell.Preferences().KeepSize,
-                                      [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
+    const TThemePlan plan = PlanTheme(
+        Document.File(), !Shell.Preferences().KeepSize,
+        [this]() -> const TCodePage& {
+            Document.RequireCodePage();
+            return Document.CodePage();
+        },
+        [this](int32_t p, int32_t m) { Shell.ShowProgress(p, m); });
     if (plan.HasErrors()) {
         for (const TThemeItem& item : plan.Items)
             if (item.Outcome == TThemeOutcome::Unreadable) {

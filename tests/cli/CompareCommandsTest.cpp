@@ -157,3 +157,31 @@ TEST_F(CompareCommandsTest, AThemeTravelsFromTheDemoToItsNextVersion)
     // Not a theme folder.
     EXPECT_EQ(Run({"theme-apply", File, Local(".")}).Err, "Error opening file theme.ini.\n");
 }
+
+// The texts of a theme are read in the code page the settings name for the
+// version, from inside the theme's folder: a Cyrillic text applies to the
+// Russian demo, and one the text box would refuse refuses the theme, which
+// changes nothing.
+TEST_F(CompareCommandsTest, ThemeTextsFollowTheVersionsCodePageAndItsRules)
+{
+    ASSERT_TRUE(QFile::copy(DemoPath("demo-ru.bin"), Path("ru.bin")));
+    const std::string theme = Local("ru-theme");
+    ASSERT_TRUE(QDir().mkpath(Path("ru-theme")));
+    auto write = [&](const char* name, const std::string& bytes) {
+        QFile f(Path(QStringLiteral("ru-theme/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), qint64(bytes.size()));
+    };
+    write("theme.ini", "[Theme]\nVersion=9.101-9.142\n");
+    write("texts.ini", "[Texts]\n002-001=\xCC\xF3\xE7\xFB\xEA\xE0!\n");
+    const TRun applied = Run({"theme-apply", Local("ru.bin"), theme, "-o", Local("ru-themed.bin")});
+    EXPECT_EQ(applied.Status, 0) << applied.Err;
+    const TRun shown = Run({"show", Local("ru-themed.bin"), "002-001"});
+    EXPECT_TRUE(Has(shown.Out, "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0!")) << shown.Out;  // Музыка!
+
+    write("texts.ini", "[Texts]\n002-001=" + std::string(40, 'x') + "\n");
+    const TRun refused = Run({"theme-apply", Local("ru.bin"), theme});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_TRUE(Has(refused.Err, "texts.ini: 002-001: A text holds at most 31 bytes in windows-1251")) << refused.Err;
+    EXPECT_EQ(ReadAll(Path("ru.bin")), ReadAll(DemoPath("demo-ru.bin")));
+}

@@ -18,6 +18,12 @@
 
 namespace {
 
+const TCodePage& Western()
+{
+    static const TCodePage page;
+    return page;
+}
+
 std::string DemoPath(const char* name)
 {
     return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name)).toStdString();
@@ -67,6 +73,13 @@ QByteArray TopDownBmp(const QImage& source)
         for (int x = 0; x < w; ++x)
             put(54 + y * stride + 3 * x, image.pixel(x, y) & 0xFFFFFF, 3);
     return bytes;
+}
+
+void WriteFile(const char* name, const std::string& bytes)
+{
+    QFile file(QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name;
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
 }
 
 std::map<std::string, TThemeOutcome> Outcomes(const TThemePlan& plan)
@@ -143,7 +156,7 @@ TEST_F(ThemeTest, ApplyPutsEachBitmapAtItsPlaceInTheNextVersionInOneStep)
     const std::vector<uint8_t> lockBefore = BodyOf(Bitmap(next, "004-005"));
 
     int reports = 0;
-    const TThemePlan plan = PlanTheme(next, false, [&](int32_t, int32_t) { ++reports; });
+    const TThemePlan plan = PlanTheme(next, false, Western, [&](int32_t, int32_t) { ++reports; });
     EXPECT_EQ(reports, 4);
     const auto outcomes = Outcomes(plan);
     EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::Applied);
@@ -171,7 +184,7 @@ TEST_F(ThemeTest, ApplyPutsEachBitmapAtItsPlaceInTheNextVersionInOneStep)
     EXPECT_TRUE(CompareTrees(fresh, next).Same());
 
     // Taking the sizes: the battery level is applied with the picture's size.
-    const TThemePlan sized = PlanTheme(next, true, nullptr);
+    const TThemePlan sized = PlanTheme(next, true, Western, nullptr);
     EXPECT_EQ(Outcomes(sized).at("Battery_0"), TThemeOutcome::Applied);
     ApplyThemeChanges(sized.Changes);
     EXPECT_EQ(Bitmap(next, "007-001-001")->Height, 6u);
@@ -183,7 +196,7 @@ TEST_F(ThemeTest, TextsApplyToTheSameVersionAndEqualResourcesAreToldApart)
     TFirmware same;
     OpenDemo(same, "demo.bin");
     Bitmap(same, "003-001")->SetPixel(0, 0, true);  // already as the theme has it
-    const TThemePlan plan = PlanTheme(same, false, nullptr);
+    const TThemePlan plan = PlanTheme(same, false, Western, nullptr);
     const auto outcomes = Outcomes(plan);
     EXPECT_EQ(outcomes.at("002-001"), TThemeOutcome::Applied);
     EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::AlreadyEqual);
@@ -204,7 +217,7 @@ TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnything
     ExportTheme(nextModded, nextStock, nullptr);
     TFirmware first;
     OpenDemo(first, "demo.bin");
-    const auto outcomes = Outcomes(PlanTheme(first, false, nullptr));
+    const auto outcomes = Outcomes(PlanTheme(first, false, Western, nullptr));
     EXPECT_EQ(outcomes.at("Icon_12"), TThemeOutcome::NotFound);
     EXPECT_EQ(outcomes.at("Icon_0"), TThemeOutcome::Applied);
 
@@ -215,7 +228,7 @@ TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnything
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
     bad.write("BM not a bitmap");
     bad.close();
-    const TThemePlan plan = PlanTheme(nextStock, false, nullptr);
+    const TThemePlan plan = PlanTheme(nextStock, false, Western, nullptr);
     EXPECT_EQ(Outcomes(plan).at("Icon_12"), TThemeOutcome::MissingFile);
     EXPECT_EQ(Outcomes(plan).at("Icon_0"), TThemeOutcome::Unreadable);
     EXPECT_TRUE(plan.HasErrors());
@@ -224,7 +237,7 @@ TEST_F(ThemeTest, NamesMissingFromTheVersionAndBadFilesAreReportedBeforeAnything
     // No theme at all.
     ASSERT_TRUE(QFile::remove(QString::fromLatin1(ThemeManifestName)));
     try {
-        PlanTheme(first, false, nullptr);
+        PlanTheme(first, false, Western, nullptr);
         FAIL() << "planned without a manifest";
     } catch (const EStoreError& e) {
         EXPECT_STREQ(e.what(), "Error opening file theme.ini");
@@ -243,7 +256,7 @@ TEST_F(ThemeTest, APictureOfAnotherSizeIsAMismatchWhicheverWayItsRowsRun)
 
     TFirmware next;
     OpenDemo(next, "demo-next.bin");
-    const TThemePlan plan = PlanTheme(next, false, nullptr);
+    const TThemePlan plan = PlanTheme(next, false, Western, nullptr);
     const auto item =
         std::find_if(plan.Items.begin(), plan.Items.end(), [](const TThemeItem& i) { return i.Name == "Battery_0"; });
     ASSERT_NE(item, plan.Items.end());
@@ -252,10 +265,60 @@ TEST_F(ThemeTest, APictureOfAnotherSizeIsAMismatchWhicheverWayItsRowsRun)
     EXPECT_EQ(item->Detail, "16 x 6 for " + std::to_string(target->Width) + " x " + std::to_string(target->Height));
 
     // Taking the size, the picture comes in whole, its top row on top.
-    const TThemePlan sized = PlanTheme(next, true, nullptr);
+    const TThemePlan sized = PlanTheme(next, true, Western, nullptr);
     ApplyThemeChanges(sized.Changes);
     ASSERT_EQ(target->Height, 6u);
     for (uint32_t y = 0; y < 6; ++y)
         for (uint32_t x = 0; x < 16; ++x)
             EXPECT_EQ(target->GetPixel(x, y), battery.pixel(int(x), int(y)) != qRgb(255, 255, 255)) << x << "," << y;
+}
+
+// A theme's texts.ini is as much a text the user brings in as a PO file: a
+// value the text box would refuse refuses the whole theme, naming the file
+// and the key, and nothing of the theme is planned for the tree.
+TEST_F(ThemeTest, TextsTheTextBoxWouldRefuseRefuseTheWholeTheme)
+{
+    const TCodePage cyrillic = TCodePage::Named("1251");
+    const TCodePage greek = TCodePage::Named("1253");  // leaves byte 0xD2 undefined
+    struct TCase {
+        const char* What;
+        std::string Value;
+        const TCodePage& CodePage;
+        std::string Refusal;  // empty: applied
+    } cases[] = {
+        {"a NUL byte", std::string("A\0B", 3), Western(), "windows-1252 has no character U+0000"},
+        {"46 bytes", std::string(46, 'x'), Western(), "A text holds at most 31 bytes in windows-1252"},
+        {"32 bytes", std::string(32, 'x'), Western(), "A text holds at most 31 bytes in windows-1252"},
+        {"31 bytes, the most", std::string(31, 'x'), Western(), ""},
+        {"a byte 1253 leaves undefined", "A\xD2", greek, "windows-1253 has no character '\xEF\xBF\xBD' (U+FFFD)"},
+        {"Cyrillic in 1251", "\xCC\xF3\xE7\xFB\xEA\xE0", cyrillic, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFirmware file;
+        OpenDemo(file, "demo.bin");
+        WriteFile(ThemeManifestName, "[Theme]\nVersion=9.001-9.042\n");
+        WriteFile(ThemeTextsName, "[Texts]\n002-002=Fine\n002-001=" + c.Value + "\n");
+        try {
+            const TThemePlan plan = PlanTheme(file, false, [&]() -> const TCodePage& { return c.CodePage; }, nullptr);
+            EXPECT_EQ(c.Refusal, "") << "applied";
+            ApplyThemeChanges(plan.Changes);
+            EXPECT_EQ(static_cast<TTextResource*>(file.FindByPath("002-001"))->GetText(), c.Value);
+            EXPECT_EQ(static_cast<TTextResource*>(file.FindByPath("002-002"))->GetText(), "Fine");
+        } catch (const EStoreError& e) {
+            EXPECT_EQ(e.what(), "texts.ini: 002-001: " + c.Refusal);
+            EXPECT_FALSE(file.Modified);
+        }
+    }
+
+    // One text under two keys: which would stand?
+    TFirmware file;
+    OpenDemo(file, "demo.bin");
+    WriteFile(ThemeTextsName, "[Texts]\n002-001=One\n2-1=Two\n");
+    try {
+        PlanTheme(file, false, Western, nullptr);
+        FAIL() << "a text named twice was planned";
+    } catch (const EStoreError& e) {
+        EXPECT_STREQ(e.what(), "texts.ini: 2-1: names the text 002-001 a second time");
+    }
 }

@@ -263,6 +263,40 @@ TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOn
     EXPECT_EQ(ReadFile(Path("undone.bin")), stock);
 }
 
+// Import theme reads the theme's texts in the open file's code page and
+// refuses, in the error box, a theme with a text the text box would refuse.
+TEST_F(CompareTest, ImportThemeTakesTextsInTheFilesCodePageAndRefusesWhatTheTextBoxWould)
+{
+    ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
+    ASSERT_TRUE(QFile::copy(DemoPath("demo-ru.bin"), Path("ru.bin")));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("theme"));
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(Path(QStringLiteral("theme/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write("theme.ini", "[Theme]\nVersion=9.101-9.142\n");
+    Create();
+    Form->OpenResourceFile(Path("ru.bin"));
+    ASSERT_TRUE(Dialogs.Errors.empty());
+
+    write("texts.ini", QByteArray("[Texts]\n002-001=\xCC\xF3\xE7\xFB\xEA\xE0!\n"));
+    Dialogs.FolderAnswers.push_back(Path("theme"));
+    Form->Menus().Action("ImportTheme1")->trigger();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front().toStdString();
+    EXPECT_EQ(Form->Document.History().count(), 1);
+    EXPECT_EQ(static_cast<TTextResource*>(Form->ResourceFile.FindByPath("002-001"))->GetText(),
+              "\xCC\xF3\xE7\xFB\xEA\xE0!");
+
+    write("texts.ini", QByteArray("[Texts]\n002-002=A\0B\n", 20));
+    Dialogs.FolderAnswers.push_back(Path("theme"));
+    Form->Menus().Action("ImportTheme1")->trigger();
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(Dialogs.Errors.front().contains("texts.ini: 002-002: windows-1251 has no character U+0000"))
+        << Dialogs.Errors.front().toStdString();
+    EXPECT_EQ(Form->Document.History().count(), 1);
+}
+
 TEST_F(CompareTest, ByDisplayNameTheNextVersionDiffersOnlyWhereItsPicturesDo)
 {
     ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));

@@ -337,3 +337,69 @@ TEST(BmpLayouts, AnAlphaMaskThatNobodyFilledMeansAnOpaquePicture)
     EXPECT_EQ(picture.Image.pixel(0, 0), qRgba(0, 0, 0, 255));
     EXPECT_EQ(picture.Image.pixel(1, 0), qRgba(255, 255, 255, 255));
 }
+
+// Every header size cut where it ends, under each compression: the header is
+// read only when every field it needs lies in the file. BI_BITFIELDS needs
+// three masks and ALPHABITFIELDS four; headers of 52 bytes and more hold
+// three of them from byte 54, 56 bytes and more the fourth too, and shorter
+// headers are followed by theirs. So a 66-byte file (a 52-byte header with
+// ALPHABITFIELDS) lacks its alpha mask. (A core header of 12 bytes makes a
+// file shorter than the 30 bytes every BMP file starts with.)
+TEST(BmpLayouts, AHeaderIsReadOnlyWhenTheFileHoldsEveryFieldItNeeds)
+{
+    for (uint32_t size : {16u, 20u, 36u, 40u, 52u, 53u, 55u, 56u, 64u, 108u, 124u})
+        for (uint32_t compression : {0u, 3u, 6u}) {
+            SCOPED_TRACE(std::to_string(size) + "-byte header, compression " + std::to_string(compression));
+            QByteArray bytes(int(14 + size), '\0');
+            auto put32 = [&](int at, uint32_t v) { qToLittleEndian<quint32>(v, bytes.data() + at); };
+            auto put16 = [&](int at, uint16_t v) { qToLittleEndian<quint16>(v, bytes.data() + at); };
+            bytes[0] = 'B';
+            bytes[1] = 'M';
+            put32(2, uint32_t(bytes.size()));
+            put32(10, uint32_t(bytes.size()));
+            put32(14, size);
+            {
+                put32(18, 1);
+                put32(22, 1);
+                put16(26, 1);
+                put16(28, 32);
+                if (size >= 20)
+                    put32(30, compression);
+                const uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+                for (int i = 0; i < 4 && 54 + 4 * i + 4 <= bytes.size(); ++i)
+                    put32(54 + 4 * i, masks[i]);
+            }
+            // Headers under 20 bytes hold no compression: uncompressed.
+            const bool masksNeeded = size >= 20 && compression != 0;
+            const uint32_t masksEnd = compression == 6 || size >= 56 ? 54 + 16 : 54 + 12;
+            const bool whole = !masksNeeded || (size >= 52 && 14 + size >= masksEnd);
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            EXPECT_EQ(BmpPictureSize(buffer), whole ? QSize(1, 1) : QSize());
+        }
+
+    // With its alpha mask after it, the 52-byte header's picture follows the
+    // mask, and its alpha comes through.
+    QByteArray bytes(66 + 4 + 4, '\0');
+    auto put32 = [&](int at, uint32_t v) { qToLittleEndian<quint32>(v, bytes.data() + at); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, uint32_t(bytes.size()));
+    put32(10, 70);
+    put32(14, 52);
+    put32(18, 1);
+    put32(22, 1);
+    qToLittleEndian<quint16>(1, bytes.data() + 26);
+    qToLittleEndian<quint16>(32, bytes.data() + 28);
+    put32(30, 6);
+    put32(54, 0x00FF0000);
+    put32(58, 0x0000FF00);
+    put32(62, 0x000000FF);
+    put32(66, 0xFF000000);
+    put32(70, 0x80FFFFFF);
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const TBmpPicture picture = DecodeBmp(buffer, 1);
+    ASSERT_EQ(picture.Image.size(), QSize(1, 1));
+    EXPECT_EQ(picture.Image.pixel(0, 0), qRgba(255, 255, 255, 128));
+}

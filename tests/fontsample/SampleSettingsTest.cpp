@@ -52,6 +52,19 @@ TEST(SampleSettingsTest, TheSectionIsRewrittenAndEveryOtherLineStays)
     EXPECT_EQ(back.Options.Width, 160);
 }
 
+// A carriage return inside the text's line (an editor's stray one) is
+// dropped on reading, as on writing, so the text written is the text read.
+TEST(SampleSettingsTest, ACarriageReturnInTheTextReadsAsItWrites)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("OrvekResEdit.ini").toStdString();
+    WriteAll(file, "[FontSample]\nText=one\rtwo\\nthree\n");
+    const TSampleSettings loaded = LoadSampleSettings(file);
+    EXPECT_EQ(loaded.Text, "onetwo\nthree");
+    SaveSampleSettings(file, loaded);
+    EXPECT_EQ(LoadSampleSettings(file).Text, loaded.Text);
+}
+
 TEST(SampleSettingsTest, AnUnwritableFileRaisesAndAMissingOneGivesTheDefaults)
 {
     const TSampleSettings missing = LoadSampleSettings("/nonexistent-dir/OrvekResEdit.ini");

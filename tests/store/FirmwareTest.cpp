@@ -150,6 +150,27 @@ TEST(FirmwareImage, BlockBoundaries)
     }
 }
 
+// An image whose last resource ends in the bytes of a version trailer is
+// still an image: it starts with the image header, which no resource file
+// can start with (found by fuzz_image).
+TEST_F(Firmware, AnImageEndingInTheBytesOfAVersionTrailerOpensAsAnImage)
+{
+    TListResource tree(0, TYPE_LIST);
+    BuildTree(tree);
+    const std::string tail("Version\x01\x00\x02\x00\x03\x00\x28\x00", 15);
+    Add<TSingleResource>(tree, 4, TYPE_DATA, Bytes(tail.begin(), tail.end()));
+    const Bytes data = Serialize(tree);
+    ASSERT_EQ(Bytes(data.end() - 15, data.end()), Bytes(tail.begin(), tail.end()));
+    WriteFile("tail.img", Concat({ImageHeader("001.002.003", "004.005.006"), Blocks(data)}));
+    TFirmware fw;
+    fw.LoadFromFile("tail.img");
+    EXPECT_TRUE(fw.FromImage);
+    EXPECT_EQ(fw.GetVersionText(), "1.002-4.005");
+    EXPECT_EQ(Serialize(fw), data);
+    fw.SaveToFile("again.img");
+    EXPECT_EQ(ReadFile("again.img"), ReadFile("tail.img"));
+}
+
 TEST_F(Firmware, UnreadableRevisionsOpenAndSaveAsUnsignedMinusOne)
 {
     TListResource tree(0, TYPE_LIST);
@@ -163,6 +184,34 @@ TEST_F(Firmware, UnreadableRevisionsOpenAndSaveAsUnsignedMinusOne)
     const Bytes out = ReadFile("out.img");
     const std::string head(out.begin(), out.begin() + 40);
     EXPECT_EQ(head.substr(0, 36), "Product Version: 001.002.4294967295\r");
+}
+
+// A file being written is as long as the bytes written give it, as a memory
+// stream is: a seek past its end, before or after a flush, adds nothing
+// until a byte lands there (the file on disk has no such length either).
+TEST_F(Firmware, AFileBeingWrittenIsAsLongAsItsBytesMakeIt)
+{
+    TFileStream file("grow.bin", TFileStream::TMode::Create);
+    TMemoryStream memory;
+    ASSERT_TRUE(file.IsOpen());
+    const uint8_t bytes[3] = {1, 2, 3};
+    for (TStream* s : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
+        SCOPED_TRACE(s == &file ? "file" : "memory");
+        EXPECT_EQ(s->Seek(100, TSeekOrigin::End), 100);
+        EXPECT_EQ(s->Size(), 0);
+        EXPECT_EQ(s->Seek(0, TSeekOrigin::Begin), 0);
+        EXPECT_EQ(s->Write(bytes, 3), 3);
+        EXPECT_EQ(s->Seek(50, TSeekOrigin::End), 53);
+        EXPECT_EQ(s->Size(), 3);
+        EXPECT_EQ(s->Seek(10, TSeekOrigin::End), 13);
+        EXPECT_EQ(s->Write(bytes, 3), 3);
+        EXPECT_EQ(s->Size(), 16);
+    }
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(file.Seek(7, TSeekOrigin::End), 23);
+    EXPECT_EQ(file.Size(), 16);
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile("grow.bin"), memory.Bytes());
 }
 
 TEST_F(Firmware, OpenErrors)
