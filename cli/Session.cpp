@@ -8,6 +8,7 @@
 
 #include "codepage/Cp1252.h"
 #include "codepage/VersionCodePage.h"
+#include "store/ListResource.h"
 #include "store/StoreError.h"
 
 void Fail(const std::string& message)
@@ -49,27 +50,6 @@ void TSession::Open(const std::string& fileName, const std::string& settingsPath
     Document.Open(QtFileName(fileName), settingsPath);
     Options = LoadOptions(settingsPath);
 }
-
-namespace {
-
-// Numbers joined by "-", such as 003-009: the form the editor shows. The
-// store reads anything else as naming nothing, which would tell the user
-// that the resource is missing when it is the path that is wrong.
-bool IsIdPath(const std::string& path)
-{
-    bool digit = false;
-    for (const char c : path) {
-        if (c == '-' && digit)
-            digit = false;
-        else if (c >= '0' && c <= '9')
-            digit = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
-}  // namespace
 
 const TCodePage& TSession::CodePage()
 {

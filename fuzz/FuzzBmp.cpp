@@ -14,20 +14,8 @@
 #include "bitmapio/BitmapExchange.h"
 #include "bitmapio/BmpDecode.h"
 
-namespace {
-
-struct TSnapshot {
-    uint32_t Width, Height;
-    std::vector<uint8_t> Body;
-    bool operator==(const TSnapshot& o) const { return Width == o.Width && Height == o.Height && Body == o.Body; }
-};
-
-TSnapshot Take(TGraphicResource& r)
-{
-    return {r.Width, r.Height, fuzz::Body(r)};
-}
-
-}  // namespace
+using fuzz::Take;
+using fuzz::TSnapshot;
 
 // Qt warns once per pixel about a colour index beyond a damaged file's
 // palette: millions of lines of log and much of the time of a run.

@@ -20,18 +20,10 @@
 #include "bitmapio/PictureImport.h"
 #include "store/StoreError.h"
 
+using fuzz::Take;
+using fuzz::TSnapshot;
+
 namespace {
-
-struct TSnapshot {
-    uint32_t Width, Height;
-    std::vector<uint8_t> Body;
-    bool operator==(const TSnapshot& o) const { return Width == o.Width && Height == o.Height && Body == o.Body; }
-};
-
-TSnapshot Take(TGraphicResource& r)
-{
-    return {r.Width, r.Height, fuzz::Body(r)};
-}
 
 bool Lit(const QImage& mono, int x, int y)
 {

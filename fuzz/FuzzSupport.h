@@ -75,4 +75,16 @@ inline std::vector<uint8_t> Body(TResource& r)
     return m.Bytes();
 }
 
+// A bitmap's size and bytes, to tell whether an import changed it.
+struct TSnapshot {
+    uint32_t Width, Height;
+    std::vector<uint8_t> Body;
+    bool operator==(const TSnapshot& o) const { return Width == o.Width && Height == o.Height && Body == o.Body; }
+};
+
+inline TSnapshot Take(TGraphicResource& r)
+{
+    return {r.Width, r.Height, Body(r)};
+}
+
 }  // namespace fuzz

@@ -368,3 +368,17 @@ std::unique_ptr<TResource> TListResource::ReadExchange(TStream& stream, uint32_t
     fresh->ReadBody(stream, length);
     return fresh;
 }
+
+bool IsIdPath(const std::string& path)
+{
+    bool digit = false;
+    for (const char c : path) {
+        if (c == '-' && digit)
+            digit = false;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}

@@ -66,3 +66,7 @@ protected:
 // anything else data): the one factory of the file reader, the exchange
 // reader and every other maker of resources.
 std::unique_ptr<TResource> CreateResourceForType(uint32_t id, uint32_t typeCode);
+
+// Whether path is numbers joined by "-" (002-013), the form the editor shows
+// and FindByPath reads; FindByPath reads anything else as naming nothing.
+bool IsIdPath(const std::string& path);

@@ -48,21 +48,6 @@ std::string Plural(int n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Numbers joined by "-": 002-013, as msgctxt and the references name texts.
-bool IsIdPath(const std::string& path)
-{
-    bool digit = false;
-    for (const char c : path) {
-        if (c == '-' && digit)
-            digit = false;
-        else if (c >= '0' && c <= '9')
-            digit = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 // A text as the reports quote it, on one line.
 std::string Quoted(const std::string& text)
 {
