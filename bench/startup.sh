@@ -36,6 +36,21 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ORVEK_BENCH
     fi
     export QT_QPA_PLATFORM=offscreen
 fi
+# On a display of its own the run brings a window manager (twm), as every
+# desktop has one: Wine waits for the window manager to take a window it
+# hides, and without one each hidden window (the progress window of Open)
+# costs its 2-second time-out, which no Windows user ever waits.
+# ORVEK_BENCH_NO_WM=1 leaves it out.
+wm=""
+if [ -n "${ORVEK_BENCH_UNDER_XVFB:-}" ] && [ "${ORVEK_BENCH_NO_WM:-0}" != 1 ] && command -v twm >/dev/null; then
+    wmrc=$(mktemp)
+    # New windows where they ask to be, without asking the user to place them.
+    printf 'RandomPlacement\nUsePPosition "on"\n' >"$wmrc"
+    twm -display "$DISPLAY" -f "$wmrc" >/dev/null 2>&1 &
+    wm=$!
+    sleep 1  # to take the display over before the first start
+fi
+stop_wm() { [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$wm" ] && rm -f "$wmrc"; return 0; }
 # One wineserver for every start, as on a running Windows, with its desktop
 # on this display.
 if [ ${#wine[@]} -gt 0 ]; then "$build/wine-server" -k 2>/dev/null; "$build/wine-session"; fi
@@ -44,9 +59,9 @@ export ORVEK_QUIT_WHEN_SHOWN=1
 # settings, never in the user's settings file beside it.
 tmp=$(mktemp -d)
 if [ ${#wine[@]} -gt 0 ]; then
-    trap 'rm -rf "$tmp"; "$build/wine-server" -k 2>/dev/null' EXIT
+    trap 'rm -rf "$tmp"; "$build/wine-server" -k 2>/dev/null; stop_wm' EXIT
 else
-    trap 'rm -rf "$tmp"' EXIT
+    trap 'rm -rf "$tmp"; stop_wm' EXIT
 fi
 cp "$build/demo/demo.ini" "$tmp/OrvekResEdit.ini" || exit 1
 export ORVEK_TEST_SETTINGS=$tmp/OrvekResEdit.ini
@@ -78,6 +93,7 @@ bare_ms=$(echo $bare_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1
 editor_ms=$(echo $editor_times | tr ' ' '\n' | median | awk '{ printf "%.1f", $1 / 1000 }')
 platform=${QT_QPA_PLATFORM:-xcb (Xvfb)}
 [ ${#wine[@]} -gt 0 ] && platform="Windows build under Wine, ${QT_QPA_PLATFORM:-windows (Xvfb)}"
+[ -n "$wm" ] && platform="$platform, twm"
 echo "platform: $platform, $runs starts each, median from start to window shown"
 printf '%-44s %8s ms\n' "bare Qt window with a list" "$bare_ms" "editor on the demo file" "$editor_ms"
 awk -v e="$editor_ms" -v b="$bare_ms" 'BEGIN { printf "editor / bare window: %.2fx (goal: at most 1.5x)\n", e / b }'

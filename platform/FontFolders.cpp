@@ -178,14 +178,31 @@ std::vector<TFolderFace> ReadFontFolder(const std::string& folder)
     return faces;
 }
 
+namespace {
+
+#ifdef _WIN32
+// An environment variable in UTF-8, empty when unset. Read through the wide
+// environment: a user's folder may be named in any script, and the narrow
+// one carries it only where the system's code page is UTF-8.
+std::string EnvironmentFolder(const wchar_t* name)
+{
+    const wchar_t* value = _wgetenv(name);
+    return value == nullptr ? std::string() : fs::path(value).u8string();
+}
+#endif
+
+}  // namespace
+
 std::vector<std::string> SystemFontFolders()
 {
     std::vector<std::string> folders;
 #ifdef _WIN32
-    if (const char* windows = std::getenv("WINDIR"))
-        folders.push_back(std::string(windows) + "\\Fonts");
-    if (const char* local = std::getenv("LOCALAPPDATA"))
-        folders.push_back(std::string(local) + "\\Microsoft\\Windows\\Fonts");
+    const std::string windows = EnvironmentFolder(L"WINDIR");
+    if (!windows.empty())
+        folders.push_back(windows + "\\Fonts");
+    const std::string local = EnvironmentFolder(L"LOCALAPPDATA");
+    if (!local.empty())
+        folders.push_back(local + "\\Microsoft\\Windows\\Fonts");
 #else
     folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
     if (const char* home = std::getenv("HOME"))

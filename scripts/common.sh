@@ -4,7 +4,7 @@
 ORVEK_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev googletest libbenchmark-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra \
 libgettextpo-dev gettext \
-xvfb xauth desktop-file-utils appstream shared-mime-info python3"
+xvfb xauth twm desktop-file-utils appstream shared-mime-info python3"
 
 orvek_missing_packages() {
     local missing="" p

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QtGlobal>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -122,3 +124,84 @@ TEST(FontFolders, AFontNamedInAnyScriptIsListedAndDrawn)
     EXPECT_GT(font.CharacterInkPixels(0x0416), 0);  // 'Ж'
 }
 
+
+namespace {
+
+// Sets an environment variable for the life of a test, as the system hands
+// it to a program (in UTF-16 on Windows), and puts the old value back.
+class TScopedEnvironment {
+public:
+    TScopedEnvironment(const char* name, const QString& value)
+        : Name(name),
+          Had(qEnvironmentVariableIsSet(name)),
+          Old(qEnvironmentVariable(name))
+    {
+        Set(value);
+    }
+    ~TScopedEnvironment()
+    {
+        if (Had)
+            Set(Old);
+        else
+            qunsetenv(Name);
+    }
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+
+private:
+    void Set(const QString& value)
+    {
+#ifdef _WIN32
+        _wputenv((QString::fromLatin1(Name) + '=' + value).toStdWString().c_str());
+#else
+        qputenv(Name, value.toUtf8());
+#endif
+    }
+    const char* Name;
+    bool Had;
+    QString Old;
+};
+
+}  // namespace
+
+// The user's own fonts folder under a home folder named outside the ANSI
+// code page (a Russian user name): the folder the environment names is
+// found as it is, and the font in it listed.
+TEST(FontFolders, TheUsersFontsFolderUnderAHomeNamedInAnyScriptIsRead)
+{
+    std::string source;
+    for (const std::string& folder : SystemFontFolders())
+        for (QDirIterator it(QString::fromStdString(folder), {"DejaVuSansMono.ttf"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext() && source.empty();)
+            source = it.next().toStdString();
+    if (source.empty())
+        GTEST_SKIP() << "DejaVuSansMono.ttf is not in the system's fonts folders";
+#ifdef _WIN32
+    const char* variable = "LOCALAPPDATA";
+    const char* fontsBelow = "Microsoft/Windows/Fonts";
+#else
+    const char* variable = "HOME";
+    const char* fontsBelow = ".local/share/fonts";
+#endif
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = QDir(dir.path()).filePath(QString::fromUtf8("Пользователь"));
+    const QString fonts = QDir(home).filePath(fontsBelow);
+    ASSERT_TRUE(QDir().mkpath(fonts));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(source), QDir(fonts).filePath("DejaVuSansMono.ttf")));
+
+    std::vector<std::string> folders;
+    {
+        const TScopedEnvironment user(variable, QDir::toNativeSeparators(home));
+        folders = SystemFontFolders();
+    }
+    std::string mine;
+    for (const std::string& folder : folders)
+        if (QDir::cleanPath(QDir::fromNativeSeparators(QString::fromStdString(folder))) == QDir::cleanPath(fonts))
+            mine = folder;
+    ASSERT_FALSE(mine.empty()) << "the fonts folder under " << variable << " is not among the system's";
+    const std::vector<TFolderFace> faces = ReadFontFolder(mine);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].Family, "DejaVu Sans Mono");
+}
