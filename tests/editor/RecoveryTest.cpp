@@ -395,10 +395,13 @@ TEST_F(RecoverySessionTest, ACopyThatNeverArrivedLeavesTheOneBeforeWithItsOwnDes
     ASSERT_TRUE(Session->WriteNow());
     ASSERT_TRUE(CopyOnDisk());
     const Bytes first = ReadFile(Session->CopyPath());
-    QFile description(Session->InfoPath());
-    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     TRecoveryInfo firstInfo;
-    ASSERT_TRUE(firstInfo.Parse(description.readAll()));
+    {
+        // Closed before the next copy: Windows replaces no file another program holds open.
+        QFile description(Session->InfoPath());
+        ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(firstInfo.Parse(description.readAll()));
+    }
     // Another edit, which marks more resources than the first copy has.
     auto* list = static_cast<TListResource*>(Document.File().GetChild(4));
     Document.Push(new TReplaceChildCommand(Document, "Clear", list, 0, std::make_unique<TSingleResource>(1, 4)));
@@ -617,7 +620,7 @@ TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
         bool StaysRecovered;
     };
     const QString other = Path("other.bin");
-    const QString instead = "Open " + other + " instead of the recovered changes ?";
+    const QString instead = "Open " + QDir::toNativeSeparators(other) + " instead of the recovered changes ?";
     const std::vector<TCase> cases = {
         {"the same file", "res.bin", {}, {}, true},
         {"another file, kept out", other, {false}, {instead}, true},
