@@ -682,6 +682,15 @@ void Reset()
     State = TState();
 }
 
+std::vector<std::string> OpenFiles()
+{
+    std::lock_guard<std::recursive_mutex> guard(Lock);
+    std::vector<std::string> names;
+    for (const auto& [file, name] : State.HandleNames)
+        names.push_back(name);
+    return names;
+}
+
 void Arm(int call, TFault fault)
 {
     std::lock_guard<std::recursive_mutex> guard(Lock);
