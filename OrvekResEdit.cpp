@@ -114,7 +114,12 @@ int main(int argc, char** argv)
     TfrmMainForm frmMainForm(nullptr, settingsFile);
 #endif
     // Unsaved changes are copied to the per-user data folder as they come.
-    frmMainForm.StartRecovery(DefaultRecoveryFolder());
+    QString recoveryFolder = DefaultRecoveryFolder();
+#ifdef ORVEK_TEST_HOOKS
+    if (!TestRecoveryFolder().isEmpty())
+        recoveryFolder = TestRecoveryFolder();
+#endif
+    frmMainForm.StartRecovery(recoveryFolder);
 #ifdef ORVEK_TEST_HOOKS
     ApplyRecoveryTestHooks(frmMainForm);
 #endif

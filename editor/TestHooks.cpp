@@ -118,6 +118,11 @@ QString TestSettingsFile()
     return Env("ORVEK_TEST_SETTINGS");
 }
 
+QString TestRecoveryFolder()
+{
+    return Env("ORVEK_TEST_RECOVERY_FOLDER");
+}
+
 std::unique_ptr<TDialogHost> TestDialogHost()
 {
     const QString answer = Env("ORVEK_TEST_ANSWER");
@@ -142,7 +147,10 @@ void ApplyRecoveryTestHooks(TfrmMainForm& window)
 
 void RunTestHooksAfterStart(TfrmMainForm& window)
 {
-    const QStringList paint = Env("ORVEK_TEST_PAINT").split(':');
+    // STROKES:PERIOD:FOLDER; the folder keeps its own colons (a drive "C:").
+    QStringList paint = Env("ORVEK_TEST_PAINT").split(':');
+    if (paint.size() > 3)
+        paint = QStringList{paint[0], paint[1], paint.mid(2).join(':')};
     if (paint.size() == 3 && window.Recovery() != nullptr) {
         auto* painter = new TPainter;
         painter->Window = &window;

@@ -31,6 +31,10 @@ class TfrmMainForm;
 
 // The settings file of ORVEK_TEST_SETTINGS, or an empty name.
 QString TestSettingsFile();
+// ORVEK_TEST_RECOVERY_FOLDER: the recovery folder of a test's runs, so that
+// they never meet the user's copies nor each other's (Windows takes the
+// per-user data folder from the system, not from the environment).
+QString TestRecoveryFolder();
 
 // The dialog host of ORVEK_TEST_ANSWER, or nullptr.
 std::unique_ptr<TDialogHost> TestDialogHost();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,8 +306,14 @@ TEST_F(DesktopTest, RecentFilesMostRecentFirstAtMostEightMissingOnesRemoved)
     for (int i = 9; i >= 2; --i)
         expected << names[i];
     EXPECT_EQ(RecentShown(), expected);
-    // The menu names each file as the system writes names.
-    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->text(), "&1 " + QDir::toNativeSeparators(names[9]));
+    // The menu names each file as the system writes names, shortened in the
+    // middle only when the whole name is wider than the menu allows (Windows'
+    // temporary folder is deep).
+    const QString native = QDir::toNativeSeparators(names[9]);
+    const QFontMetrics metrics(w.RecentFiles().Recent1->font());
+    const QString shown = metrics.elidedText(native, Qt::ElideMiddle, 480);
+    EXPECT_EQ(shown == native, metrics.horizontalAdvance(native) <= 480);
+    EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->text(), "&1 " + QString(shown).replace("&", "&&"));
     EXPECT_EQ(w.RecentFiles().RecentFileItems[0]->shortcut(), QKeySequence("Ctrl+1"));
     EXPECT_EQ(w.RecentFiles().RecentFileItems[7]->shortcut(), QKeySequence("Ctrl+8"));
 

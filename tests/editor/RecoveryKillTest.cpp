@@ -79,6 +79,7 @@ QProcessEnvironment RunEnvironment(const QTemporaryDir& dir)
     env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     env.insert("ORVEK_TEST_SETTINGS", dir.filePath("OrvekResEdit.ini"));
+    env.insert("ORVEK_TEST_RECOVERY_FOLDER", dir.filePath("data/recovery"));
     return env;
 }
 
@@ -214,7 +215,7 @@ TEST(RecoveryKill, TheFileNamedAtStartGivesWayToTheRecoveredChanges)
     };
     const std::vector<TStart> starts = {
         {file, {}, "recovery panel: Recovered changes of demo.bin shown; the file was not opened again"},
-        {other, {"question: Open " + other + " instead of the recovered changes ?"}, QString()},
+        {other, {"question: Open " + QDir::toNativeSeparators(other) + " instead of the recovered changes ?"}, QString()},
     };
     for (const TStart& start : starts) {
         SCOPED_TRACE(start.File.toStdString());

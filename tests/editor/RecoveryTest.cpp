@@ -37,6 +37,35 @@ std::string Native(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// Another program that runs until it is killed, and one that ends at once,
+// on both systems (Windows has no sleep or true: its command interpreter
+// waits for the commands its input never sends).
+void StartLiveProgram(QProcess& process)
+{
+#ifdef Q_OS_WIN
+    process.start("cmd.exe", QStringList());
+#else
+    process.start("sleep", {"30"});
+#endif
+}
+
+void StartEndingProgram(QProcess& process)
+{
+#ifdef Q_OS_WIN
+    process.start("cmd.exe", {"/c", "exit"});
+#else
+    process.start("true", QStringList());
+#endif
+}
+
+// The lock file a program leaves: its process and its name, as QLockFile
+// writes them (the name without the folder and, on Windows, the ".exe").
+std::string LockOf(const QProcess& process)
+{
+    return std::to_string(process.processId()) + "\n" + QFileInfo(process.program()).baseName().toStdString() +
+           "\n\n";
+}
+
 TEST(RecoverySchedule, DueAfterThePauseAndNeverLaterThanTheInterval)
 {
     struct TCase {
@@ -336,7 +365,7 @@ TEST_F(RecoverySessionTest, AStaleLockOfADeadProcessLetsTheCopyBeOffered)
     Session.reset();
     // What a killed program leaves: its lock file naming a process that is gone.
     QProcess gone;
-    gone.start("true");
+    StartEndingProgram(gone);
     ASSERT_TRUE(gone.waitForStarted());
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished());
@@ -349,9 +378,9 @@ TEST_F(RecoverySessionTest, AStaleLockOfADeadProcessLetsTheCopyBeOffered)
     // A lock of a process that runs keeps it.
     orphans.clear();
     QProcess live;
-    live.start("sleep", {"30"});
+    StartLiveProgram(live);
     ASSERT_TRUE(live.waitForStarted());
-    WriteText(Folder + "/" + id + ".lock", std::to_string(live.processId()) + "\nsleep\n\n");
+    WriteText(Folder + "/" + id + ".lock", LockOf(live));
     EXPECT_TRUE(FindOrphanCopies(Folder).empty());
     live.kill();
     live.waitForFinished();
@@ -366,10 +395,13 @@ TEST_F(RecoverySessionTest, ACopyThatNeverArrivedLeavesTheOneBeforeWithItsOwnDes
     ASSERT_TRUE(Session->WriteNow());
     ASSERT_TRUE(CopyOnDisk());
     const Bytes first = ReadFile(Session->CopyPath());
-    QFile description(Session->InfoPath());
-    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     TRecoveryInfo firstInfo;
-    ASSERT_TRUE(firstInfo.Parse(description.readAll()));
+    {
+        // Closed before the next copy: Windows replaces no file another program holds open.
+        QFile description(Session->InfoPath());
+        ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(firstInfo.Parse(description.readAll()));
+    }
     // Another edit, which marks more resources than the first copy has.
     auto* list = static_cast<TListResource*>(Document.File().GetChild(4));
     Document.Push(new TReplaceChildCommand(Document, "Clear", list, 0, std::make_unique<TSingleResource>(1, 4)));
@@ -394,9 +426,9 @@ TEST_F(RecoverySessionTest, TemporariesOfCopiesCutShortGoOnceNoOtherProgramRuns)
     const QString left = Folder + "/" + FileApi::TemporaryPrefix + "a1b2c3";
     WriteText(left, "half a copy");
     QProcess live;
-    live.start("sleep", {"30"});
+    StartLiveProgram(live);
     ASSERT_TRUE(live.waitForStarted());
-    WriteText(Folder + "/1-2.lock", std::to_string(live.processId()) + "\nsleep\n\n");
+    WriteText(Folder + "/1-2.lock", LockOf(live));
     Session = StartSession();
     EXPECT_TRUE(QFile::exists(left));
     Session.reset();
@@ -588,7 +620,7 @@ TEST_F(RecoveryWindowTest, TheStartFileGivesWayToTheRecoveredChanges)
         bool StaysRecovered;
     };
     const QString other = Path("other.bin");
-    const QString instead = "Open " + other + " instead of the recovered changes ?";
+    const QString instead = "Open " + QDir::toNativeSeparators(other) + " instead of the recovered changes ?";
     const std::vector<TCase> cases = {
         {"the same file", "res.bin", {}, {}, true},
         {"another file, kept out", other, {false}, {instead}, true},

@@ -44,8 +44,13 @@ protected:
     // there, marked and unsaved.
     void ExpectEditKept(const QString& error, int reason)
     {
+        ExpectEditKept(error, SystemReason(reason));
+    }
+
+    void ExpectEditKept(const QString& error, const std::string& reason)
+    {
         EXPECT_EQ(Dialogs.Errors, std::vector<QString>{ErrorBoxText(error)});
-        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromStdString(SystemReason(reason))});
+        EXPECT_EQ(Dialogs.ErrorDetails, std::vector<QString>{QString::fromStdString(reason)});
         EXPECT_TRUE(Dialogs.Notices.empty());
         EXPECT_TRUE(Dialogs.Questions.empty());
         EXPECT_EQ(Dialogs.SaveSpecs.size(), 0u);
@@ -105,7 +110,7 @@ TEST_F(SaveFaultsTest, FolderRemovedWhileTheFileIsOpen)
     ASSERT_TRUE(QDir(Path("card")).removeRecursively());
 
     Form->Enregistrer1()->trigger();
-    ExpectEditKept("Error writing file " + Path("card/res.bin"), ENOENT);
+    ExpectEditKept("Error writing file " + Path("card/res.bin"), MissingFolderReason());
     EXPECT_FALSE(QDir(Path("card")).exists());
     EXPECT_TRUE(FilesLeft().isEmpty());
     ExpectSavedElsewhere();

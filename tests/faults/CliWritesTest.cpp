@@ -58,7 +58,7 @@ protected:
         for (const char* name : {"demo.bin", "demo.ini"})
             QFile(QString::fromStdString(Data(name))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         // A theme of two icons.
-        ASSERT_EQ(Run({"transform", Data("demo.bin"), "003-001", "invert", "-o", Data("mod.bin")}), 0);
+        ASSERT_EQ(Run({"transform", Data("demo.bin"), "003-001", "invert", "-o", Data("mod.bin")}), 0) << Err;
         ASSERT_EQ(Run({"transform", Data("mod.bin"), "003-002", "invert"}), 0);
         ASSERT_EQ(Run({"export-bitmaps", Data("mod.bin"), Data("icons"), "--filter", "Icons", "--names"}), 0);
         ASSERT_EQ(Run({"export", Data("mod.bin"), "007", Data("")}), 0);

@@ -629,19 +629,27 @@ bool IsWritable(const std::string& name)
     return writable;
 }
 
+// An injected fault is told by the real layer itself, in the system's own
+// words and kinds (Windows' codes and texts on Windows).
 std::string LastErrorText()
 {
-    return UseInjected ? std::strerror(InjectedError) : Sys().LastErrorText();
+    if (UseInjected)
+        Sys().SetLastError(InjectedError);
+    return Sys().LastErrorText();
 }
 
 bool LastErrorWasMissing()
 {
-    return UseInjected ? InjectedError == ENOENT : Sys().LastErrorWasMissing();
+    if (UseInjected)
+        Sys().SetLastError(InjectedError);
+    return Sys().LastErrorWasMissing();
 }
 
 bool LastErrorWasDenied()
 {
-    return UseInjected ? InjectedError == EACCES || InjectedError == EPERM : Sys().LastErrorWasDenied();
+    if (UseInjected)
+        Sys().SetLastError(InjectedError);
+    return Sys().LastErrorWasDenied();
 }
 
 }  // namespace FileApi
@@ -672,6 +680,15 @@ void Reset()
 {
     std::lock_guard<std::recursive_mutex> guard(Lock);
     State = TState();
+}
+
+std::vector<std::string> OpenFiles()
+{
+    std::lock_guard<std::recursive_mutex> guard(Lock);
+    std::vector<std::string> names;
+    for (const auto& [file, name] : State.HandleNames)
+        names.push_back(name);
+    return names;
 }
 
 void Arm(int call, TFault fault)

@@ -57,6 +57,8 @@ bool Reached();
 bool Injected();
 // What the counted calls were, in order: "WriteAt /tmp/x/.orvek-save-Ab12Cd".
 std::vector<std::string> CallLog();
+// The files opened through the layer since the last Reset and not closed.
+std::vector<std::string> OpenFiles();
 
 // Only calls on files in these folders (and the folders themselves) are
 // counted and can fail; every other call passes straight through. Empty:

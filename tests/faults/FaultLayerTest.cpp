@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "store/FileApi.h"
+#include "tests/SystemReason.h"
 #include "tests/faults/FaultFiles.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(FaultLayer, CountsTheCallsAndFailsTheChosenOneWithItsError)
     EXPECT_FALSE(Write(Path("a"), "abcdef", true));
     EXPECT_TRUE(FaultFiles::Reached());
     EXPECT_TRUE(FaultFiles::Injected());
-    EXPECT_EQ(FileApi::LastErrorText(), std::strerror(ENOSPC));
+    EXPECT_EQ(FileApi::LastErrorText(), SystemReason(ENOSPC));
     EXPECT_EQ(FaultFiles::ReadReal(Path("a")), std::string());  // emptied, nothing written
 
     // A short write takes the first half and tells why it stopped.
@@ -96,33 +97,47 @@ TEST_F(FaultLayer, ACutLosesWhatWasNotFlushedOrSynced)
     const FileApi::THandle file = FileApi::CreateTemporary(Dir.path().toStdString(), temp);
     ASSERT_NE(file, FileApi::NoFile);
     ASSERT_EQ(FileApi::WriteAt(file, "fresh", 5, 0), 5);
+#ifdef _WIN32
+    // Windows renames no file that is open for writing: the file is closed
+    // unflushed, renamed, and flushed through a handle opened anew.
+    ASSERT_TRUE(FileApi::Close(file));
+    ASSERT_TRUE(FileApi::Replace(temp, Path("new")));  // before its data is on the disk
+    const FileApi::THandle again = FileApi::OpenForUpdate(Path("new"));
+    ASSERT_NE(again, FileApi::NoFile);
+    ASSERT_TRUE(FileApi::Flush(again));
+    ASSERT_TRUE(FileApi::Close(again));
+    // The cuts after the write, the rename, the flush, the folder's sync and the removal.
+    const size_t atWrite = 2, atRename = 4, atFlush = 6, atSync = 8, atRemove = 9;
+#else
     ASSERT_TRUE(FileApi::Replace(temp, Path("new")));  // before its data is on the disk
     ASSERT_TRUE(FileApi::Flush(file));
     ASSERT_TRUE(FileApi::Close(file));
+    const size_t atWrite = 2, atRename = 3, atFlush = 4, atSync = 6, atRemove = 7;
+#endif
     FileApi::SyncFolder(Dir.path().toStdString());
     ASSERT_TRUE(FileApi::Remove(Path("old")));
 
     const std::vector<FaultFiles::TCut> cuts = FaultFiles::Cuts();
-    ASSERT_EQ(cuts.size(), 8u);  // before the first call and after each of 7
+    ASSERT_EQ(cuts.size(), atRemove + 1);  // before the first call and after each one
     using C = FaultFiles::TContent;
     const C none = std::nullopt;
     // After the write: nothing of the new file on the disk yet, but torn
     // with its name early, half its bytes.
-    const auto& written = cuts[2].Files[1];
+    const auto& written = cuts[atWrite].Files[1];
     EXPECT_EQ(written[FaultFiles::Strict], none);
     EXPECT_EQ(written[FaultFiles::EarlyNames], none);  // still under the temporary's name
-    const auto& renamed = cuts[3].Files[1];
+    const auto& renamed = cuts[atRename].Files[1];
     EXPECT_EQ(renamed[FaultFiles::Strict], none);
     EXPECT_EQ(renamed[FaultFiles::EarlyNames], C(""));  // the name without its data
     EXPECT_EQ(renamed[FaultFiles::EarlyTorn], C("fre"));
-    const auto& flushed = cuts[4].Files[1];
+    const auto& flushed = cuts[atFlush].Files[1];
     EXPECT_EQ(flushed[FaultFiles::EarlyNames], C("fresh"));
     EXPECT_EQ(flushed[FaultFiles::Strict], none);
-    const auto& synced = cuts[6].Files[1];
+    const auto& synced = cuts[atSync].Files[1];
     EXPECT_EQ(synced[FaultFiles::Strict], C("fresh"));
     // The removal is not on the disk until the folder is synced again.
-    EXPECT_EQ(cuts[7].Files[0][FaultFiles::Strict], C("old"));
-    EXPECT_EQ(cuts[7].Files[0][FaultFiles::EarlyNames], none);
+    EXPECT_EQ(cuts[atRemove].Files[0][FaultFiles::Strict], C("old"));
+    EXPECT_EQ(cuts[atRemove].Files[0][FaultFiles::EarlyNames], none);
     EXPECT_EQ(FaultFiles::CurrentContent(Path("new")), C("fresh"));
 }
 

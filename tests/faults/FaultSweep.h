@@ -147,6 +147,10 @@ protected:
 
     void End()
     {
+        // A file a command leaves open cannot be removed or replaced on
+        // Windows until the program ends.
+        for (const std::string& name : FaultFiles::OpenFiles())
+            Finding("left open: " + name);
         FaultFiles::Reset();
         if (Case.Finish)
             Case.Finish();

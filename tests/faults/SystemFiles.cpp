@@ -12,6 +12,30 @@
 
 #include "tests/faults/SystemFiles.h"
 
+#include <cerrno>
+
+namespace {
+
+void SetSystemError(int posixCode)
+{
+#ifdef _WIN32
+    DWORD code = ERROR_IO_DEVICE;
+    switch (posixCode) {
+    case ENOSPC: code = ERROR_DISK_FULL; break;
+    case EACCES:
+    case EPERM: code = ERROR_ACCESS_DENIED; break;
+    case EINTR: code = ERROR_OPERATION_ABORTED; break;
+    case ENOENT: code = ERROR_FILE_NOT_FOUND; break;
+    default: break;
+    }
+    SystemFileApi::LastError = code;
+#else
+    SystemFileApi::LastError = posixCode;
+#endif
+}
+
+}  // namespace
+
 const TSystemFiles& SystemFiles()
 {
     namespace S = SystemFileApi;
@@ -39,6 +63,7 @@ const TSystemFiles& SystemFiles()
         &S::LastErrorText,
         &S::LastErrorWasMissing,
         &S::LastErrorWasDenied,
+        &SetSystemError,
     };
     return table;
 }

@@ -30,6 +30,10 @@ struct TSystemFiles {
     std::string (*LastErrorText)();
     bool (*LastErrorWasMissing)();
     bool (*LastErrorWasDenied)();
+    // Makes the error of the POSIX code (ENOSPC, EIO, EACCES, EINTR, ENOENT)
+    // the layer's last one, in the system's own code for it, so that an
+    // injected fault is told in the words and kinds of the real layer.
+    void (*SetLastError)(int posixCode);
 };
 
 const TSystemFiles& SystemFiles();
