@@ -90,14 +90,17 @@ std::string Absolute(const std::string& name)
     return std::filesystem::current_path(ignored).u8string() + "/" + name;
 }
 
-// One spelling per file: the folder with its links resolved, then the name.
+std::string NormalFolder(const std::string& folder);
+
+// One spelling per file: the folder with its links resolved (spelled as it
+// will be when the command is still to make it), then the name.
 std::string Normal(const std::string& name)
 {
     const std::string absolute = Absolute(name);
     const size_t slash = absolute.find_last_of("/\\");
     if (slash == std::string::npos)
         return absolute;
-    const std::string folder = Sys().CanonicalPath(absolute.substr(0, std::max<size_t>(slash, 1)));
+    const std::string folder = NormalFolder(absolute.substr(0, std::max<size_t>(slash, 1)));
     const std::string base = absolute.substr(slash + 1);
     if (folder.empty())
         return absolute;
