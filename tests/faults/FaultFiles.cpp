@@ -90,24 +90,44 @@ std::string Absolute(const std::string& name)
     return std::filesystem::current_path(ignored).u8string() + "/" + name;
 }
 
-// One spelling per file: the folder with its links resolved, then the name.
+std::string NormalFolder(const std::string& folder);
+
+// One spelling per file: the folder with its links resolved (spelled as it
+// will be when the command is still to make it), then the name.
 std::string Normal(const std::string& name)
 {
     const std::string absolute = Absolute(name);
     const size_t slash = absolute.find_last_of("/\\");
     if (slash == std::string::npos)
         return absolute;
-    const std::string folder = Sys().CanonicalPath(absolute.substr(0, std::max<size_t>(slash, 1)));
+    const std::string folder = NormalFolder(absolute.substr(0, std::max<size_t>(slash, 1)));
     const std::string base = absolute.substr(slash + 1);
     if (folder.empty())
         return absolute;
     return folder == "/" ? "/" + base : folder + "/" + base;
 }
 
+// A folder the command is still to make is spelled as it will be once it
+// exists: its parent resolved, then its name, joined as the system's own
+// spelling joins them (a backslash on Windows).
 std::string NormalFolder(const std::string& folder)
 {
-    const std::string canonical = Sys().CanonicalPath(Absolute(folder));
-    return canonical.empty() ? Absolute(folder) : canonical;
+    const std::string absolute = Absolute(folder);
+    const std::string canonical = Sys().CanonicalPath(absolute);
+    if (!canonical.empty())
+        return canonical;
+    std::string trimmed = absolute;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    const size_t slash = trimmed.find_last_of("/\\");
+    if (slash == std::string::npos || slash == 0)
+        return absolute;
+    const std::string parent = Sys().CanonicalPath(trimmed.substr(0, slash));
+    if (parent.empty())
+        return absolute;
+    const char separator = parent.find('\\') != std::string::npos ? '\\' : '/';
+    const bool root = parent.back() == '/' || parent.back() == '\\';
+    return root ? parent + trimmed.substr(slash + 1) : parent + separator + trimmed.substr(slash + 1);
 }
 
 bool Inside(const std::string& normal)
