@@ -302,8 +302,13 @@ bool IsWritable(const std::string& name)
     const HANDLE file = ::CreateFileW(Widen(name).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        // Open in another program at this moment (another copy reading its
+        // settings, say): that says nothing of whether this user may write it.
+        if (::GetLastError() == ERROR_SHARING_VIOLATION)
+            return true;
         return Failed(false);
+    }
     ::CloseHandle(file);
     return true;
 }

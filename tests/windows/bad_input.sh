@@ -26,11 +26,13 @@ fi
 # Each seed as the program reads it (the fuzz targets' leading choice bytes
 # taken off), whole, cut in half, without its last byte and with every
 # seventh byte flipped.
-python3 - "$seeds" "$work/in" <<'PY'
+python3 - "$seeds" "$work/in" <<'PY' || { echo "the inputs could not be made from the seeds"; exit 1; }
 import os, sys
 seeds, out = sys.argv[1], sys.argv[2]
-skip = {"readers": 1, "bmp": 1, "import": 2, "po": 1, "bdf": 1}
-for target in sorted(os.listdir(seeds)):
+# The targets whose files a command below reads, and the choice bytes before
+# each seed (po: the code page and the charset header).
+skip = {"readers": 1, "bmp": 1, "import": 2, "po": 2, "bdf": 1, "settings": 0}
+for target in sorted(t for t in os.listdir(seeds) if t in skip):
     os.makedirs(os.path.join(out, target), exist_ok=True)
     for name in sorted(os.listdir(os.path.join(seeds, target))):
         data = open(os.path.join(seeds, target, name), "rb").read()
