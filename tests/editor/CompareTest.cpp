@@ -201,11 +201,6 @@ TEST_F(CompareTest, TheComparisonEndedTakesItsMarksOffTheLines)
     EXPECT_EQ(Form->mcListe()->item(2)->toolTip(), "Hello");
 }
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 TEST_F(CompareTest, ATheme_ExportedFromAModdedFile_ImportsIntoTheNextVersionAsOneEdit)
 {
     ASSERT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));

@@ -10,11 +10,6 @@ using namespace fixture;
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 class DemoTest : public WindowTest {
 protected:
     void SetUp() override

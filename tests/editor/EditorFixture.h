@@ -257,6 +257,14 @@ private:
     }
 };
 
+#ifdef ORVEK_DEMO_DIR
+// A file of the demo folder the build writes.
+inline QString DemoPath(const char* name)
+{
+    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
+}
+#endif
+
 // A window with scripted dialogs and a settings file in a fresh folder.
 class WindowTest : public ::testing::Test {
 protected:
@@ -274,6 +282,19 @@ protected:
         Form->show();
         return *Form;
     }
+
+#ifdef ORVEK_DEMO_DIR
+    // A copy of a demo file opened in a window with the demo's settings.
+    TfrmMainForm& OpenDemoCopy(const char* name)
+    {
+        EXPECT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
+        EXPECT_TRUE(QFile::copy(DemoPath(name), Path(name)));
+        TfrmMainForm& w = Create();
+        w.OpenResourceFile(Path(name));
+        EXPECT_TRUE(Dialogs.Errors.empty());
+        return w;
+    }
+#endif
 
     // Writes a resource file and opens it through File > Open.
     void OpenFile(const std::vector<TNode>& top, const QString& name = "res.bin")

@@ -14,11 +14,6 @@ using namespace fixture;
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 constexpr int IconsFilter = 1;  // "Icons" in the filter box: 003-*
 constexpr int TextsFilter = 8;  // "Texts": 002-*
 
@@ -26,12 +21,7 @@ class FindTest : public WindowTest {
 protected:
     TfrmMainForm& OpenDemo(const char* name = "demo.bin")
     {
-        EXPECT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
-        EXPECT_TRUE(QFile::copy(DemoPath(name), Path(name)));
-        TfrmMainForm& w = Create();
-        w.OpenResourceFile(Path(name));
-        EXPECT_TRUE(Dialogs.Errors.empty());
-        return w;
+        return OpenDemoCopy(name);
     }
 
     // The next Find dialogs are answered with these texts (empty: Cancel);

@@ -21,11 +21,6 @@ using namespace fixture;
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 constexpr int FontFilter = 3;       // "Font" in the filter box
 constexpr int AnimationFilter = 2;  // "Animation"
 constexpr int LineOfA = 'A' - 31;

@@ -26,11 +26,6 @@ using namespace fixture;
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 constexpr int FontFilter = 3;  // "Font" in the filter box
 constexpr int IconsFilter = 1;
 constexpr int LineOfA = 'A' - 31;
@@ -40,11 +35,7 @@ class FontWindowsTest : public WindowTest {
 protected:
     TfrmMainForm& OpenDemo(const char* name = "demo.bin")
     {
-        EXPECT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
-        EXPECT_TRUE(QFile::copy(DemoPath(name), Path(name)));
-        TfrmMainForm& w = Create();
-        w.OpenResourceFile(Path(name));
-        EXPECT_TRUE(Dialogs.Errors.empty());
+        TfrmMainForm& w = OpenDemoCopy(name);
         ChooseFilter(FontFilter);
         return w;
     }

@@ -26,11 +26,6 @@ static void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 QRgb FromBgr(uint32_t c)
 {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

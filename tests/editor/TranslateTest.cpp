@@ -24,11 +24,6 @@ using namespace fixture;
 
 namespace {
 
-QString DemoPath(const char* name)
-{
-    return QDir(QStringLiteral(ORVEK_DEMO_DIR)).filePath(QString::fromLatin1(name));
-}
-
 QString U(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -45,12 +40,7 @@ protected:
     // The Russian demo with the demo's settings (its version names 1251).
     TfrmMainForm& OpenRussianDemo()
     {
-        EXPECT_TRUE(QFile::copy(DemoPath("demo.ini"), SettingsPath()));
-        EXPECT_TRUE(QFile::copy(DemoPath("demo-ru.bin"), Path("demo-ru.bin")));
-        TfrmMainForm& w = Create();
-        w.OpenResourceFile(Path("demo-ru.bin"));
-        EXPECT_TRUE(Dialogs.Errors.empty());
-        return w;
+        return OpenDemoCopy("demo-ru.bin");
     }
 
     // Types text into the text box as keystrokes (QTest types Latin-1 only).
